@@ -1,0 +1,44 @@
+# Build and run the programs, the tests and the benchmarks.
+BUILD ?= build
+JOBS ?= $(shell nproc)
+CMAKE_FLAGS ?=
+
+.PHONY: deps configure build run run-velmora run-sim test bench asan fuzz clean
+
+deps:
+	scripts/deps
+
+$(BUILD)/CMakeCache.txt:
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+
+configure: $(BUILD)/CMakeCache.txt
+
+build: configure
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: deps build
+	$(BUILD)/bin/kvdesk
+
+run-velmora: deps build
+	$(BUILD)/bin/velmora
+
+run-sim: deps build
+	$(BUILD)/bin/kvc-sim
+
+test: deps build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	$(BUILD)/bin/kv-bench
+
+# The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
+asan:
+	$(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DKV_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug"
+
+# libFuzzer targets (clang); run one with: build-fuzz/bin/fuzz_<name> -max_total_time=300
+fuzz: deps
+	cmake -S . -B build-fuzz -DKV_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug
+	cmake --build build-fuzz -j $(JOBS) --target kv-fuzz
+
+clean:
+	rm -rf build build-asan build-fuzz

@@ -1,0 +1,31 @@
+#pragma once
+// Errors that end an event handler; the program's top level shows what() in a message box and goes on.
+#include <stdexcept>
+#include <string>
+
+namespace kv {
+
+struct KvError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// A field that must be an integer did not convert. The text is the field as it was.
+struct ConversionError : KvError {
+    explicit ConversionError(const std::string &text)
+        : KvError("'" + text + "' is not a valid integer value"), field(text) {}
+    std::string field;
+};
+
+// An index past the end of a string list.
+struct ListIndexError : KvError {
+    explicit ListIndexError(long index)
+        : KvError("List index out of bounds (" + std::to_string(index) + ")"), index(index) {}
+    long index;
+};
+
+// An INI file that could not be written.
+struct IniWriteError : KvError {
+    explicit IniWriteError(const std::string &path) : KvError("Unable to write to " + path) {}
+};
+
+} // namespace kv

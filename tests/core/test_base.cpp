@@ -1,0 +1,116 @@
+// Conversions, code page and INI file.
+#include "core/codepage.h"
+#include "core/convert.h"
+#include "core/errors.h"
+#include "core/inifile.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+#include <sstream>
+
+using namespace kv;
+
+class TestBase : public QObject {
+    Q_OBJECT
+private slots:
+    void strToInt_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<int>("value");
+        QTest::newRow("decimal") << "300" << true << 300;
+        QTest::newRow("blanks and sign") << "  -1" << true << -1;
+        QTest::newRow("dollar hex") << "$1F" << true << 31;
+        QTest::newRow("x hex") << "x10" << true << 16;
+        QTest::newRow("X hex") << "X10" << true << 16;
+        QTest::newRow("0x hex") << "0x10" << true << 16;
+        QTest::newRow("0X hex") << "0XfF" << true << 255;
+        QTest::newRow("hex all bits") << "$FFFFFFFF" << true << -1;
+        QTest::newRow("max") << "2147483647" << true << 2147483647;
+        QTest::newRow("min") << "-2147483648" << true << int(-2147483648LL);
+        QTest::newRow("too big") << "2147483648" << false << 0;
+        QTest::newRow("hex too big") << "$100000000" << false << 0;
+        QTest::newRow("empty") << "" << false << 0;
+        QTest::newRow("trailing letters") << "2x" << false << 0;
+        QTest::newRow("trailing blank") << "2 " << false << 0;
+        QTest::newRow("prefix only") << "0x" << false << 0;
+        QTest::newRow("sign only") << "-" << false << 0;
+    }
+    void strToInt() {
+        QFETCH(QString, text);
+        QFETCH(bool, ok);
+        QFETCH(int, value);
+        std::string t = text.toStdString();
+        auto v = tryStrToInt(t);
+        QCOMPARE(v.has_value(), ok);
+        if (ok)
+            QCOMPARE(*v, value);
+        else
+            QVERIFY_THROWS_EXCEPTION(ConversionError, kv::strToInt(t));
+    }
+    void errorMessages() {
+        QCOMPARE(std::string(ConversionError("2x").what()), std::string("'2x' is not a valid integer value"));
+        QCOMPARE(std::string(ListIndexError(0).what()), std::string("List index out of bounds (0)"));
+    }
+    void strtol_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value");
+        QTest::newRow("digits then letters") << "12ab" << 12;
+        QTest::newRow("letters") << "ab" << 0;
+        QTest::newRow("space sign") << " -7" << -7;
+        QTest::newRow("saturates") << "99999999999" << 2147483647;
+    }
+    void strtol() {
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        QCOMPARE(strtolNumber(text.toStdString()), value);
+    }
+    void codePageRoundTrip() {
+        for (const char *s : {"똠", "뷁", "카베노르 도구", "에러 없음"}) {
+            QString q = QString::fromUtf8(s);
+            auto bytes = tryToCp949(q);
+            QVERIFY(bytes.has_value());
+            QCOMPARE(fromCp949(*bytes), q);
+        }
+        QCOMPARE(*tryToCp949(QString::fromUtf8("똠")), std::string("\x8C\x63"));
+        QVERIFY(!tryToCp949(QString::fromUtf8("😀")).has_value());
+        QCOMPARE(toCp949(QString::fromUtf8("a😀b")), std::string("a?b"));
+    }
+    void iniKeepsOtherLines() {
+        QTemporaryDir dir;
+        std::string path = (dir.path() + "/x.ini").toStdString();
+        {
+            std::ofstream f(path, std::ios::binary);
+            f << "; comment\r\n[RS-232]\r\nCOM Port = COM3 \r\nOther=1\r\n\r\n[Config]\r\nA=\xC6\x8C\r\n";
+        }
+        IniFile ini(path);
+        QCOMPARE(ini.readString("rs-232", "com port", "COM1"), std::string("COM3"));
+        QCOMPARE(ini.readString("CONFIG", "a", ""), std::string("\x8C\x63"));
+        QCOMPARE(ini.readInteger("RS-232", "Other", 5), 1);
+        QCOMPARE(ini.readInteger("RS-232", "COM Port", 5), 5);
+        QCOMPARE(ini.readString("None", "x", "d"), std::string("d"));
+        ini.writeString("RS-232", "COM PORT", "COM4");
+        ini.writeString("Config", "B", "2");
+        ini.writeString("New", "C", "3");
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        QCOMPARE(ss.str(), std::string("; comment\r\n[RS-232]\r\nCOM PORT=COM4\r\nOther=1\r\n\r\n[Config]\r\nA=\xC6\x8C\r\n"
+                                       "B=2\r\n\r\n[New]\r\nC=3\r\n"));
+        QCOMPARE(IniFile(path).readString("new", "c", ""), std::string("3"));
+    }
+    void iniValueCut() {
+        QTemporaryDir dir;
+        std::string path = (dir.path() + "/x.ini").toStdString();
+        IniFile ini(path);
+        ini.writeString("S", "K", std::string(3000, 'a'));
+        QCOMPARE(IniFile(path).readString("S", "K", "").size(), size_t(2047));
+    }
+    void iniWriteFailure() {
+        IniFile ini("/nonexistent-dir/x.ini");
+        QVERIFY_THROWS_EXCEPTION(IniWriteError, ini.writeString("S", "K", "v"));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestBase)
+#include "test_base.moc"
