@@ -85,7 +85,7 @@ private slots:
         }
         IniFile ini(path);
         QCOMPARE(ini.readString("rs-232", "com port", "COM1"), std::string("COM3"));
-        QCOMPARE(ini.readString("CONFIG", "a", ""), std::string("\x8C\x63"));
+        QCOMPARE(ini.readString("CONFIG", "a", ""), std::string("\xC6\x8C"));
         QCOMPARE(ini.readInteger("RS-232", "Other", 5), 1);
         QCOMPARE(ini.readInteger("RS-232", "COM Port", 5), 5);
         QCOMPARE(ini.readString("None", "x", "d"), std::string("d"));
