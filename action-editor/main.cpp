@@ -1,8 +1,9 @@
-#include <QApplication>
+#include "ui/guard.h"
+
 #include <QMainWindow>
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
+    kv::KvApplication app(argc, argv);
     QMainWindow w;
     w.setWindowTitle(QString::fromUtf8("벨모라"));
     w.show();

@@ -1,10 +1,13 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "kvdeskwindow.h"
+
+#include "ui/guard.h"
 
 int main(int argc, char **argv) {
-    QApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QString::fromUtf8("카베노르 도구"));
+    kv::KvApplication app(argc, argv);
+    kv::QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    KvdeskWindow w(dialogs);
+    dialogs.setParent(&w);
     w.show();
     return app.exec();
 }

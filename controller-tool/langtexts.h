@@ -1,0 +1,20 @@
+#pragma once
+// The controller tool's language texts (keys "T1", "EC5S", ...), held as code page 949 bytes.
+#include <QString>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct KvdeskTexts {
+    bool LangLoaded = false;
+    std::string LangFontName;
+    uint8_t LangCharset = 0;
+    int32_t LangFontSize = 0;
+    std::map<std::string, std::string, std::less<>> text;
+
+    // The text of a key as bytes (empty when unset).
+    const std::string &get(std::string_view key) const;
+    // The same as a QString for widgets.
+    QString q(std::string_view key) const;
+};

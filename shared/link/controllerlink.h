@@ -1,0 +1,150 @@
+#pragma once
+// The controller frame protocol, direct mode and the servo-bus frames, and the paced image transfer.
+// One instance per program, bound to the program's SerialPort. Every wait runs a local event loop.
+#include <QObject>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace kv {
+
+class SerialPort;
+
+constexpr std::array<uint8_t, 8> FrameHeader{0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA};
+
+enum Command : uint8_t {
+    CmdMotionImage = 1,
+    CmdActionImage = 2,
+    CmdReadBlock = 10,
+    CmdReadZeroPoints = 11,
+    CmdReadSerial = 12,
+    CmdReadText13 = 13,
+    CmdWriteZeroPoints = 14,
+    CmdQueryMemory = 15,
+    CmdEnterDirectMode = 16,
+    CmdReadStatus = 17,
+    CmdReadVersion = 18,
+    CmdRemoteKey = 20,
+    CmdBeginDownload = 31,
+};
+
+// A request frame: header, command, parameter, 00 00 00 length, data, XOR of data.
+std::vector<uint8_t> ControllerFrame(uint8_t command, uint8_t parameter, std::span<const uint8_t> data);
+// A servo-bus frame: FF, d1, data..., (XOR of d1 and data) AND 7F.
+std::vector<uint8_t> ServoFrame(uint8_t d1, std::span<const uint8_t> data);
+constexpr std::array<uint8_t, 6> LeaveDirectModeFrame{0xFF, 0xE0, 0xFB, 0x01, 0x00, 0x1A};
+
+constexpr int ServoSilent = 444; // ServoReadPosition's answer when no module replied
+
+// Controller values the controller tool keeps (the action editor keeps none).
+struct ControllerState {
+    uint8_t ControllerErrorCode = 255;
+    uint8_t ControllerPlatform = 0;
+    std::array<uint8_t, 31> ControllerZeroPoints{};
+    int32_t MotionFreeMem = 24576;
+    int32_t ActionFreeMem = 8192;
+    int32_t MotionMemSize = 24576;
+    int32_t ActionMemSize = 8192;
+};
+
+// What replies do to the window. The controller tool implements it; the default does nothing.
+class LinkDisplay {
+public:
+    virtual ~LinkDisplay() = default;
+    virtual void clearVersion() {}   // command 18 empties FwVerEdit
+    virtual void clearSerial() {}    // command 12 empties SNEdit
+    virtual void clearStatus() {}    // command 17 empties PfEdit, then ErrCodeEdit
+    // Command 17 reply: ErrCodeEdit and PfEdit (platform index 51 when the code is not in the table).
+    virtual void showStatus(uint8_t errorCode, int platformIndex) { (void)errorCode, (void)platformIndex; }
+    // Commands 11 and 14: ZeroPointEdits[id] shows value on white; setUpDown also moves UpDown<id>.
+    virtual void showZeroPoint(int id, uint8_t value, bool setUpDown) { (void)id, (void)value, (void)setUpDown; }
+    // An exchange was asked for while another one waits; nothing was sent.
+    virtual void exchangeRefused() {}
+};
+
+struct LinkPolicy {
+    bool controllerTool = true;  // false: the action editor's reply rules (18 and 15 copy only, no state)
+    int leaveDirectDelayMs = 100; // the action editor waits 400 ms after leaving direct mode
+};
+
+// Outcome of sending one download image.
+enum class TransferResult {
+    Ok,
+    NoAnswer,        // memory query not answered
+    NotEnoughMemory, // free memory below the payload length
+    HeadTimeout,     // no acknowledgement of the 14 head bytes
+    DataTimeout,     // no acknowledgement after a 64-byte block (elapsedMs tells how long it waited)
+    ChecksumTimeout, // no acknowledgement of the XOR byte
+    PortClosed,      // the port closed under the transfer
+    Busy,            // another exchange was waiting
+};
+
+struct TransferOutcome {
+    TransferResult result = TransferResult::Ok;
+    int elapsedMs = 0;       // for DataTimeout: milliseconds spent in the failed wait
+    int32_t freeMemory = 0;  // free value after lowering it by the payload length
+};
+
+class ControllerLink : public QObject {
+    Q_OBJECT
+public:
+    static constexpr uint32_t RxCapacity = 40000;
+
+    explicit ControllerLink(SerialPort &port, LinkPolicy policy = {}, QObject *parent = nullptr);
+
+    SerialPort &port() { return port_; }
+    void setDisplay(LinkDisplay *display) { display_ = display; }
+
+    // Receive buffer, filled by the port's data event.
+    std::array<uint8_t, RxCapacity> RxBuffer{};
+    uint32_t RxCount = 0;
+    uint8_t DirectMode = 0;
+    ControllerState state;
+
+    // True while an exchange waits; a second one is refused.
+    bool busy() const;
+
+    void ApdComPort1TriggerAvail(unsigned count);
+
+    // Sends one command and waits up to 500 ms for its reply. data holds the request bytes (length of
+    // them) and receives the reply where the command's rule copies it (cut to data.size()).
+    bool ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
+    void SendRemoteKey(uint8_t key);
+    void SendRemoteKeyRaw(uint8_t key);
+
+    void SetDirectMode(bool enter);
+    void ServoMove(uint8_t id, uint8_t position, uint8_t torque);
+    int ServoReadPosition(uint8_t id);
+    void ServoSetPassive(uint8_t id);
+    void ServoWriteIo(uint8_t id, uint8_t value);
+    bool ServoReadBounds(uint8_t id, uint8_t &min, uint8_t &max);
+    bool ServoRequest(uint8_t d1, uint8_t d2, uint8_t d3, uint8_t d4, uint8_t reply[2]);
+
+    // Download: start-of-download command (kind 1 motion, 2 action), one byte awaited.
+    bool BeginDownload(uint8_t kind);
+    // One image (whole frame as built by MotionImage/ActionImage): memory query with the image's
+    // platform and kind, free-memory check (lowering the stored free value in the controller tool),
+    // head, data with an acknowledgement every 64 bytes, XOR byte. progress(j, L) after each data byte.
+    // headAsBlock queues the 14 head bytes as one block (the action editor does).
+    TransferOutcome SendImage(const std::vector<uint8_t> &image, bool headAsBlock = false,
+                              const std::function<void(uint32_t, uint32_t)> &progress = {});
+
+    // Runs the event loop until pred() holds or ms pass; woken by received bytes and a timer.
+    bool waitUntil(const std::function<bool()> &pred, int ms);
+    // Processes pending events once.
+    static void ProcessMessages();
+    // Sleeps without processing events.
+    static void Delay(int ms);
+
+private:
+    SerialPort &port_;
+    LinkPolicy policy_;
+    LinkDisplay *display_ = nullptr;
+    LinkDisplay nullDisplay_;
+    int depth_ = 0;
+};
+
+} // namespace kv

@@ -1,0 +1,9 @@
+#include "link/handover.h"
+
+namespace kv {
+
+PortHandover::PortHandover(QObject *parent) : QObject(parent) {}
+
+PortHandover::~PortHandover() = default;
+
+} // namespace kv

@@ -1,0 +1,40 @@
+#include "ui/dialogs.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace kv {
+
+void QtDialogs::showMessage(const QString &text) {
+    QMessageBox::information(parent_, QCoreApplication::applicationName(), text);
+}
+
+Dialogs::Answer QtDialogs::ask(const QString &text, const QString &caption, bool withCancel) {
+    auto buttons = QMessageBox::Yes | QMessageBox::No;
+    if (withCancel)
+        buttons |= QMessageBox::Cancel;
+    switch (QMessageBox::question(parent_, caption, text, buttons)) {
+    case QMessageBox::Yes:
+        return Yes;
+    case QMessageBox::No:
+        return No;
+    default:
+        return Cancel;
+    }
+}
+
+QString QtDialogs::openFile(const QString &folder, const QString &filter, const QString &title) {
+    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+}
+
+QStringList QtDialogs::openFiles(const QString &folder, const QString &filter, const QString &title) {
+    return QFileDialog::getOpenFileNames(parent_, title, folder, filter);
+}
+
+QString QtDialogs::saveFile(const QString &folder, const QString &name, const QString &filter,
+                            const QString &title) {
+    return QFileDialog::getSaveFileName(parent_, title, folder.isEmpty() ? name : folder + "/" + name, filter);
+}
+
+} // namespace kv

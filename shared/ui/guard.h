@@ -1,0 +1,34 @@
+#pragma once
+// Errors that leave an event handler end that handler; their message is shown and the program goes on.
+#include "core/codepage.h"
+#include "core/errors.h"
+#include "ui/dialogs.h"
+
+#include <QApplication>
+#include <utility>
+
+namespace kv {
+
+// Wraps a handler so that a KvError (or std::exception) thrown from it is shown with dialogs.
+template <class F> auto guarded(Dialogs &dialogs, F handler) {
+    return [&dialogs, handler = std::move(handler)](auto &&...args) {
+        try {
+            handler(std::forward<decltype(args)>(args)...);
+        } catch (const std::exception &e) {
+            dialogs.showMessage(fromCp949(e.what()));
+        }
+    };
+}
+
+// Last line of defence for errors thrown from event delivery that no guarded() caught.
+class KvApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    void setDialogs(Dialogs *dialogs) { dialogs_ = dialogs; }
+    bool notify(QObject *receiver, QEvent *event) override;
+
+private:
+    Dialogs *dialogs_ = nullptr;
+};
+
+} // namespace kv
