@@ -1,6 +1,7 @@
 #pragma once
 // KVdesk's main window. Handlers keep the names the rest of the team knows them by.
 #include "diagpage.h"
+#include "downloadpage.h"
 #include "langtexts.h"
 #include "remotepanel.h"
 #include "toolstate.h"
@@ -12,6 +13,7 @@
 
 #include <QMainWindow>
 
+class QStatusBar;
 class QTextEdit;
 
 class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
@@ -28,6 +30,8 @@ public:
     kv::Dialogs &dialogs;
 
     QTextEdit *Memo1 = nullptr;
+    QStatusBar *StatusBar1 = nullptr;
+    DownloadPage *downloadPage = nullptr;
     DiagPage *diagPage = nullptr;
     ZeroPointPage *zeroPage = nullptr;
     RemotePanel *remotePanel = nullptr;
