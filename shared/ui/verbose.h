@@ -13,6 +13,12 @@ public:
     // Appends one line (UTF-8 text) and scrolls to it.
     void log(const QString &line);
     QPlainTextEdit *Memo1 = nullptr;
+
+protected:
+    void showEvent(QShowEvent *e) override;
+
+private:
+    void centreOnScreen();
 };
 
 } // namespace kv
