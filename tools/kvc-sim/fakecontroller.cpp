@@ -1,0 +1,463 @@
+#include "fakecontroller.h"
+
+#include <QSocketNotifier>
+#include <QTimer>
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+constexpr uint8_t Header[8] = {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA};
+constexpr uint32_t MaxRequestData = 65536; // a request longer than this is garbage: resynchronise
+constexpr auto ResyncPause = std::chrono::milliseconds(1000);
+
+void putBe32(std::vector<uint8_t> &v, uint32_t x) {
+    v.push_back(uint8_t(x >> 24));
+    v.push_back(uint8_t(x >> 16));
+    v.push_back(uint8_t(x >> 8));
+    v.push_back(uint8_t(x));
+}
+
+void sleepUntil(std::chrono::steady_clock::time_point t) {
+    auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
+    timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
+    while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &ts, nullptr) == EINTR) {
+    }
+}
+} // namespace
+
+FakeController::FakeController(QObject *parent) : QObject(parent) {
+    timer_ = new QTimer(this);
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    connect(timer_, &QTimer::timeout, this, &FakeController::onTimer);
+}
+
+FakeController::~FakeController() { stop(); }
+
+bool FakeController::start() {
+    stop();
+    int m = posix_openpt(O_RDWR | O_NOCTTY);
+    if (m < 0)
+        return false;
+    if (grantpt(m) != 0 || unlockpt(m) != 0) {
+        ::close(m);
+        return false;
+    }
+    char name[128];
+    if (ptsname_r(m, name, sizeof name) != 0) {
+        ::close(m);
+        return false;
+    }
+    int s = ::open(name, O_RDWR | O_NOCTTY);
+    if (s < 0) {
+        ::close(m);
+        return false;
+    }
+    termios t{};
+    if (tcgetattr(s, &t) == 0) {
+        cfmakeraw(&t);
+        tcsetattr(s, TCSANOW, &t);
+    }
+    fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
+    master_ = m;
+    slaveKeep_ = s;
+    path_ = name;
+    resetParser();
+    rxLine_ = txLine_ = lastByte_ = Clock::now();
+    readNote_ = new QSocketNotifier(m, QSocketNotifier::Read, this);
+    connect(readNote_, &QSocketNotifier::activated, this, &FakeController::onReadable);
+    writeNote_ = new QSocketNotifier(m, QSocketNotifier::Write, this);
+    writeNote_->setEnabled(false);
+    connect(writeNote_, &QSocketNotifier::activated, this, &FakeController::onWritable);
+    return true;
+}
+
+void FakeController::stop() {
+    if (readNote_) {
+        readNote_->setEnabled(false);
+        readNote_->deleteLater();
+        readNote_ = nullptr;
+    }
+    if (writeNote_) {
+        writeNote_->setEnabled(false);
+        writeNote_->deleteLater();
+        writeNote_ = nullptr;
+    }
+    if (timer_)
+        timer_->stop();
+    pending_.clear();
+    outBuf_.clear();
+    if (master_ >= 0)
+        ::close(master_);
+    if (slaveKeep_ >= 0)
+        ::close(slaveKeep_);
+    master_ = slaveKeep_ = -1;
+}
+
+int FakeController::commandCount(uint8_t command) const {
+    auto it = counts_.find(command);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+std::vector<uint8_t> FakeController::frame(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data) {
+    std::vector<uint8_t> f(Header, Header + 8);
+    f.push_back(command);
+    f.push_back(parameter);
+    putBe32(f, uint32_t(data.size()));
+    uint8_t x = 0;
+    for (uint8_t b : data) {
+        f.push_back(b);
+        x ^= b;
+    }
+    f.push_back(x);
+    return f;
+}
+
+std::chrono::nanoseconds FakeController::byteTime() const {
+    return std::chrono::nanoseconds(10LL * 1000000000LL / std::max(1, baud));
+}
+
+void FakeController::onReadable() {
+    if (master_ < 0)
+        return;
+    uint8_t buf[4096];
+    for (;;) {
+        ssize_t n = ::read(master_, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        auto now = Clock::now();
+        if (state_ != State::Idle && now - lastByte_ > ResyncPause)
+            resetParser(); // a request cut short long ago: start afresh
+        for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
+            received_.push_back(buf[i]);
+            if (paced) {
+                rxLine_ = std::max(rxLine_, now) + byteTime();
+                trigger_ = rxLine_;
+            } else {
+                trigger_ = now;
+            }
+            lastByte_ = now;
+            feed(buf[i], now);
+            if (hangUpAfterBytes >= 0 && long(received_.size()) >= hangUpAfterBytes) {
+                hangUpAfterBytes = -1;
+                stop();
+            }
+        }
+    }
+    emit bytesReceived();
+}
+
+void FakeController::resetParser() {
+    state_ = State::Idle;
+    frame_.clear();
+    length_ = got_ = 0;
+    xor_ = 0;
+    giveUpImage_ = false;
+}
+
+void FakeController::feed(uint8_t b, Clock::time_point) {
+    switch (state_) {
+    case State::Idle:
+        if (b == 0xFF) {
+            frame_.assign(1, b);
+            state_ = State::Start;
+        }
+        return;
+    case State::Start:
+        frame_.push_back(b);
+        if (b == 0xFF) {
+            state_ = State::Header;
+        } else {
+            servoLen_ = (b >> 5) == 7 ? 6 : 4;
+            state_ = State::Servo;
+        }
+        return;
+    case State::Header:
+        frame_.push_back(b);
+        if (frame_.size() <= 8 && b != Header[frame_.size() - 1]) {
+            resetParser();
+            if (b == 0xFF)
+                feed(b, {});
+            return;
+        }
+        if (frame_.size() == 14) {
+            length_ = uint32_t(frame_[10]) << 24 | uint32_t(frame_[11]) << 16 | uint32_t(frame_[12]) << 8 | frame_[13];
+            got_ = 0;
+            xor_ = 0;
+            uint8_t cmd = frame_[8];
+            if (cmd == 1 || cmd == 2) {
+                counts_[cmd]++;
+                giveUpImage_ = false;
+                ack(0);
+                if (giveUpImage_) {
+                    resetParser();
+                    return;
+                }
+                state_ = length_ == 0 ? State::ImageChecksum : State::ImageData;
+            } else if (length_ > MaxRequestData) {
+                resetParser();
+            } else {
+                state_ = length_ == 0 ? State::Checksum : State::Data;
+            }
+        }
+        return;
+    case State::Data:
+        frame_.push_back(b);
+        if (++got_ == length_)
+            state_ = State::Checksum;
+        return;
+    case State::Checksum:
+        frame_.push_back(b);
+        handleFrame();
+        resetParser();
+        return;
+    case State::ImageData:
+        frame_.push_back(b);
+        xor_ ^= b;
+        ++got_;
+        if ((got_ & 63) == 0) {
+            ack(int(got_ / 64));
+            if (giveUpImage_) {
+                resetParser();
+                return;
+            }
+        }
+        if (got_ == length_)
+            state_ = State::ImageChecksum;
+        return;
+    case State::ImageChecksum: {
+        Download d;
+        d.command = frame_[8];
+        d.platform = frame_[9];
+        d.payload.assign(frame_.begin() + 14, frame_.end());
+        d.checksum = b;
+        d.checksumOk = b == xor_;
+        int32_t &free = d.command == 1 ? motionFree : actionFree;
+        free -= int32_t(std::min<uint32_t>(length_, INT32_MAX));
+        downloads.push_back(std::move(d));
+        ack(checksumAck(length_));
+        resetParser();
+        return;
+    }
+    case State::Servo:
+        frame_.push_back(b);
+        if (frame_.size() == servoLen_) {
+            handleServo();
+            resetParser();
+        }
+        return;
+    }
+}
+
+void FakeController::ack(int index) {
+    if (silent)
+        return;
+    std::chrono::nanoseconds thinking = std::chrono::microseconds(ackDelayUs);
+    if (index == ackFaultAt) {
+        if (ackFaultDelayMs < 0) {
+            giveUpImage_ = true; // the controller gives up on this image
+            return;
+        }
+        thinking = std::chrono::milliseconds(ackFaultDelayMs);
+    }
+    ++acks_;
+    schedule({0x06}, thinking);
+}
+
+void FakeController::reply(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data) {
+    if (silent || silentCommands.count(command))
+        return;
+    auto rd = replyData.find(command);
+    const std::vector<uint8_t> &d = rd == replyData.end() ? data : rd->second;
+    auto ec = echoCommand.find(command);
+    schedule(frame(ec == echoCommand.end() ? command : ec->second, parameter, d),
+             std::chrono::milliseconds(replyDelayMs));
+}
+
+void FakeController::handleFrame() {
+    const uint8_t cmd = frame_[8];
+    const uint8_t param = frame_[9];
+    const std::vector<uint8_t> data(frame_.begin() + 14, frame_.begin() + 14 + length_);
+    const uint8_t first = data.empty() ? 0 : data[0];
+    counts_[cmd]++;
+    switch (cmd) {
+    case 10:
+        reply(cmd, param, block);
+        break;
+    case 11:
+        reply(cmd, param, std::vector<uint8_t>(zeroPoints.begin(), zeroPoints.end()));
+        break;
+    case 12:
+        reply(cmd, param, std::vector<uint8_t>(serial.begin(), serial.end()));
+        break;
+    case 13:
+        reply(cmd, param, std::vector<uint8_t>(text13.begin(), text13.end()));
+        break;
+    case 14: {
+        std::vector<uint8_t> echo = data;
+        for (size_t i = 0; i < data.size() && i < zeroPoints.size(); ++i)
+            zeroPoints[i] = data[i];
+        if (zeroEchoDiffersAt >= 0 && size_t(zeroEchoDiffersAt) < echo.size())
+            echo[size_t(zeroEchoDiffersAt)] ^= 0x01;
+        reply(cmd, param, echo);
+        break;
+    }
+    case 15: {
+        int32_t v = 0;
+        switch (first) {
+        case 1: v = motionFree; break;
+        case 2: v = actionFree; break;
+        case 3: v = motionSize; break;
+        case 4: v = actionSize; break;
+        default: break;
+        }
+        std::vector<uint8_t> d;
+        putBe32(d, uint32_t(v));
+        reply(cmd, param, d);
+        break;
+    }
+    case 16:
+        directMode = true;
+        break;
+    case 17: {
+        std::vector<uint8_t> d{status.errorCode, status.platform};
+        if (first == 2) {
+            putBe32(d, status.failMask);
+            d.push_back(status.extra);
+        }
+        reply(cmd, param, d);
+        break;
+    }
+    case 18:
+        reply(cmd, param, {version[0], version[1]});
+        break;
+    case 20:
+        if (!data.empty())
+            remoteKeys.push_back(first);
+        break;
+    case 31:
+        reply(cmd, param, {beginDownloadReply});
+        break;
+    default:
+        break;
+    }
+}
+
+void FakeController::handleServo() {
+    const uint8_t d1 = frame_[1];
+    uint8_t x = 0;
+    for (size_t i = 1; i + 1 < frame_.size(); ++i)
+        x ^= frame_[i];
+    if ((x & 0x7F) != frame_.back())
+        return; // a module ignores a frame with a bad checksum
+    const int mode = d1 >> 5, id = d1 & 31;
+    if (mode == 7 && id == 0 && frame_[2] == 0xFB && frame_[3] == 0x01 && frame_[4] == 0x00) {
+        directMode = false;
+        return;
+    }
+    if ((strictDirectMode && !directMode) || silent)
+        return;
+    auto it = modules.find(id);
+    if (it == modules.end())
+        return;
+    Module &m = it->second;
+    const auto thinking = std::chrono::milliseconds(moduleDelayMs);
+    if (mode == 5) {
+        if (!m.silent)
+            schedule({uint8_t(id), m.position}, thinking);
+    } else if (mode == 6) {
+        m.passive = true;
+    } else if (mode == 7) {
+        const uint8_t op = frame_[2];
+        if (op == 0x64) {
+            m.io = frame_[3];
+        } else if (op == 0x12) {
+            if (!m.silent)
+                schedule({m.min, m.max}, thinking);
+        } else if (op == 0x0C) {
+            const int to = frame_[3] & 31;
+            const bool answer = !m.silent;
+            if (to != id && to <= 30) {
+                Module moved = m;
+                modules.erase(it);
+                modules[to] = moved;
+            }
+            if (answer)
+                schedule({frame_[3], frame_[4]}, thinking);
+        }
+    } else {
+        m.position = frame_[2];
+        m.torque = uint8_t(mode);
+        m.passive = false;
+    }
+}
+
+void FakeController::schedule(std::vector<uint8_t> bytes, std::chrono::nanoseconds thinking) {
+    if (master_ < 0)
+        return;
+    Clock::time_point due;
+    if (paced) {
+        const auto begin = std::max(trigger_ + thinking, txLine_);
+        due = begin + byteTime() * long(bytes.size());
+        txLine_ = due;
+    } else {
+        due = Clock::now() + thinking;
+    }
+    if (due <= Clock::now() && pending_.empty()) {
+        writeOut(bytes);
+        return;
+    }
+    pending_.push_back({due, std::move(bytes)});
+    std::stable_sort(pending_.begin(), pending_.end(),
+                     [](const Pending &a, const Pending &b) { return a.due < b.due; });
+    armTimer();
+}
+
+void FakeController::armTimer() {
+    if (pending_.empty())
+        return;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pending_.front().due - Clock::now());
+    timer_->start(int(std::max<long long>(0, left.count()))); // the rest is slept in onTimer
+}
+
+void FakeController::onTimer() {
+    if (pending_.empty())
+        return;
+    sleepUntil(pending_.front().due); // under a millisecond: keeps the paced line exact
+    const auto now = Clock::now();
+    while (!pending_.empty() && pending_.front().due <= now) {
+        writeOut(pending_.front().bytes);
+        pending_.erase(pending_.begin());
+    }
+    armTimer();
+}
+
+void FakeController::send(const std::vector<uint8_t> &bytes) { writeOut(bytes); }
+
+void FakeController::writeOut(const std::vector<uint8_t> &bytes) {
+    if (master_ < 0)
+        return;
+    outBuf_.insert(outBuf_.end(), bytes.begin(), bytes.end());
+    sent_ += bytes.size();
+    onWritable();
+}
+
+void FakeController::onWritable() {
+    while (master_ >= 0 && !outBuf_.empty()) {
+        ssize_t n = ::write(master_, outBuf_.data(), outBuf_.size());
+        if (n <= 0)
+            break;
+        outBuf_.erase(outBuf_.begin(), outBuf_.begin() + n);
+    }
+    if (writeNote_)
+        writeNote_->setEnabled(!outBuf_.empty());
+}
+
+} // namespace kv
