@@ -1,0 +1,300 @@
+// Token reader, action file writer and reader.
+#include "core/actionfile.h"
+#include "core/codepage.h"
+#include "core/errors.h"
+#include "core/token.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <fstream>
+
+using namespace kv;
+
+namespace {
+
+std::string writeFile(const QTemporaryDir &dir, const char *name, const std::string &bytes) {
+    std::string path = dir.filePath(name).toStdString();
+    std::ofstream(path, std::ios::binary) << bytes;
+    return path;
+}
+
+// A document as the header dialog's stored defaults make it, for platform 1.
+sActionInfo newDocument() {
+    sActionInfo a;
+    a.LeadCode = 1;
+    a.CodeText = "0000000000000";
+    a.Author = " ";
+    a.Email = " ";
+    a.ActionName = "NoActionName";
+    a.Description = " ";
+    a.LeadNumber = 0;
+    a.Platform = 1;
+    a.FileName = "Noname.kva";
+    a.Modified = true;
+    return a;
+}
+
+// A record with recognisable values everywhere, to see what a read leaves alone.
+sActionInfo marked(size_t capacity = VelmoraStatementCapacity) {
+    sActionInfo a(capacity);
+    a.LeadCode = 9;
+    a.Author = "old";
+    a.LeadNumber = 77;
+    a.Platform = 3;
+    a.StatementCount = 2;
+    for (auto &st : a.Statements) {
+        st.Number = 7;
+        st.Name = "keep";
+        st.SetParamBlock({7, 7, 7, 7, 7, 7, 7, 7, 7, 7});
+        st.ListMark = 1;
+    }
+    a.FileName = "x.kva";
+    a.Modified = true;
+    return a;
+}
+
+const std::string Header = "1:13:0000000000000:(null):(null):4:name:0:(null):0:1:";
+
+struct Recorder : ActionReadObserver {
+    QStringList events;
+    void PlatformRead(uint8_t p) override { events << QString("P%1").arg(p); }
+    void CondKindRead(uint8_t k) override { events << QString("C%1").arg(k); }
+    void ExecKindRead(uint8_t k) override { events << QString("E%1").arg(k); }
+};
+
+} // namespace
+
+class TestActionFile : public QObject {
+    Q_OBJECT
+private slots:
+    void splitToken_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("rest");
+        QTest::newRow("first colon") << "a:b:c" << "a" << "b:c";
+        QTest::newRow("empty field") << ":x" << "" << "x";
+        QTest::newRow("no colon") << "abc" << "-1" << "abc";
+        QTest::newRow("empty rest") << "" << "-1" << "";
+        QTest::newRow("blanks kept") << " a :" << " a " << "";
+    }
+    void splitToken() {
+        QFETCH(QString, line);
+        QFETCH(QString, field);
+        QFETCH(QString, rest);
+        std::string r = line.toStdString();
+        QCOMPARE(QString::fromStdString(SplitToken(r)), field);
+        QCOMPARE(QString::fromStdString(r), rest);
+        std::string_view v = line.toStdString();
+        std::string keep(v);
+        v = keep;
+        QCOMPARE(QString::fromStdString(std::string(SplitToken(v))), field);
+        QCOMPARE(QString::fromStdString(std::string(v)), rest);
+    }
+
+    void writerFormat() {
+        sActionInfo a = newDocument();
+        QCOMPARE(ActionFileText(a), std::string("1:13:0000000000000: : :12:NoActionName:1: :0:1:0:2:"));
+
+        // Empty texts as "(null)" with length 0; lengths count code page bytes; empty statement.
+        a.Author.clear();
+        a.ActionName = cp949FromUtf8("동작");
+        a.LeadNumber = -5;
+        a.Platform = 162;
+        a.StatementCount = 2;
+        a.Statements[0].Number = 999;
+        a.Statements[0].Name = cp949FromUtf8("걷기 1");
+        a.Statements[0].SetParamBlock({4, 1, 2, 3, 255, 1, 5, 0, 0, 0});
+        QCOMPARE(ActionFileText(a), "1:13:0000000000000:(null): :4:" + a.ActionName + ":1: :-5:162:2:2:" +
+                                        "999:6:" + a.Statements[0].Name + ":0:(null):2:4:1:2:3:255:1:5:0:0:0:" +
+                                        "0:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:");
+    }
+
+    void saveAndReadBack() {
+        QTemporaryDir dir;
+        sActionInfo a = newDocument();
+        a.FilePath = dir.path().toStdString() + "/";
+        a.Author.clear();
+        a.StatementCount = 1;
+        a.Statements[0].SetParamBlock({2, 10, 0, 0, 0, 1, 5, 0, 0, 0});
+        QVERIFY(SaveActionFile(a));
+        QVERIFY(!a.Modified);
+
+        sActionInfo b;
+        QVERIFY(ReadActionFile(a.FilePath + a.FileName, b).ok());
+        QCOMPARE(b.Author, std::string("(null)"));
+        QCOMPARE(b.Statements[0].Name, std::string("(null)"));
+        QCOMPARE(b.ActionName, a.ActionName);
+        QCOMPARE(b.Statements[0].ParamBlock(), a.Statements[0].ParamBlock());
+        QCOMPARE(b.StatementCount, 1u);
+        QVERIFY(b.FileName.empty() && !b.Modified); // the caller sets these
+    }
+
+    void saveFailureKeepsModified_data() {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("missing folder") << "/nonexistent-kv-folder/";
+        QTest::newRow("device full") << "/dev/";
+    }
+    void saveFailureKeepsModified() {
+        QFETCH(QString, path);
+        if (path == "/dev/" && !QFile::exists("/dev/full"))
+            QSKIP("no /dev/full here");
+        sActionInfo a = newDocument();
+        a.FilePath = path.toStdString();
+        a.FileName = path == "/dev/" ? "full" : "a.kva";
+        std::string error;
+        QVERIFY(!SaveActionFile(a, &error));
+        QVERIFY(a.Modified);
+        QVERIFY(!error.empty());
+    }
+
+    void readFields_data() {
+        QTest::addColumn<QString>("tail");    // after the header's first 11 fields
+        QTest::addColumn<int>("number");      // of statement 0
+        QTest::addColumn<int>("p1");          // CondParam[0] of statement 0
+        QTest::addColumn<QString>("name");    // of statement 0
+        QTest::newRow("number 300") << "1:2:300:0:(null):0:(null):2:1:9:0:0:0:0:0:0:0:0:" << 44 << 9 << "(null)";
+        QTest::newRow("number 256") << "1:2:256:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0:" << 0 << 9 << "s";
+        QTest::newRow("param -1") << "1:2:1:0:s:0:d:2:1:-1:0:0:0:0:0:0:0:0:" << 1 << 255 << "s";
+        QTest::newRow("hex param") << "1:2:$10:0:s:0:d:2:1:0x1F:0:0:0:0:0:0:0:0:" << 16 << 31 << "s";
+        QTest::newRow("count 0 ignores the rest") << "0:2:garbage:x:" << 7 << 7 << "keep";
+        QTest::newRow("line ends early") << "1:2:5:3:ab" << 5 << 255 << "-1";
+        QTest::newRow("last field unclosed") << "1:2:5:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0" << 5 << 9 << "s";
+        QTest::newRow("further lines") << "1:2:5:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0:\r\n2:2:6:" << 5 << 9 << "s";
+    }
+    void readFields() {
+        QFETCH(QString, tail);
+        QFETCH(int, number);
+        QFETCH(int, p1);
+        QFETCH(QString, name);
+        sActionInfo a = marked();
+        QVERIFY(ReadActionData(Header + tail.toStdString(), a).ok());
+        QCOMPARE(int(a.Statements[0].Number), number);
+        QCOMPARE(int(a.Statements[0].CondParam[0]), p1);
+        QCOMPARE(QString::fromStdString(a.Statements[0].Name), name);
+        QCOMPARE(a.Statements[1], marked().Statements[1]); // past the count
+        QCOMPARE(a.FileName, std::string("x.kva"));
+        QVERIFY(a.Modified);
+        QCOMPARE(a.Statements[0].ListMark, uint8_t(1));
+        if (!tail.endsWith(':'))
+            QCOMPARE(a.Statements[0].Spare[1], uint8_t(255)); // a field without ":" reads "-1"
+    }
+
+    void readHeader() {
+        sActionInfo a = marked();
+        QVERIFY(ReadActionData(" 7:13:0000000000000: :e-mail:12:NoActionName:1: :12ab:$65:0:2:", a).ok());
+        QCOMPARE(a.LeadCode, uint8_t(7));
+        QCOMPARE(a.CodeText, std::string("0000000000000"));
+        QCOMPARE(a.Author, std::string(" "));
+        QCOMPARE(a.Email, std::string("e-mail"));
+        QCOMPARE(a.ActionName, std::string("NoActionName"));
+        QCOMPARE(a.LeadNumber, 12);
+        QCOMPARE(a.Platform, uint8_t(101));
+        QCOMPARE(a.StatementCount, 0u);
+        QVERIFY(ReadActionData("1:0:(null):(null):(null):0:(null):0:(null):ab:1:0:2:", a).ok());
+        QCOMPARE(a.LeadNumber, 0);
+    }
+
+    void conversionErrorKeepsWhatWasRead_data() {
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("2x") << "1:2:5:0:s:0:d:2:3:2x:0:0:0:0:0:0:0:0:" << "'2x' is not a valid integer value";
+        QTest::newRow("empty") << "1:2:5:0:s:0:d:2:3::0:0:0:0:0:0:0:0:" << "'' is not a valid integer value";
+    }
+    void conversionErrorKeepsWhatWasRead() {
+        QFETCH(QString, tail);
+        QFETCH(QString, message);
+        sActionInfo a = marked();
+        Recorder r;
+        try {
+            ReadActionData(Header + tail.toStdString(), a, &r);
+            QFAIL("no error");
+        } catch (const ConversionError &e) {
+            QCOMPARE(QString(e.what()), message);
+        }
+        QCOMPARE(a.StatementCount, 1u);
+        QCOMPARE(a.Statements[0].Name, std::string("s"));
+        QCOMPARE(a.Statements[0].CondKind, uint8_t(3));
+        QCOMPARE(a.Statements[0].CondParam[0], uint8_t(7)); // the failing field and after
+        QCOMPARE(r.events, QStringList({"P1", "C3"}));
+    }
+
+    void observerOrder() {
+        sActionInfo a;
+        Recorder r;
+        QVERIFY(ReadActionData(Header + "2:2:0:0:a:0:b:2:4:0:0:0:0:2:0:0:0:0:1:0:a:0:b:2:0:0:0:0:0:1:0:0:0:0:", a, &r).ok());
+        QCOMPARE(r.events, QStringList({"P1", "C4", "E2", "C0", "E1"}));
+    }
+
+    void refusedOrFailedLeavesRecord_data() {
+        QTest::addColumn<int>("capacity");
+        QTest::addColumn<QString>("content"); // "<missing>" and "<dir>" for paths that cannot be read
+        QTest::addColumn<int>("status");
+        QTest::newRow("1001 in Velmora") << 1000 << QString::fromStdString(Header + "1001:2:") << int(ReadStatus::Refused);
+        QTest::newRow("2001 in the tool") << 2000 << QString::fromStdString(Header + "2001:2:") << int(ReadStatus::Refused);
+        QTest::newRow("header cut short") << 1000 << "1:13:0000000000000:a:b:4:name:0:(null):0:1:" << int(ReadStatus::Refused);
+        QTest::newRow("count as hex -1") << 2000 << QString::fromStdString(Header + "$FFFFFFFF:2:") << int(ReadStatus::Refused);
+        QTest::newRow("missing file") << 1000 << "<missing>" << int(ReadStatus::LoadFailed);
+        QTest::newRow("folder") << 1000 << "<dir>" << int(ReadStatus::LoadFailed);
+    }
+    void refusedOrFailedLeavesRecord() {
+        QFETCH(int, capacity);
+        QFETCH(QString, content);
+        QFETCH(int, status);
+        QTemporaryDir dir;
+        std::string path = content == "<missing>" ? dir.filePath("none.kva").toStdString()
+                           : content == "<dir>"   ? dir.path().toStdString()
+                                                  : writeFile(dir, "a.kva", content.toStdString());
+        sActionInfo a = marked(capacity);
+        Recorder r;
+        ReadResult res = ReadActionFile(path, a, &r);
+        QCOMPARE(int(res.status), status);
+        QVERIFY(res.readFailure());
+        QVERIFY(a == marked(capacity));
+        QVERIFY(r.events.isEmpty());
+    }
+
+    void emptyPathFailsToLoad() {
+        sActionInfo a = marked(ToolStatementCapacity);
+        QCOMPARE(int(ReadActionFile("", a).status), int(ReadStatus::LoadFailed));
+        QVERIFY(a == marked(ToolStatementCapacity));
+    }
+
+    void fullCapacityReads() {
+        std::string line = Header + "2000:2:";
+        for (int i = 0; i < 2000; ++i)
+            line += std::to_string(i) + ":0:(null):0:(null):2:0:0:0:0:0:1:1:0:0:0:";
+        sActionInfo tool(ToolStatementCapacity);
+        QVERIFY(ReadActionData(line, tool).ok());
+        QCOMPARE(tool.StatementCount, 2000u);
+        QCOMPARE(tool.Statements[1999].Number, uint32_t(1999 & 0xFF));
+        sActionInfo velmora;
+        QCOMPARE(int(ReadActionData(line, velmora).status), int(ReadStatus::Refused));
+        QCOMPARE(velmora.StatementCount, 0u);
+    }
+
+    void badFieldBeforeCountStillThrows() {
+        // An unconvertible platform ends the read with its own error even with an oversized count.
+        sActionInfo a = marked();
+        QVERIFY_THROWS_EXCEPTION(ConversionError,
+                                 ReadActionData("1:13:0000000000000:a:b:4:name:0:(null):0:q:5000:2:", a));
+        QCOMPARE(a.StatementCount, 2u);
+        QCOMPARE(a.Author, std::string("a"));
+    }
+
+    void emptyFile() {
+        QTemporaryDir dir;
+        sActionInfo a = marked();
+        try {
+            ReadActionFile(writeFile(dir, "e.kva", ""), a);
+            QFAIL("no error");
+        } catch (const ListIndexError &e) {
+            QCOMPARE(QString(e.what()), QString("List index out of bounds (0)"));
+        }
+        QVERIFY(a == marked());
+        // A lone line end is a line: every field reads as "-1", and the count -1 is refused.
+        QCOMPARE(int(ReadActionFile(writeFile(dir, "n.kva", "\n"), a).status), int(ReadStatus::Refused));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestActionFile)
+#include "test_actionfile.moc"
