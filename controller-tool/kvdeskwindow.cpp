@@ -1,14 +1,410 @@
 #include "kvdeskwindow.h"
 
+#include "memo.h"
+
+#include "core/codepage.h"
+#include "core/errors.h"
+#include "core/inifile.h"
+#include "core/platform.h"
+#include "link/portlist.h"
+#include "ui/guard.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QProcess>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
 #include <QTextEdit>
 
-KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget *parent)
-    : QMainWindow(parent), link(ApdComPort1), dialogs(dialogs),
-      exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
-    link.setDisplay(this);
-    Memo1 = new QTextEdit(this);
-    setWindowTitle(QString::fromUtf8("카베노르 도구"));
+#include <algorithm>
+
+namespace {
+
+const char *const BaudRates[] = {"110",   "300",   "600",   "1200",  "2400",  "4800",  "9600",
+                                 "14400", "19200", "38400", "56000", "57600", "115200"};
+constexpr int DefaultBaudIndex = 12;
+
+template <class T> T *make(QWidget *parent, const char *name, int x, int y, int w, int h) {
+    auto *c = new T(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, w, h);
+    return c;
 }
 
-KvdeskWindow::~KvdeskWindow() = default;
+// A plug with its cable: green and joined when the port is open, red and apart when closed.
+QPixmap portGlyph(bool open) {
+    QPixmap pm(24, 24);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor c = open ? QColor(0x2e, 0x9d, 0x3a) : QColor(0xc8, 0x30, 0x30);
+    p.setPen(QPen(c.darker(130), 2));
+    p.setBrush(c);
+    int gap = open ? 0 : 4;
+    p.drawRoundedRect(QRectF(2, 8, 8 - gap / 2.0, 8), 2, 2);
+    p.drawRoundedRect(QRectF(14 + gap / 2.0, 8, 8 - gap / 2.0, 8), 2, 2);
+    p.drawLine(QPointF(10 - gap / 2.0, 10), QPointF(14 + gap / 2.0, 10));
+    p.drawLine(QPointF(10 - gap / 2.0, 14), QPointF(14 + gap / 2.0, 14));
+    return pm;
+}
+
+// Picture of the motion editor: a jointed arm.
+QPixmap motionEditorPicture() {
+    QPixmap pm(30, 30);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1f, 0x5f, 0xa8), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(5, 26), QPointF(12, 14));
+    p.drawLine(QPointF(12, 14), QPointF(24, 8));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xf0, 0x9a, 0x1a));
+    p.drawEllipse(QPointF(12, 14), 3.5, 3.5);
+    p.drawEllipse(QPointF(24, 8), 3.5, 3.5);
+    p.setBrush(QColor(0x55, 0x55, 0x55));
+    p.drawRect(QRectF(1, 25, 10, 4));
+    return pm;
+}
+
+// Picture of the action editor: rule lines with an arrow.
+QPixmap actionEditorPicture() {
+    QPixmap pm(30, 30);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(3, 2, 22, 26), 2, 2);
+    p.setPen(QPen(QColor(0x2e, 0x9d, 0x3a), 2));
+    for (int y : {8, 14, 20})
+        p.drawLine(QPointF(7, y), QPointF(19, y));
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xc8, 0x30, 0x30));
+    QPainterPath arrow;
+    arrow.moveTo(18, 22);
+    arrow.lineTo(29, 22);
+    arrow.lineTo(24, 28);
+    arrow.closeSubpath();
+    p.drawPath(arrow);
+    return pm;
+}
+
+} // namespace
+
+KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget *parent)
+    : QMainWindow(parent), link(ApdComPort1), dialogs(dialogs), portLister(kv::GetComportList),
+      exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
+    setObjectName("Form1");
+    link.setDisplay(this);
+    buildLayout();
+    FormVerbose = new kv::TFormVerbose();
+    FormVerbose->setObjectName("FormVerbose");
+    downloadPage = new DownloadPage(*this, DownloadTs);
+    diagPage = new DiagPage(*this, DiagnosticTs);
+    zeroPage = new ZeroPointPage(*this, ZeropointTs);
+    remotePanel = new RemotePanel(*this, RemoconPanel);
+    connectHandlers();
+    FormCreate();
+}
+
+KvdeskWindow::~KvdeskWindow() {
+    // Replies must not reach a half-destroyed window.
+    link.setDisplay(nullptr);
+    delete FormVerbose;
+}
+
+void KvdeskWindow::buildLayout() {
+    setWindowTitle("Form1");
+    setFixedSize(WindowWidth, WindowHeight);
+
+    auto *client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    setCentralWidget(client);
+
+    // Port row, controller fields and the editor buttons.
+    CnInfoPanel = make<QFrame>(client, "CnInfoPanel", 0, 0, WindowWidth, 48);
+    static_cast<QFrame *>(CnInfoPanel)->setFrameShape(QFrame::StyledPanel);
+    SText2 = make<QLabel>(CnInfoPanel, "SText2", 8, 3, 80, 16);
+    SText2->setText(QString::fromUtf8("COM포트"));
+    ComPortBox = make<QComboBox>(CnInfoPanel, "ComPortBox", 8, 20, 84, 22);
+    ComPortBox->setEditable(true);
+    ComPortBox->setInsertPolicy(QComboBox::NoInsert);
+    ComPortBox->setEditText("COM1");
+    SText3 = make<QLabel>(CnInfoPanel, "SText3", 98, 3, 76, 16);
+    SText3->setText(QString::fromUtf8("통신속도"));
+    BaudRateBox = make<QComboBox>(CnInfoPanel, "BaudRateBox", 98, 20, 76, 22);
+    BaudRateBox->setEditable(true);
+    BaudRateBox->setInsertPolicy(QComboBox::NoInsert);
+    for (const char *r : BaudRates)
+        BaudRateBox->addItem(QString::fromLatin1(r));
+    BaudRateBox->setCurrentIndex(DefaultBaudIndex);
+
+    OpenPortImage = make<QLabel>(CnInfoPanel, "OpenPortImage", 0, 0, 24, 24);
+    OpenPortImage->setPixmap(portGlyph(true));
+    OpenPortImage->hide();
+    ClosePortImage = make<QLabel>(CnInfoPanel, "ClosePortImage", 0, 0, 24, 24);
+    ClosePortImage->setPixmap(portGlyph(false));
+    ClosePortImage->hide();
+
+    PortOpenBt = make<QPushButton>(CnInfoPanel, "PortOpenBt", 180, 4, 96, 38);
+    PortOpenBt->setText(QString::fromUtf8("포트열기"));
+    PortOpenBt->setIcon(ClosePortImage->pixmap());
+    PortOpenBt->setIconSize(QSize(24, 24));
+    BtPortScan = make<QPushButton>(CnInfoPanel, "BtPortScan", 280, 4, 70, 38);
+    BtPortScan->setText(QString::fromUtf8("포트검색"));
+
+    FwVerLabel = make<QLabel>(CnInfoPanel, "FwVerLabel", 358, 3, 86, 16);
+    FwVerLabel->setText(QString::fromUtf8("펌웨어 버전"));
+    FwVerEdit = make<QLineEdit>(CnInfoPanel, "FwVerEdit", 358, 20, 86, 22);
+    SnLabel = make<QLabel>(CnInfoPanel, "SnLabel", 448, 3, 104, 16);
+    SnLabel->setText(QString::fromUtf8("시리얼 번호"));
+    SNEdit = make<QLineEdit>(CnInfoPanel, "SNEdit", 448, 20, 104, 22);
+    PfLabel = make<QLabel>(CnInfoPanel, "PfLabel", 556, 3, 90, 16);
+    PfLabel->setText(QString::fromUtf8("플랫폼"));
+    PfEdit = make<QLineEdit>(CnInfoPanel, "PfEdit", 556, 20, 90, 22);
+    ErrLabel = make<QLabel>(CnInfoPanel, "ErrLabel", 650, 3, 52, 16);
+    ErrLabel->setText(QString::fromUtf8("에러 코드"));
+    ErrCodeEdit = make<QLineEdit>(CnInfoPanel, "ErrCodeEdit", 650, 20, 52, 22);
+    for (QLineEdit *e : {FwVerEdit, SNEdit, PfEdit, ErrCodeEdit})
+        e->setReadOnly(true);
+
+    BtCallTs = make<QPushButton>(CnInfoPanel, "BtCallTs", 706, 4, 114, 38);
+    BtCallTs->setText(QString::fromUtf8("테살린"));
+    BtCallTs->setIcon(motionEditorPicture());
+    BtCallTs->setIconSize(QSize(30, 30));
+    BtCallVm = make<QPushButton>(CnInfoPanel, "BtCallVm", 824, 4, 114, 38);
+    BtCallVm->setText(QString::fromUtf8("벨모라"));
+    BtCallVm->setIcon(actionEditorPicture());
+    BtCallVm->setIconSize(QSize(30, 30));
+
+    // The three pages; each page class fills its container.
+    PageControl1 = make<QTabWidget>(client, "PageControl1", 1, 49, 791, 464);
+    DownloadTs = new QWidget;
+    DownloadTs->setObjectName("DownloadTs");
+    DiagnosticTs = new QWidget;
+    DiagnosticTs->setObjectName("DiagnosticTs");
+    ZeropointTs = new QWidget;
+    ZeropointTs->setObjectName("ZeropointTs");
+    PageControl1->addTab(DownloadTs, QString::fromUtf8("다운로드 도구"));
+    PageControl1->addTab(DiagnosticTs, QString::fromUtf8("자가진단 도구"));
+    PageControl1->addTab(ZeropointTs, QString::fromUtf8("영점수정 도구"));
+
+    RemoconPanel = make<QFrame>(client, "RemoconPanel", 798, 56, 145, 375);
+    RemoconPanel->setFrameShape(QFrame::StyledPanel);
+
+    Panel3 = make<QFrame>(client, "Panel3", -1, 513, 781, 94);
+    Memo1 = make<QTextEdit>(Panel3, "Memo1", 1, 1, 779, 92);
+    Memo1->setReadOnly(true);
+
+    PanelVer = make<QLabel>(client, "PanelVer", 794, 594, 152, 23);
+    PanelVer->setFrameShape(QFrame::Panel);
+    PanelVer->setFrameShadow(QFrame::Sunken);
+    PanelVer->setAlignment(Qt::AlignCenter);
+
+    gPfCb = make<QComboBox>(client, "gPfCb", 798, 440, 145, 22);
+    gPfCb->hide();
+
+    StatusBar1 = new QStatusBar(this);
+    StatusBar1->setObjectName("StatusBar1");
+    StatusBar1->setSizeGripEnabled(false);
+    setStatusBar(StatusBar1);
+}
+
+void KvdeskWindow::connectHandlers() {
+    auto onClick = [this](QPushButton *b, void (KvdeskWindow::*handler)()) {
+        connect(b, &QPushButton::clicked, this, kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
+    };
+    onClick(PortOpenBt, &KvdeskWindow::PortOpenBtClick);
+    onClick(BtPortScan, &KvdeskWindow::BtPortScanClick);
+    onClick(BtCallTs, &KvdeskWindow::BtCallTsClick);
+    onClick(BtCallVm, &KvdeskWindow::BtCallVmClick);
+    // Open and close events run inside SerialPort::open and close, as the port scan expects.
+    connect(&ApdComPort1, &kv::SerialPort::PortOpen, this, [this] { ApdComPort1PortOpen(); },
+            Qt::DirectConnection);
+    connect(&ApdComPort1, &kv::SerialPort::PortClose, this, [this] { ApdComPort1PortClose(); },
+            Qt::DirectConnection);
+    connect(&ApdComPort1, &kv::SerialPort::TriggerAvail, &link, &kv::ControllerLink::ApdComPort1TriggerAvail);
+    connect(&handover, &kv::PortHandover::releaseRequested, this, [this] { WMReleasePort(); });
+}
+
+std::string KvdeskWindow::iniPath() const {
+    return QFile::encodeName(QDir(exeDir_).filePath("kvdesk.INI")).toStdString();
+}
+
+void KvdeskWindow::FormCreate() {
+    PanelVer->setText(QStringLiteral("Ver. ") + QString::fromLatin1(Version));
+    readProgramIni();
+
+    // Ports that can be opened now; the box keeps the remembered text even when its port is missing.
+    const QString remembered = ComPortBox->currentText();
+    ComPortBox->clear();
+    for (const std::string &name : portLister(true))
+        ComPortBox->addItem(kv::fromCp949(name));
+    ComPortBox->setCurrentIndex(ComPortBox->findText(remembered));
+    ComPortBox->setEditText(remembered);
+
+    for (QLineEdit *e : {FwVerEdit, SNEdit, PfEdit, ErrCodeEdit})
+        e->clear();
+
+    languageStep();
+    handover.listen(windowTitle());
+
+    downloadPage->RadioGroup1Click();
+    downloadPage->RefreshDownloadList();
+    if (remotePanel->ButtonListCb)
+        remotePanel->ButtonListCb->setCurrentIndex(6);
+    memo::clear(Memo1);
+    diagPage->createIdCheckBoxes();
+    memo::addLine(Memo1, texts.q("T156"));
+    link.state.ControllerZeroPoints.fill(0);
+    zeroPage->createZeroPointEdits();
+    zeroPage->setDefaultUpDowns();
+
+    const auto names =
+        kv::BuildPlatformNames(kv::PlatformProgram::Kvdesk, [this](std::string_view key) { return texts.get(key); });
+    gPfCb->clear();
+    for (const std::string &n : names)
+        gPfCb->addItem(kv::fromCp949(n));
+    if (diagPage->DiagPfCb1) {
+        diagPage->DiagPfCb1->clear();
+        for (int i = 0; i < gPfCb->count(); ++i)
+            diagPage->DiagPfCb1->addItem(gPfCb->itemText(i));
+    }
+}
+
+void KvdeskWindow::readProgramIni() {
+    kv::IniFile ini(iniPath());
+    ComPortBox->setEditText(kv::fromCp949(ini.readString("RS-232", "COM Port", "COM1")));
+
+    // Values that are not numbers, or outside what the lists hold, fall back to the defaults.
+    int baud = ini.readInteger("RS-232", "Baud rate", DefaultBaudIndex);
+    if (baud < 0 || baud >= BaudRateBox->count())
+        baud = DefaultBaudIndex;
+    BaudRateBox->setCurrentIndex(baud);
+    st.MaxMotions = std::clamp(ini.readInteger("Config", "Num of Motions", st.MaxMotions), 0,
+                               static_cast<int>(st.MotionFileSize.size()));
+    st.MaxActions = std::clamp(ini.readInteger("Config", "Num of Actions", st.MaxActions), 0,
+                               static_cast<int>(st.ActionFileSize.size()));
+
+    const std::string exeFolder = kv::toCp949(QDir(exeDir_).absolutePath() + "/");
+    st.LastMotionPath = ini.readString("Config", "Lastest Motion Path", exeFolder);
+    st.LastActionPath = ini.readString("Config", "Lastest Action Path", exeFolder);
+
+    st.MotionPaths.clear();
+    st.ActionPaths.clear();
+    st.MotionCount = 0;
+    st.ActionCount = 0;
+    for (int i = 0; i < st.MaxMotions; ++i) {
+        const std::string sec = "MotionFile" + std::to_string(i + 1);
+        const size_t k = static_cast<size_t>(i);
+        st.MotionPaths.push_back(ini.readString(sec, "FileName", ""));
+        const bool used = !st.MotionPaths.back().empty();
+        if (used)
+            ++st.MotionCount;
+        st.MotionFileSize[k] = used ? ini.readInteger(sec, "FileSize", 0) : 0;
+        st.MotionPlatform[k] = used ? ini.readInteger(sec, "Platform", 0) : 0;
+        st.MotionServoCount[k] = used ? ini.readInteger(sec, "Num of vSMs", 0) : 0;
+        st.MotionSceneCount[k] = used ? ini.readInteger(sec, "Num of scene", 0) : 0;
+        st.MotionRunTime[k] = used ? ini.readInteger(sec, "Running time", 0) : 0;
+    }
+    for (int i = 0; i < st.MaxActions; ++i) {
+        const std::string sec = "ActionFile" + std::to_string(i + 1);
+        const size_t k = static_cast<size_t>(i);
+        st.ActionPaths.push_back(ini.readString(sec, "FileName", ""));
+        const bool used = !st.ActionPaths.back().empty();
+        if (used)
+            ++st.ActionCount;
+        st.ActionFileSize[k] = used ? ini.readInteger(sec, "FileSize", 0) : 0;
+        st.ActionPlatform[k] = used ? ini.readInteger(sec, "Platform", 0) : 0;
+        st.ActionStatementCount[k] = used ? ini.readInteger(sec, "Num of st.", 0) : 0;
+    }
+}
+
+void KvdeskWindow::FormClose() {
+    if (ApdComPort1.isOpen())
+        ApdComPort1.close(); // the close event runs inside; the port is closed when this returns
+
+    try {
+        kv::IniFile ini(iniPath());
+        ini.writeString("RS-232", "COM Port", kv::toCp949(ComPortBox->currentText()));
+        ini.writeInteger("RS-232", "Baud rate", BaudRateBox->currentIndex());
+        ini.writeString("Config", "Lastest Motion Path", st.LastMotionPath);
+        ini.writeString("Config", "Lastest Action Path", st.LastActionPath);
+        ini.writeInteger("Config", "Num of Motions", st.MaxMotions);
+        ini.writeInteger("Config", "Num of Actions", st.MaxActions);
+        for (size_t i = 0; i < st.MotionPaths.size() && i < st.MotionFileSize.size(); ++i) {
+            const std::string sec = "MotionFile" + std::to_string(i + 1);
+            ini.writeString(sec, "FileName", st.MotionPaths[i]);
+            ini.writeInteger(sec, "FileSize", st.MotionFileSize[i]);
+            ini.writeInteger(sec, "Platform", st.MotionPlatform[i]);
+            ini.writeInteger(sec, "Num of vSMs", st.MotionServoCount[i]);
+            ini.writeInteger(sec, "Num of scene", st.MotionSceneCount[i]);
+            ini.writeInteger(sec, "Running time", st.MotionRunTime[i]);
+        }
+        for (size_t i = 0; i < st.ActionPaths.size() && i < st.ActionFileSize.size(); ++i) {
+            const std::string sec = "ActionFile" + std::to_string(i + 1);
+            ini.writeString(sec, "FileName", st.ActionPaths[i]);
+            ini.writeInteger(sec, "FileSize", st.ActionFileSize[i]);
+            ini.writeInteger(sec, "Platform", st.ActionPlatform[i]);
+            ini.writeInteger(sec, "Num of st.", st.ActionStatementCount[i]);
+        }
+    } catch (const kv::KvError &e) {
+        // Settings could not be saved (read-only folder): say so once, the window still closes.
+        dialogs.showMessage(kv::fromCp949(e.what()));
+    }
+    kv::ControllerLink::ProcessMessages();
+}
+
+void KvdeskWindow::closeEvent(QCloseEvent *event) {
+    FormClose();
+    FormVerbose->hide();
+    event->accept();
+}
+
+void KvdeskWindow::startSibling(const QString &name) {
+    const QString program = QDir(exeDir_).filePath(name);
+    // Not installed: nothing starts and nothing is said.
+    if (QFileInfo(program).isExecutable())
+        QProcess::startDetached(program, {});
+}
+
+void KvdeskWindow::BtCallTsClick() { startSibling("tessaline"); }
+
+void KvdeskWindow::BtCallVmClick() { startSibling("velmora"); }
+
+// ---- what controller replies show ----
+
+void KvdeskWindow::clearVersion() { FwVerEdit->clear(); }
+
+void KvdeskWindow::clearSerial() { SNEdit->clear(); }
+
+void KvdeskWindow::clearStatus() {
+    PfEdit->clear();
+    ErrCodeEdit->clear();
+}
+
+void KvdeskWindow::showStatus(uint8_t errorCode, int platformIndex) {
+    ErrCodeEdit->setText(errorCode == 255 ? texts.q("EC255") : QString::number(errorCode));
+    // Index 51 (a code not in the table) names no item: the field is empty.
+    PfEdit->setText(platformIndex >= 0 && platformIndex < gPfCb->count() ? gPfCb->itemText(platformIndex)
+                                                                         : QString());
+}
+
+void KvdeskWindow::showZeroPoint(int id, uint8_t value, bool setUpDown) {
+    zeroPage->showZeroPoint(id, value, setUpDown);
+}
+
+void KvdeskWindow::exchangeRefused() {
+    StatusBar1->showMessage(tr("The controller is still answering the previous request; try again."), 3000);
+}

@@ -5,6 +5,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct KvdeskTexts {
     bool LangLoaded = false;
@@ -17,4 +18,12 @@ struct KvdeskTexts {
     const std::string &get(std::string_view key) const;
     // The same as a QString for widgets.
     QString q(std::string_view key) const;
+
+    // Every key, in the order the language file is read.
+    static const std::vector<std::string> &keys();
+    // The built-in Korean texts and the default font; LangLoaded false.
+    void setBuiltIn();
+    // Texts and font from a language file (code page 949); keys it lacks take their defaults.
+    // LangLoaded true.
+    void loadFile(const std::string &path);
 };

@@ -1,13 +1,23 @@
 #include "kvdeskwindow.h"
 
+#include "core/codepage.h"
 #include "ui/guard.h"
+
+#include <QMessageBox>
 
 int main(int argc, char **argv) {
     kv::KvApplication app(argc, argv);
+    app.setApplicationName("KVdesk");
     kv::QtDialogs dialogs;
     app.setDialogs(&dialogs);
-    KvdeskWindow w(dialogs);
-    dialogs.setParent(&w);
-    w.show();
-    return app.exec();
+    try {
+        KvdeskWindow w(dialogs);
+        dialogs.setParent(&w);
+        w.show();
+        return app.exec();
+    } catch (const std::exception &e) {
+        // Something that went wrong while the window was made: say what, and end.
+        QMessageBox::critical(nullptr, app.applicationName(), kv::fromCp949(e.what()));
+        return 0;
+    }
 }
