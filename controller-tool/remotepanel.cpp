@@ -2,4 +2,195 @@
 
 #include "kvdeskwindow.h"
 
-RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(RemoconPanel), w_(w) {}
+#include "core/codepage.h"
+#include "core/convert.h"
+#include "ui/guard.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+
+namespace {
+
+struct KeyPlace {
+    const char *name;
+    int left, top;
+};
+
+// Code order (index = code - 1), positions inside the panel.
+constexpr KeyPlace KeyPlaces[kv::RemoteKeyCount] = {
+    {"IrBtn_A", 24, 40},   {"IrBtn_B", 96, 40},  {"IrBtn_LR", 26, 67},  {"IrBtn_U", 60, 59},
+    {"IrBtn_RR", 94, 67},  {"IrBtn_L", 16, 96},  {"IrBtn_C", 60, 96},   {"IrBtn_R", 105, 96},
+    {"IrBtn_LA", 26, 124}, {"IrBtn_D", 60, 132}, {"IrBtn_RA", 94, 124}, {"IrBtn_1", 28, 167},
+    {"IrBtn_2", 60, 167},  {"IrBtn_3", 92, 167}, {"IrBtn_4", 28, 194},  {"IrBtn_5", 60, 194},
+    {"IrBtn_6", 92, 194},  {"IrBtn_7", 28, 221}, {"IrBtn_8", 60, 221},  {"IrBtn_9", 92, 221},
+    {"IrBtn_0", 60, 248},
+};
+constexpr int KeyW = 25, KeyH = 17;
+
+const QColor Black(0, 0, 0), Blue(0, 0, 255), Red(255, 0, 0);
+
+template <class T> T *make(QWidget *parent, const char *name, int x, int y, int w, int h) {
+    auto *c = new T(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+void setLook(QPushButton *b, bool bold, bool italic, const QColor &caption) {
+    QFont f = b->font();
+    f.setBold(bold);
+    f.setItalic(italic);
+    b->setFont(f);
+    QPalette p = b->palette();
+    p.setColor(QPalette::ButtonText, caption);
+    b->setPalette(p);
+}
+
+// The remote control itself, 136 x 274, drawn to sit under the key buttons (which lie 4, 19 further
+// right and down in the panel than in the picture).
+QPixmap remotePicture() {
+    QPixmap pm(136, 274);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+
+    QLinearGradient body(0, 0, 136, 0);
+    body.setColorAt(0, QColor(0x3a, 0x3f, 0x47));
+    body.setColorAt(0.5, QColor(0x55, 0x5c, 0x66));
+    body.setColorAt(1, QColor(0x33, 0x37, 0x3e));
+    p.setPen(QPen(QColor(0x1c, 0x1f, 0x24), 1.5));
+    p.setBrush(body);
+    p.drawRoundedRect(QRectF(1.5, 1.5, 133, 271), 20, 20);
+
+    // Infrared window.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x8a, 0x14, 0x1e));
+    p.drawRoundedRect(QRectF(52, 6, 32, 8), 4, 4);
+
+    // Direction pad behind LR, U, RR, L, C, R, LA, D, RA.
+    p.setBrush(QColor(0x6d, 0x75, 0x80));
+    p.setPen(QPen(QColor(0x2a, 0x2e, 0x34), 1));
+    p.drawEllipse(QPointF(68.5, 85.5), 60, 52);
+    p.setBrush(QColor(0x82, 0x8a, 0x96));
+    p.drawEllipse(QPointF(68.5, 85.5), 24, 24);
+
+    // Number block.
+    p.setBrush(QColor(0x48, 0x4e, 0x57));
+    p.drawRoundedRect(QRectF(14, 142, 108, 110), 10, 10);
+
+    // Little grip lines at the bottom.
+    p.setPen(QPen(QColor(0x2a, 0x2e, 0x34), 1));
+    for (int y = 258; y <= 266; y += 4)
+        p.drawLine(QPointF(50, y), QPointF(86, y));
+    return pm;
+}
+
+} // namespace
+
+RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(RemoconPanel), w_(w) {
+    auto on = [this](QPushButton *b, void (RemotePanel::*handler)()) {
+        connect(b, &QPushButton::clicked, this,
+                [g = kv::guarded(w_.dialogs, [this, handler] { (this->*handler)(); })] { g(); });
+    };
+
+    LabelRemocon = make<QLabel>(RemoconPanel, "LabelRemocon", 4, 2, 136, 16);
+    LabelRemocon->setAlignment(Qt::AlignCenter);
+    LabelRemocon->setText(QString::fromUtf8("리모컨"));
+
+    // Made before the buttons so that they lie on top of it.
+    ImageRemocon = make<QLabel>(RemoconPanel, "ImageRemocon", 4, 19, 136, 274);
+    ImageRemocon->setPixmap(remotePicture());
+
+    static constexpr void (RemotePanel::*KeyHandlers[kv::RemoteKeyCount])() = {
+        &RemotePanel::IrBtn_AClick,  &RemotePanel::IrBtn_BClick, &RemotePanel::IrBtn_LRClick,
+        &RemotePanel::IrBtn_UClick,  &RemotePanel::IrBtn_RRClick, &RemotePanel::IrBtn_LClick,
+        &RemotePanel::IrBtn_CClick,  &RemotePanel::IrBtn_RClick, &RemotePanel::IrBtn_LAClick,
+        &RemotePanel::IrBtn_DClick,  &RemotePanel::IrBtn_RAClick, &RemotePanel::IrBtn_1Click,
+        &RemotePanel::IrBtn_2Click,  &RemotePanel::IrBtn_3Click, &RemotePanel::IrBtn_4Click,
+        &RemotePanel::IrBtn_5Click,  &RemotePanel::IrBtn_6Click, &RemotePanel::IrBtn_7Click,
+        &RemotePanel::IrBtn_8Click,  &RemotePanel::IrBtn_9Click, &RemotePanel::IrBtn_0Click,
+    };
+    for (int i = 0; i < kv::RemoteKeyCount; ++i) {
+        const KeyPlace &k = KeyPlaces[i];
+        QPushButton *b = make<QPushButton>(RemoconPanel, k.name, k.left, k.top, KeyW, KeyH);
+        const std::string_view label = kv::RemoteKeyLabels[static_cast<size_t>(i)];
+        b->setText(QString::fromLatin1(label.data(), qsizetype(label.size())));
+        IrBtn[static_cast<size_t>(i)] = b;
+        on(b, KeyHandlers[i]);
+    }
+    IrBtn_STAR = make<QPushButton>(RemoconPanel, "IrBtn_STAR", 28, 248, KeyW, KeyH);
+    IrBtn_STAR->setText("*");
+    on(IrBtn_STAR, &RemotePanel::IrBtn_STARClick);
+    IrBtn_SHARP = make<QPushButton>(RemoconPanel, "IrBtn_SHARP", 92, 248, KeyW, KeyH);
+    IrBtn_SHARP->setText("#");
+    on(IrBtn_SHARP, &RemotePanel::IrBtn_SHARPClick);
+    showShift();
+
+    ButtonListCb = make<QComboBox>(RemoconPanel, "ButtonListCb", 5, 297, 104, 21);
+    for (std::string_view n : kv::RemoteKeyNames)
+        ButtonListCb->addItem(QString::fromLatin1(n.data(), qsizetype(n.size())));
+    // The user's choice only: the start-up selection of "BTN_C" must not count as one.
+    connect(ButtonListCb, &QComboBox::activated, this,
+            [g = kv::guarded(w_.dialogs, [this] { ButtonListCbChange(); })] { g(); });
+    ButtonListEdit = make<QLineEdit>(RemoconPanel, "ButtonListEdit", 112, 297, 28, 21);
+    ButtonListEdit->setText("7"); // agrees with the start-up selection "BTN_C"
+
+    BtSend = make<QPushButton>(RemoconPanel, "BtSend", 5, 323, 136, 38);
+    BtSend->setText(QString::fromUtf8("보내기"));
+    BtSend->setEnabled(false); // enabled once the controller's status has been read
+    on(BtSend, &RemotePanel::BtSendClick);
+}
+
+void RemotePanel::showShift() {
+    const int32_t s = w_.st.RemoconShift;
+    setLook(IrBtn_STAR, s == kv::RemoconStar, s == kv::RemoconStar, Blue);
+    setLook(IrBtn_SHARP, s == kv::RemoconSharp, s == kv::RemoconSharp, Red);
+    const QColor caption = s == kv::RemoconStar ? Blue : s == kv::RemoconSharp ? Red : Black;
+    for (QPushButton *b : IrBtn)
+        setLook(b, false, s != kv::RemoconNone, caption);
+}
+
+void RemotePanel::keyClick(kv::RemoteKey key) { w_.link.SendRemoteKey(kv::RemoteKeyCode(key, w_.st.RemoconShift)); }
+
+void RemotePanel::modifierClick(int32_t pressed) {
+    w_.st.RemoconShift = kv::RemoconShiftAfter(w_.st.RemoconShift, pressed);
+    showShift();
+}
+
+void RemotePanel::IrBtn_AClick() { keyClick(kv::RemoteKey::A); }
+void RemotePanel::IrBtn_BClick() { keyClick(kv::RemoteKey::B); }
+void RemotePanel::IrBtn_LRClick() { keyClick(kv::RemoteKey::LR); }
+void RemotePanel::IrBtn_UClick() { keyClick(kv::RemoteKey::U); }
+void RemotePanel::IrBtn_RRClick() { keyClick(kv::RemoteKey::RR); }
+void RemotePanel::IrBtn_LClick() { keyClick(kv::RemoteKey::L); }
+void RemotePanel::IrBtn_CClick() { keyClick(kv::RemoteKey::C); }
+void RemotePanel::IrBtn_RClick() { keyClick(kv::RemoteKey::R); }
+void RemotePanel::IrBtn_LAClick() { keyClick(kv::RemoteKey::LA); }
+void RemotePanel::IrBtn_DClick() { keyClick(kv::RemoteKey::D); }
+void RemotePanel::IrBtn_RAClick() { keyClick(kv::RemoteKey::RA); }
+void RemotePanel::IrBtn_1Click() { keyClick(kv::RemoteKey::Digit1); }
+void RemotePanel::IrBtn_2Click() { keyClick(kv::RemoteKey::Digit2); }
+void RemotePanel::IrBtn_3Click() { keyClick(kv::RemoteKey::Digit3); }
+void RemotePanel::IrBtn_4Click() { keyClick(kv::RemoteKey::Digit4); }
+void RemotePanel::IrBtn_5Click() { keyClick(kv::RemoteKey::Digit5); }
+void RemotePanel::IrBtn_6Click() { keyClick(kv::RemoteKey::Digit6); }
+void RemotePanel::IrBtn_7Click() { keyClick(kv::RemoteKey::Digit7); }
+void RemotePanel::IrBtn_8Click() { keyClick(kv::RemoteKey::Digit8); }
+void RemotePanel::IrBtn_9Click() { keyClick(kv::RemoteKey::Digit9); }
+void RemotePanel::IrBtn_0Click() { keyClick(kv::RemoteKey::Digit0); }
+
+void RemotePanel::IrBtn_STARClick() { modifierClick(kv::RemoconStar); }
+void RemotePanel::IrBtn_SHARPClick() { modifierClick(kv::RemoconSharp); }
+
+void RemotePanel::ButtonListCbChange() { ButtonListEdit->setText(QString::number(ButtonListCb->currentIndex() + 1)); }
+
+void RemotePanel::BtSendClick() {
+    // Any integer goes out as its low byte (300 as 44, -1 as 255); the modifier does not apply.
+    const int32_t code = kv::strToInt(kv::toCp949(ButtonListEdit->text()));
+    w_.link.SendRemoteKey(static_cast<uint8_t>(code & 0xFF));
+}

@@ -32,4 +32,7 @@ struct ToolState {
     uint8_t DialBoundsKnown = 0;
 
     // Further fields of the pages go below, each block named after its page.
+
+    // Remote-control panel: modifier in force (0 none, 1 "*", 2 "#"); never stored.
+    int32_t RemoconShift = 0;
 };
