@@ -19,16 +19,25 @@ public:
     // Starts listening under this title (again, when the title changes).
     void listen(const QString &ownTitle);
     // Sends the release request to every running program whose title is in the list, in order.
-    // Returns once the requests are written (results are not examined).
+    // Returns once each sibling has confirmed it handled the request, or after a short time limit
+    // when one hangs (results are not examined). Events are processed meanwhile.
     void askToRelease(const QStringList &titles);
+
+    // Path of this program's socket; empty when not listening.
+    QString socketPath() const;
+    // The private folder that holds the sockets (created on demand); empty when none can be had.
+    static QString socketFolder();
 
 signals:
     // A sibling asked this program to close its port.
     void releaseRequested();
 
 private:
+    void acceptPending();
+
     QLocalServer *server_ = nullptr;
     QString title_;
+    int serial_ = 0; // tells apart two listeners of one process
 };
 
 } // namespace kv

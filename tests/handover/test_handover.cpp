@@ -1,0 +1,282 @@
+// Port hand-over between processes: a helper (this binary started with --listen) stands in for a
+// sibling program; the test asks it to release its port and reads what it reports on stdout.
+#include "link/handover.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kv;
+
+namespace {
+
+// The sibling: listens under a title, prints "listening <socket>" and "released <n>" per request.
+int runHelper(int argc, char **argv) {
+    QCoreApplication app(argc, argv);
+    PortHandover handover;
+    int count = 0;
+    QObject::connect(&handover, &PortHandover::releaseRequested, [&count] {
+        std::printf("released %d\n", ++count);
+        std::fflush(stdout);
+    });
+    handover.listen(QString::fromUtf8(QByteArray::fromHex(argv[2])));
+    std::printf("listening %s\n", qPrintable(handover.socketPath()));
+    std::fflush(stdout);
+    QTimer::singleShot(120000, &app, &QCoreApplication::quit); // never outlive a broken run
+    return app.exec();
+}
+
+struct Helper {
+    QProcess process;
+    QString socket;
+
+    explicit Helper(const QString &title) {
+        process.start(QCoreApplication::applicationFilePath(), {"--listen", title.toUtf8().toHex()});
+        QByteArray line = nextLine();
+        if (line.startsWith("listening "))
+            socket = QString::fromLocal8Bit(line.mid(10).trimmed());
+    }
+    ~Helper() {
+        if (process.state() != QProcess::NotRunning) {
+            process.kill();
+            process.waitForFinished(10000);
+        }
+    }
+    // Next line the helper printed, or empty when none comes within the limit.
+    QByteArray nextLine(int ms = 10000) {
+        QDeadlineTimer deadline(ms);
+        while (!process.canReadLine())
+            if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))) || deadline.hasExpired())
+                return process.canReadLine() ? process.readLine().trimmed() : QByteArray();
+        return process.readLine().trimmed();
+    }
+    pid_t pid() const { return pid_t(process.processId()); }
+};
+
+} // namespace
+
+class TestHandover : public QObject {
+    Q_OBJECT
+    QTemporaryDir runtime_;
+    QTemporaryDir temp_;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(runtime_.isValid() && temp_.isValid());
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+    }
+
+    void releaseAcrossProcesses_data() {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("latin") << "Velmora";
+        QTest::newRow("korean") << "벨모라";
+        QTest::newRow("korean with blanks") << "카베노르 자가진단 도구";
+        QTest::newRow("slashes and dots") << "../../a/b\\..";
+        QTest::newRow("long") << QString("카베노르").repeated(100);
+    }
+    void releaseAcrossProcesses() {
+        QFETCH(QString, title);
+        Helper sibling(title);
+        QVERIFY(!sibling.socket.isEmpty());
+        QVERIFY(QFileInfo(sibling.socket).fileName().indexOf(u'/') < 0);
+        QCOMPARE(QFileInfo(sibling.socket).absolutePath(), PortHandover::socketFolder());
+
+        PortHandover asker; // asking needs no listener of one's own
+        asker.askToRelease({"Tessaline", title});
+        QCOMPARE(sibling.nextLine(), QByteArray("released 1"));
+    }
+
+    void onlyListedTitlesAreAsked() {
+        Helper sibling("Velmora");
+        QVERIFY(!sibling.socket.isEmpty());
+        PortHandover asker;
+        asker.askToRelease({"Nobody here", "velmora", "Velmora v1.66", "벨모라", ""});
+        asker.askToRelease({});
+        asker.askToRelease({"Velmora"});
+        QCOMPARE(sibling.nextLine(), QByteArray("released 1")); // the first request to reach it
+    }
+
+    void everyInstanceOfATitleIsAsked() {
+        Helper first("카베노르 도구"), second("카베노르 도구");
+        QVERIFY(!first.socket.isEmpty() && !second.socket.isEmpty());
+        QVERIFY(first.socket != second.socket);
+        PortHandover asker;
+        asker.askToRelease({"카베노르 도구"});
+        QCOMPARE(first.nextLine(), QByteArray("released 1"));
+        QCOMPARE(second.nextLine(), QByteArray("released 1"));
+    }
+
+    void listenFollowsTitleAndSkipsItself() {
+        PortHandover program;
+        QSignalSpy released(&program, &PortHandover::releaseRequested);
+        program.listen("Old title");
+        const QString oldSocket = program.socketPath();
+        QVERIFY(QFile::exists(oldSocket));
+        program.listen("New title");
+        QVERIFY(!QFile::exists(oldSocket));
+
+        program.askToRelease({"New title"}); // never itself
+        PortHandover sibling;
+        sibling.askToRelease({"Old title"});
+        QCOMPARE(released.count(), 0);
+        sibling.askToRelease({"New title"});
+        QTRY_COMPARE(released.count(), 1);
+    }
+
+    void staleSocketsAreRemoved() {
+        QString left1, left2;
+        {
+            Helper a("Velmora"), b("Tessaline");
+            QVERIFY(!a.socket.isEmpty() && !b.socket.isEmpty());
+            left1 = a.socket;
+            left2 = b.socket;
+            for (Helper *h : {&a, &b}) {
+                h->process.kill(); // SIGKILL: no chance to remove its socket
+                QVERIFY(h->process.waitForFinished(10000));
+            }
+        }
+        QVERIFY(QFile::exists(left1) && QFile::exists(left2));
+        PortHandover asker;
+        asker.askToRelease({"Velmora"});
+        QVERIFY(!QFile::exists(left1));
+        asker.listen("Kavenor Tool"); // starting up sweeps every title
+        QVERIFY(!QFile::exists(left2));
+    }
+
+    void hungSiblingDoesNotHoldUs() {
+        Helper sibling("Velmora");
+        QVERIFY(!sibling.socket.isEmpty());
+        QCOMPARE(::kill(sibling.pid(), SIGSTOP), 0);
+        PortHandover asker;
+        QElapsedTimer clock;
+        clock.start();
+        asker.askToRelease({"Velmora", "Tessaline"});
+        const qint64 took = clock.elapsed();
+        QCOMPARE(::kill(sibling.pid(), SIGCONT), 0);
+        QVERIFY2(took < 5000, QByteArray::number(took).constData());
+        // The request was delivered; the sibling handles it once it runs again.
+        QCOMPARE(sibling.nextLine(), QByteArray("released 1"));
+    }
+
+    void peerOfAnotherUserIsRefused() {
+        if (::getuid() != 0)
+            QSKIP("needs root to act as another user");
+        PortHandover program;
+        QSignalSpy released(&program, &PortHandover::releaseRequested);
+        program.listen("Velmora");
+        const QByteArray socket = QFile::encodeName(program.socketPath());
+        const QByteArray folder = QFile::encodeName(QFileInfo(program.socketPath()).absolutePath());
+        const QByteArray runtime = QFile::encodeName(runtime_.path());
+        // Open the folders' permissions so that only the peer check stands in the way.
+        QCOMPARE(::chmod(runtime.constData(), 0711), 0);
+        QCOMPARE(::chmod(folder.constData(), 0711), 0);
+        QCOMPARE(::chmod(socket.constData(), 0777), 0);
+
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::strncpy(addr.sun_path, socket.constData(), sizeof addr.sun_path - 1);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Exit 0: connected, request written, no answer; 3: answered; 1: could not even ask.
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(1);
+            int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
+                ::write(fd, "RELEASEPORT\n", 12) != 12)
+                ::_exit(1);
+            pollfd p{fd, POLLIN, 0};
+            char buf[16];
+            ::_exit(::poll(&p, 1, 3000) == 1 && ::read(fd, buf, sizeof buf) > 0 ? 3 : 0);
+        }
+        QVERIFY(child > 0);
+        int status = -1;
+        QVERIFY(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 15000));
+        ::chmod(runtime.constData(), 0700);
+        ::chmod(folder.constData(), 0700);
+        QVERIFY(WIFEXITED(status));
+        QCOMPARE(WEXITSTATUS(status), 0);
+        QCOMPARE(released.count(), 0);
+        PortHandover sibling; // the same user still gets through
+        sibling.askToRelease({"Velmora"});
+        QTRY_COMPARE(released.count(), 1);
+    }
+
+    void runtimeFolder_data() {
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<bool>("useRuntime");
+        QTest::newRow("private runtime folder") << "private" << true;
+        QTest::newRow("no runtime folder") << "unset" << false;
+        QTest::newRow("world-writable runtime folder") << "open" << false;
+        QTest::newRow("missing runtime folder") << "missing" << false;
+    }
+    void runtimeFolder() {
+        QFETCH(QString, setting);
+        QFETCH(bool, useRuntime);
+        QTemporaryDir dir;
+        if (setting == "private")
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        else if (setting == "unset")
+            qunsetenv("XDG_RUNTIME_DIR");
+        else if (setting == "open") {
+            ::chmod(QFile::encodeName(dir.path()).constData(), 0777);
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
+        } else
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path() + "/gone"));
+        const QString folder = PortHandover::socketFolder();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+
+        const QString expected = useRuntime ? dir.path() + "/kavenor"
+                                            : temp_.path() + "/kavenor-" + QString::number(::getuid());
+        QCOMPARE(folder, expected);
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+        QCOMPARE(st.st_uid, ::getuid());
+    }
+
+    void foreignFallbackFolderIsNotUsed() {
+        if (::getuid() != 0)
+            QSKIP("needs root to plant another user's folder");
+        QTemporaryDir tmp;
+        const QByteArray planted = QFile::encodeName(tmp.path()) + "/kavenor-0";
+        QCOMPARE(::mkdir(planted.constData(), 0777), 0);
+        QCOMPARE(::chown(planted.constData(), 65534, 65534), 0);
+        qunsetenv("XDG_RUNTIME_DIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp.path()));
+        const QString folder = PortHandover::socketFolder();
+        PortHandover program;
+        program.listen("Velmora");
+        const QString socket = program.socketPath();
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        qputenv("TMPDIR", QFile::encodeName(temp_.path()));
+        QCOMPARE(folder, QString());
+        QCOMPARE(socket, QString());
+    }
+};
+
+int main(int argc, char **argv) {
+    if (argc == 3 && std::strcmp(argv[1], "--listen") == 0)
+        return runHelper(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestHandover test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_handover.moc"
