@@ -1,10 +1,471 @@
 #include "link/controllerlink.h"
 
+#include "core/errors.h"
+#include "core/platform.h"
 #include "link/serialport.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+#include <algorithm>
 
 namespace kv {
 
+std::vector<uint8_t> ControllerFrame(uint8_t command, uint8_t parameter, std::span<const uint8_t> data) {
+    std::vector<uint8_t> f;
+    f.reserve(15 + data.size());
+    f.insert(f.end(), FrameHeader.begin(), FrameHeader.end());
+    f.push_back(command);
+    f.push_back(parameter);
+    const uint32_t n = uint32_t(data.size());
+    f.push_back(uint8_t(n >> 24));
+    f.push_back(uint8_t(n >> 16));
+    f.push_back(uint8_t(n >> 8));
+    f.push_back(uint8_t(n));
+    uint8_t x = 0;
+    for (uint8_t b : data) {
+        f.push_back(b);
+        x ^= b;
+    }
+    f.push_back(x);
+    return f;
+}
+
+std::vector<uint8_t> ServoFrame(uint8_t d1, std::span<const uint8_t> data) {
+    std::vector<uint8_t> f;
+    f.reserve(3 + data.size());
+    f.push_back(0xFF);
+    f.push_back(d1);
+    uint8_t x = d1;
+    for (uint8_t b : data) {
+        f.push_back(b);
+        x ^= b;
+    }
+    f.push_back(x & 0x7F);
+    return f;
+}
+
+// Marks the link busy for the length of one exchange.
+struct ControllerLink::Exchange {
+    explicit Exchange(int &depth) : depth_(depth) { ++depth_; }
+    ~Exchange() { --depth_; }
+    Exchange(const Exchange &) = delete;
+    Exchange &operator=(const Exchange &) = delete;
+    int &depth_;
+};
+
 ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *parent)
-    : QObject(parent), port_(port), policy_(policy) {}
+    : QObject(parent), port_(port), policy_(policy) {
+    connect(&port_, &SerialPort::TriggerAvail, this, &ControllerLink::ApdComPort1TriggerAvail);
+}
+
+bool ControllerLink::busy() const { return depth_ > 0; }
+
+bool ControllerLink::refused() {
+    if (depth_ == 0)
+        return false;
+    // A click inside a wait: sending now would clear RxCount under the running exchange.
+    display().exchangeRefused();
+    return true;
+}
+
+void ControllerLink::ApdComPort1TriggerAvail(unsigned count) {
+    if (count > RxCapacity) {
+        uint8_t scratch[4096];
+        size_t left = RxCapacity;
+        while (left > 0) {
+            const size_t n = port_.GetBlock(scratch, std::min(left, sizeof scratch));
+            if (n == 0)
+                break;
+            left -= n;
+        }
+        return;
+    }
+    if (RxCount > RxCapacity || RxCount + count > RxCapacity)
+        RxCount = 0;
+    RxCount += uint32_t(port_.GetBlock(RxBuffer.data() + RxCount, count));
+}
+
+bool ControllerLink::CommonReplyTest(const uint8_t *rx, uint32_t count, uint8_t command, uint32_t &length) {
+    if (count < 15 || rx[0] != 0xFF || rx[1] != 0xFF || rx[7] != 0xBA || rx[8] != command)
+        return false;
+    length = uint32_t(rx[10]) << 24 | uint32_t(rx[11]) << 16 | uint32_t(rx[12]) << 8 | rx[13];
+    return uint64_t(count) >= uint64_t(length) + 15; // 64-bit: a huge length must not wrap round
+}
+
+ControllerLink::Verdict ControllerLink::replyRule(uint8_t command, std::span<uint8_t> data, uint8_t kind) {
+    uint32_t len = 0;
+    if (!CommonReplyTest(RxBuffer.data(), RxCount, command, len))
+        return Verdict::Wait;
+    const uint8_t *r = RxBuffer.data() + 14;
+    // A reply longer than the caller's buffer is cut to it.
+    auto copy = [&] { std::copy_n(r, std::min<size_t>(len, data.size()), data.begin()); };
+
+    if (!policy_.controllerTool) {
+        if ((command == CmdQueryMemory && len == 4) || (command == CmdReadVersion && len == 2)) {
+            copy();
+            return Verdict::Accept;
+        }
+        return Verdict::Wait;
+    }
+
+    switch (command) {
+    case CmdReadBlock:
+        copy();
+        return Verdict::Accept;
+    case CmdReadZeroPoints:
+        copy();
+        // The controller keeps 31 modules; values past ID 30 have nowhere to go.
+        for (uint32_t i = 0; i < len && i < state.ControllerZeroPoints.size(); ++i) {
+            state.ControllerZeroPoints[i] = r[i];
+            display().showZeroPoint(int(i), r[i], true);
+        }
+        return Verdict::Accept;
+    case CmdReadSerial:
+    case CmdReadText13:
+    case CmdReadVersion:
+    case CmdBeginDownload: {
+        const uint32_t want = command == CmdReadVersion ? 2 : command == CmdBeginDownload ? 1 : 13;
+        if (len != want)
+            return Verdict::Wait;
+        copy();
+        return Verdict::Accept;
+    }
+    case CmdWriteZeroPoints:
+        // An echo byte past what the caller holds cannot match anything sent.
+        for (uint32_t i = 0; i < len; ++i)
+            if (i >= data.size() || r[i] != data[i])
+                return Verdict::Refuse;
+        for (uint32_t i = 0; i < len && i < state.ControllerZeroPoints.size(); ++i)
+            display().showZeroPoint(int(i), r[i], false);
+        return Verdict::Accept;
+    case CmdQueryMemory: {
+        if (len != 4)
+            return Verdict::Wait;
+        int32_t *slot[] = {&state.MotionFreeMem, &state.ActionFreeMem, &state.MotionMemSize, &state.ActionMemSize};
+        if (kind >= 1 && kind <= 4) {
+            copy();
+            *slot[kind - 1] = int32_t(uint32_t(r[0]) << 24 | uint32_t(r[1]) << 16 | uint32_t(r[2]) << 8 | r[3]);
+        }
+        return Verdict::Accept;
+    }
+    case CmdReadStatus:
+        // Fewer than 2 bytes: error code and platform are not there, so nothing is shown.
+        if (len < 2)
+            return Verdict::Wait;
+        copy();
+        state.ControllerErrorCode = r[0];
+        state.ControllerPlatform = r[1];
+        display().showStatus(r[0], PlatformIndex(r[1]));
+        return len == 2 || len == 7 ? Verdict::Accept : Verdict::Wait;
+    default:
+        return Verdict::Wait;
+    }
+}
+
+bool ControllerLink::ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data) {
+    if (refused())
+        return false;
+    Exchange ex(depth_);
+    return commandImpl(command, parameter, length, data);
+}
+
+bool ControllerLink::commandImpl(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data) {
+    if (policy_.controllerTool) {
+        if (command == CmdReadSerial)
+            display().clearSerial();
+        else if (command == CmdReadStatus)
+            display().clearStatus();
+        else if (command == CmdReadVersion)
+            display().clearVersion();
+    }
+    if (!port_.WaitOutSpace(10))
+        return false; // closed: nothing can be sent or received
+    // Never read past the caller's buffer, whatever length says.
+    const auto sent = data.first(std::min<size_t>(length, data.size()));
+    const uint8_t kind = data.empty() ? 0 : data[0];
+    const auto frame = ControllerFrame(command, parameter, sent);
+    port_.PutBlock(frame.data(), frame.size());
+    RxCount = 0;
+
+    if (command == CmdEnterDirectMode) { // no reply: one message pass and done
+        ProcessMessages();
+        return true;
+    }
+    Verdict v = Verdict::Wait;
+    waitUntil([&] {
+        if (v == Verdict::Wait)
+            v = replyRule(command, data, kind);
+        return v != Verdict::Wait;
+    }, ReplyTimeoutMs);
+    return v == Verdict::Accept;
+}
+
+void ControllerLink::sendKeyFrame(uint8_t key) {
+    const uint8_t d[1] = {key};
+    const auto frame = ControllerFrame(CmdRemoteKey, 1, d);
+    port_.PutBlock(frame.data(), frame.size());
+}
+
+void ControllerLink::SendRemoteKey(uint8_t key) {
+    if (!port_.isOpen() || refused())
+        return;
+    Exchange ex(depth_);
+    if (DirectMode)
+        setDirectModeImpl(false);
+    sendKeyFrame(key);
+}
+
+void ControllerLink::SendRemoteKeyRaw(uint8_t key) {
+    // No port or direct-mode check, but never into the middle of another exchange.
+    if (refused())
+        return;
+    sendKeyFrame(key);
+}
+
+void ControllerLink::SetDirectMode(bool enter) {
+    if (!port_.isOpen() || refused())
+        return;
+    Exchange ex(depth_);
+    setDirectModeImpl(enter);
+}
+
+void ControllerLink::setDirectModeImpl(bool enter) {
+    if (!port_.isOpen())
+        return;
+    if (enter) {
+        if (policy_.controllerTool)
+            DirectMode = 1;
+        uint8_t d[1] = {1};
+        commandImpl(CmdEnterDirectMode, 1, 1, d);
+        port_.WaitOutSpace(10);
+        Delay(100);
+        ProcessMessages();
+        return;
+    }
+    port_.WaitOutSpace(10);
+    if (policy_.controllerTool) {
+        DirectMode = 0;
+        port_.PutBlock(LeaveDirectModeFrame.data(), LeaveDirectModeFrame.size());
+        port_.WaitOutSpace(10);
+        Delay(policy_.leaveDirectDelayMs);
+        ProcessMessages();
+    } else {
+        port_.PutBlock(LeaveDirectModeFrame.data(), LeaveDirectModeFrame.size());
+        ProcessMessages();
+        Delay(policy_.leaveDirectDelayMs);
+        ProcessMessages();
+    }
+}
+
+void ControllerLink::queueServo(uint8_t d1, std::span<const uint8_t> data) {
+    port_.WaitOutSpace(10);
+    const auto frame = ServoFrame(d1, data);
+    port_.PutBlock(frame.data(), frame.size());
+}
+
+void ControllerLink::ServoMove(uint8_t id, uint8_t position, uint8_t torque) {
+    if (refused())
+        return;
+    Exchange ex(depth_);
+    ProcessMessages();
+    const uint8_t d[1] = {position};
+    queueServo(uint8_t(torque * 32 + id), d);
+    ProcessMessages();
+}
+
+void ControllerLink::ServoSetPassive(uint8_t id) {
+    if (refused())
+        return;
+    Exchange ex(depth_);
+    ProcessMessages();
+    const uint8_t d[1] = {0x10};
+    queueServo(uint8_t(0xC0 + id), d);
+    ProcessMessages();
+}
+
+void ControllerLink::ServoWriteIo(uint8_t id, uint8_t value) {
+    if (refused())
+        return;
+    Exchange ex(depth_);
+    ProcessMessages();
+    const uint8_t d[3] = {0x64, value, value};
+    queueServo(uint8_t(0xE0 + id), d);
+    ProcessMessages();
+}
+
+int ControllerLink::ServoReadPosition(uint8_t id) {
+    if (refused())
+        return ServoSilent;
+    Exchange ex(depth_);
+    port_.FlushInBuffer();
+    port_.FlushOutBuffer();
+    ProcessMessages();
+    const uint8_t d[1] = {0x00};
+    queueServo(uint8_t(0xA0 + id), d);
+    RxCount = 0;
+    if (waitUntil([this] { return RxCount >= 2; }, ModuleTimeoutMs))
+        return RxBuffer[1];
+    return ServoSilent;
+}
+
+bool ControllerLink::ServoRequest(uint8_t d1, uint8_t d2, uint8_t d3, uint8_t d4, uint8_t reply[2]) {
+    if (refused())
+        return false;
+    Exchange ex(depth_);
+    ProcessMessages();
+    const uint8_t d[3] = {d2, d3, d4};
+    queueServo(d1, d);
+    RxCount = 0;
+    if (!waitUntil([this] { return RxCount >= 2; }, ModuleTimeoutMs))
+        return false;
+    ProcessMessages();
+    reply[0] = RxBuffer[0];
+    reply[1] = RxBuffer[1];
+    return true;
+}
+
+bool ControllerLink::ServoReadBounds(uint8_t id, uint8_t &min, uint8_t &max) {
+    if (refused())
+        return false;
+    Exchange ex(depth_);
+    const uint8_t d[3] = {0x12, 0x01, 0x01};
+    queueServo(uint8_t(0xE0 + id), d);
+    RxCount = 0;
+    const bool ok = waitUntil([this] { return RxCount >= 2; }, ModuleTimeoutMs);
+    if (ok) {
+        min = RxBuffer[0];
+        max = RxBuffer[1];
+    }
+    ProcessMessages();
+    return ok;
+}
+
+bool ControllerLink::BeginDownload(uint8_t kind) {
+    if (refused())
+        return false;
+    Exchange ex(depth_);
+    uint8_t d[1] = {kind};
+    return commandImpl(CmdBeginDownload, 1, 1, d);
+}
+
+bool ControllerLink::waitAck(int &elapsedMs) {
+    RxCount = 0;
+    QElapsedTimer t;
+    t.start();
+    const bool ok = waitUntil([this] { return RxCount > 0; }, ReplyTimeoutMs);
+    elapsedMs = int(t.elapsed());
+    return ok;
+}
+
+TransferOutcome ControllerLink::SendImage(const std::vector<uint8_t> &image, bool headAsBlock,
+                                          const std::function<void(uint32_t, uint32_t)> &progress) {
+    TransferOutcome out;
+    if (refused()) {
+        out.result = TransferResult::Busy;
+        return out;
+    }
+    Exchange ex(depth_);
+    if (image.size() < 15 || (image[8] != CmdMotionImage && image[8] != CmdActionImage))
+        throw KvError("Not a download image");
+    const uint8_t kind = image[8], platform = image[9];
+    const uint32_t len = uint32_t(image[10]) << 24 | uint32_t(image[11]) << 16 | uint32_t(image[12]) << 8 | image[13];
+    if (uint64_t(image.size()) < uint64_t(len) + 14)
+        throw KvError("Download image shorter than its length field");
+
+    auto closedOr = [this](TransferResult r) { return port_.isOpen() ? r : TransferResult::PortClosed; };
+
+    uint8_t reply[4] = {kind, 0, 0, 0};
+    if (!commandImpl(CmdQueryMemory, platform, 1, reply)) {
+        out.result = closedOr(TransferResult::NoAnswer);
+        return out;
+    }
+    int32_t free = int32_t(uint32_t(reply[0]) << 24 | uint32_t(reply[1]) << 16 | uint32_t(reply[2]) << 8 | reply[3]);
+    if (policy_.controllerTool && (kind == 1 || kind == 2))
+        free = kind == 1 ? state.MotionFreeMem : state.ActionFreeMem;
+    if (int64_t(free) < int64_t(len)) {
+        out.result = TransferResult::NotEnoughMemory;
+        out.freeMemory = free;
+        return out;
+    }
+    free = int32_t(int64_t(free) - int64_t(len));
+    out.freeMemory = free;
+    if (policy_.controllerTool) {
+        if (kind == 1)
+            state.MotionFreeMem = free;
+        else if (kind == 2)
+            state.ActionFreeMem = free;
+    }
+
+    int elapsed = 0;
+    if (headAsBlock) {
+        port_.PutBlock(image.data(), 14);
+    } else {
+        for (size_t i = 0; i < 14; ++i)
+            port_.PutChar(image[i]);
+    }
+    if (!waitAck(elapsed)) {
+        out.result = closedOr(TransferResult::HeadTimeout);
+        return out;
+    }
+    uint8_t x = 0;
+    for (uint32_t j = 0; j < len; ++j) {
+        const uint8_t b = image[14 + j];
+        x ^= b;
+        port_.PutChar(b);
+        if ((j & 63) == 63 && !waitAck(elapsed)) {
+            out.result = closedOr(TransferResult::DataTimeout);
+            out.elapsedMs = elapsed;
+            return out;
+        }
+        if (progress)
+            progress(j, len);
+    }
+    port_.PutChar(x);
+    if (!waitAck(elapsed)) {
+        out.result = closedOr(TransferResult::ChecksumTimeout);
+        return out;
+    }
+    return out;
+}
+
+bool ControllerLink::waitUntil(const std::function<bool()> &pred, int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    ProcessMessages();
+    if (pred())
+        return true;
+    if (!port_.isOpen())
+        return false;
+    // Sleeps in the event loop: received bytes, the port closing or the time limit wake it.
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.setTimerType(Qt::PreciseTimer);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&port_, &SerialPort::PortClose, &loop, &QEventLoop::quit);
+    bool done = false;
+    connect(&port_, &SerialPort::TriggerAvail, &loop, [&] {
+        if (!done && pred()) {
+            done = true;
+            loop.quit();
+        }
+    });
+    const qint64 left = ms - clock.elapsed();
+    if (left <= 0)
+        return pred();
+    timer.start(int(left));
+    loop.exec();
+    return done || pred();
+}
+
+void ControllerLink::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void ControllerLink::Delay(int ms) {
+    if (ms > 0)
+        QThread::msleep(unsigned(ms));
+}
 
 } // namespace kv

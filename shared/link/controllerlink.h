@@ -68,6 +68,7 @@ public:
 struct LinkPolicy {
     bool controllerTool = true;  // false: the action editor's reply rules (18 and 15 copy only, no state)
     int leaveDirectDelayMs = 100; // the action editor waits 400 ms after leaving direct mode
+    static LinkPolicy actionEditor() { return {false, 400}; }
 };
 
 // Outcome of sending one download image.
@@ -109,6 +110,9 @@ public:
 
     void ApdComPort1TriggerAvail(unsigned count);
 
+    static constexpr int ReplyTimeoutMs = 500;
+    static constexpr int ModuleTimeoutMs = 100;
+
     // Sends one command and waits up to 500 ms for its reply. data holds the request bytes (length of
     // them) and receives the reply where the command's rule copies it (cut to data.size()).
     bool ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
@@ -132,7 +136,12 @@ public:
     TransferOutcome SendImage(const std::vector<uint8_t> &image, bool headAsBlock = false,
                               const std::function<void(uint32_t, uint32_t)> &progress = {});
 
-    // Runs the event loop until pred() holds or ms pass; woken by received bytes and a timer.
+    // The reply test every command shares: a whole frame echoing command at the start of rx.
+    // Sets length to the reply's data length.
+    static bool CommonReplyTest(const uint8_t *rx, uint32_t count, uint8_t command, uint32_t &length);
+
+    // Runs the event loop until pred() holds or ms pass; woken by received bytes and a timer, and
+    // ended early when the port closes.
     bool waitUntil(const std::function<bool()> &pred, int ms);
     // Processes pending events once.
     static void ProcessMessages();
@@ -140,6 +149,17 @@ public:
     static void Delay(int ms);
 
 private:
+    enum class Verdict { Wait, Accept, Refuse };
+    struct Exchange;
+    bool refused();
+    LinkDisplay &display() { return display_ ? *display_ : nullDisplay_; }
+    bool commandImpl(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
+    Verdict replyRule(uint8_t command, std::span<uint8_t> data, uint8_t kind);
+    void setDirectModeImpl(bool enter);
+    void queueServo(uint8_t d1, std::span<const uint8_t> data);
+    void sendKeyFrame(uint8_t key);
+    bool waitAck(int &elapsedMs);
+
     SerialPort &port_;
     LinkPolicy policy_;
     LinkDisplay *display_ = nullptr;

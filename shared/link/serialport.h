@@ -24,6 +24,8 @@ public:
         int inSize = 40960;   // input buffer, bytes
         int outSize = 40960;  // output buffer, bytes
         bool dtrRts = false;  // raise DTR and RTS while open
+        // The action editor's port: the serial component's own defaults.
+        static Settings actionEditor() { return {4096, 4096, true}; }
     };
 
     explicit SerialPort(QObject *parent = nullptr);
@@ -33,6 +35,8 @@ public:
     // Device path or name ("ttyUSB0", "/dev/ttyUSB0", "COM3" = /dev/ttyS2). Throws PortError on failure.
     // PortOpen is emitted inside this call.
     void open(const std::string &portText, int baud);
+    // The device path open() used last.
+    std::string devicePath() const { return path_; }
     // PortClose is emitted inside this call. Closing a closed port does nothing.
     void close();
     bool isOpen() const;
@@ -44,8 +48,14 @@ public:
     // Moves up to count received bytes into dst; returns how many were moved.
     size_t GetBlock(uint8_t *dst, size_t count);
     size_t InBuffUsed() const;
+    // Waits, without processing events, until need bytes of output space are free. False when the
+    // port is closed or fails meanwhile (a wait that could never end).
+    bool WaitOutSpace(int need);
     void FlushInBuffer();
     void FlushOutBuffer();
+
+    // What open() says for a failure, from the device path and the errno of the failed open.
+    static std::string openFailureText(const std::string &path, int error);
 
 signals:
     // Received bytes are waiting (count = bytes available, capped at 65535).
@@ -54,8 +64,14 @@ signals:
     void PortClose();
 
 private:
+    void onReadyRead();
+    void onError(int error);
+
     Settings settings_;
     QSerialPort *port_ = nullptr;
+    std::string path_;
+    bool closing_ = false;
+    unsigned openCount_ = 0; // tells a stale peer-vanished close from the current session
 };
 
 } // namespace kv

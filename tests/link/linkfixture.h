@@ -1,0 +1,55 @@
+#pragma once
+// Shared by the link tests: hex helpers, a display that records what replies do, and a port and link
+// wired to a fake controller.
+#include "fakecontroller.h"
+#include "link/controllerlink.h"
+#include "link/serialport.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QtTest>
+#include <memory>
+#include <vector>
+
+inline std::vector<uint8_t> hex(const QByteArray &text) {
+    const QByteArray raw = QByteArray::fromHex(QByteArray(text).replace(' ', ""));
+    return {raw.begin(), raw.end()};
+}
+
+inline QByteArray toHex(const std::vector<uint8_t> &bytes) {
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())).toHex(' ').toUpper();
+}
+
+struct RecordingDisplay : kv::LinkDisplay {
+    QStringList log;
+    int refusals = 0;
+    void clearVersion() override { log << "clearVersion"; }
+    void clearSerial() override { log << "clearSerial"; }
+    void clearStatus() override { log << "clearStatus"; }
+    void showStatus(uint8_t e, int p) override { log << QString("status %1 %2").arg(e).arg(p); }
+    void showZeroPoint(int id, uint8_t v, bool ud) override { log << QString("zp %1=%2%3").arg(id).arg(v).arg(ud ? " ud" : ""); }
+    void exchangeRefused() override { ++refusals; }
+};
+
+// A fake controller and the program's port and link opened on it.
+struct Rig {
+    kv::FakeController sim;
+    std::unique_ptr<kv::SerialPort> port;
+    std::unique_ptr<kv::ControllerLink> link;
+    RecordingDisplay display;
+
+    explicit Rig(kv::LinkPolicy policy = {}, kv::SerialPort::Settings settings = {}) {
+        if (!sim.start())
+            return;
+        port = std::make_unique<kv::SerialPort>(settings, nullptr);
+        link = std::make_unique<kv::ControllerLink>(*port, policy);
+        link->setDisplay(&display);
+        port->open(sim.portPath(), 115200);
+    }
+    bool ok() const { return port && port->isOpen(); }
+    // Lets bytes already queued reach the fake controller.
+    bool settle(size_t bytes) {
+        return QTest::qWaitFor([&] { return sim.received().size() >= bytes; }, 3000);
+    }
+};
