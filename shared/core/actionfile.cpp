@@ -3,11 +3,11 @@
 #include "core/convert.h"
 #include "core/errors.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <stdexcept>
 
 namespace kv {
 
@@ -40,6 +40,8 @@ void putInt(std::string &out, long long v) {
 } // namespace
 
 std::string ActionFileText(const sActionInfo &a) {
+    if (a.StatementCount > a.Statements.size())
+        throw std::out_of_range("statement count exceeds the record");
     std::string s;
     putInt(s, a.LeadCode);
     putInt(s, static_cast<long long>(a.CodeText.size()));
@@ -54,8 +56,7 @@ std::string ActionFileText(const sActionInfo &a) {
     putInt(s, a.Platform);
     putInt(s, static_cast<int32_t>(a.StatementCount));
     s += "2:";
-    const size_t n = std::min<size_t>(a.StatementCount, a.Statements.size());
-    for (size_t i = 0; i < n; ++i) {
+    for (size_t i = 0; i < a.StatementCount; ++i) {
         const sStatement &st = a.Statements[i];
         putInt(s, static_cast<int32_t>(st.Number));
         putInt(s, static_cast<long long>(st.Name.size()));

@@ -56,7 +56,8 @@ struct sActionInfo {
     bool operator==(const sActionInfo &) const = default;
 };
 
-// The file's only line, exactly as Save writes it (no line end).
+// The file's only line, exactly as Save writes it (no line end). Throws std::out_of_range when
+// StatementCount exceeds the record.
 std::string ActionFileText(const sActionInfo &info);
 
 // Writes the action file at path, replacing it. False when it cannot be created or fully written;

@@ -84,9 +84,8 @@ private slots:
         std::string r = line.toStdString();
         QCOMPARE(QString::fromStdString(SplitToken(r)), field);
         QCOMPARE(QString::fromStdString(r), rest);
-        std::string_view v = line.toStdString();
-        std::string keep(v);
-        v = keep;
+        const std::string keep = line.toStdString();
+        std::string_view v = keep;
         QCOMPARE(QString::fromStdString(std::string(SplitToken(v))), field);
         QCOMPARE(QString::fromStdString(std::string(v)), rest);
     }

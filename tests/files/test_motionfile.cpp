@@ -199,6 +199,7 @@ private slots:
         sActionInfo a;
         a.StatementCount = 1001;
         QVERIFY_THROWS_EXCEPTION(std::out_of_range, ActionImage(a));
+        QVERIFY_THROWS_EXCEPTION(std::out_of_range, ActionFileText(a));
         a.StatementCount = 5;
         QCOMPARE(ImagePayloadLength(ActionImage(a)), 67u);
     }
