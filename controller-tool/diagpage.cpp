@@ -1,9 +1,768 @@
 #include "diagpage.h"
 
+#include "extdial.h"
 #include "kvdeskwindow.h"
+#include "memo.h"
 
-DiagPage::DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs) : QObject(DiagnosticTs), w_(w) {}
+#include "core/platform.h"
+#include "link/serialport.h"
+#include "ui/guard.h"
 
-void DiagPage::createIdCheckBoxes() {}
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QTimer>
 
-void DiagPage::DiagPfCb1Change() {}
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor Red(0xFF, 0, 0);
+const QColor Blue(0, 0, 0xFF);
+const QColor Maroon(0x80, 0, 0);
+
+// Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
+template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
+    return [g = kv::guarded(d, std::move(f))] { g(); };
+}
+template <class F> auto guardedIntSlot(kv::Dialogs &d, F f) {
+    return [g = kv::guarded(d, std::move(f))](int i) { g(i); };
+}
+
+// ---- pictures of Panel4, drawn here rather than stored ----
+
+void drawModule(QPainter &p, QPointF c, int id, qreal s) {
+    const QRectF r(c.x() - 13 * s, c.y() - 10 * s, 26 * s, 20 * s);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    p.setBrush(QColor(0xff, 0xc8, 0x3c));
+    p.drawRoundedRect(r, 4 * s, 4 * s);
+    p.setPen(Black);
+    QFont f = p.font();
+    f.setPixelSize(std::max(8, int(11 * s)));
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, QString::number(id));
+}
+
+void drawController(QPainter &p, QRectF r) {
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 1.5));
+    p.setBrush(QColor(0x3a, 0x6e, 0xb4));
+    p.drawRoundedRect(r, 6, 6);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(13);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, QStringLiteral("KVC"));
+}
+
+// A platform's robot as a figure with the IDs of the modules it carries.
+class PlatformPicture : public QWidget {
+public:
+    PlatformPicture(uint8_t code, const QComboBox *names, QWidget *parent)
+        : QWidget(parent), code_(code), names_(names) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.fillRect(rect(), Qt::white);
+        const qreal s = std::min(width() / 290.0, height() / 420.0);
+        p.scale(s, s);
+
+        QString title;
+        const int index = kv::PlatformIndex(code_);
+        if (names_ && index < names_->count())
+            title = names_->itemText(index);
+        if (title.trimmed().isEmpty())
+            title = QString::fromLatin1(kv::PlatformFixedName(index).data(),
+                                        qsizetype(kv::PlatformFixedName(index).size()));
+        QFont f = p.font();
+        f.setPixelSize(15);
+        f.setBold(true);
+        p.setFont(f);
+        p.setPen(Black);
+        p.drawText(QRectF(0, 6, 290, 22), Qt::AlignHCenter | Qt::AlignVCenter, title);
+
+        std::vector<int> ids;
+        for (int id = 0; id < 31; ++id)
+            if (kv::PlatformHasServo(code_, id))
+                ids.push_back(id);
+
+        if (code_ == 1 || code_ == 8 || code_ == 101)
+            humanoid(p, ids);
+        else
+            ring(p, ids);
+    }
+
+private:
+    // Two arms of three modules, two legs of five, and the 17th module at the neck.
+    void humanoid(QPainter &p, const std::vector<int> &ids) {
+        static const QPointF at[17] = {{92, 126},  {76, 176},  {66, 226},  {198, 126}, {214, 176}, {224, 226},
+                                       {122, 214}, {117, 250}, {113, 290}, {110, 330}, {106, 368}, {168, 214},
+                                       {173, 250}, {177, 290}, {180, 330}, {184, 368}, {145, 100}};
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0xdd, 0xdd, 0xdd));
+        p.drawEllipse(QPointF(145, 68), 24, 22); // head
+        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 8, Qt::SolidLine, Qt::RoundCap));
+        const int chains[4][5] = {{0, 1, 2, -1, -1}, {3, 4, 5, -1, -1}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}};
+        for (const auto &chain : chains)
+            for (int k = 0; k + 1 < 5 && chain[k + 1] >= 0; ++k)
+                p.drawLine(at[chain[k]], at[chain[k + 1]]);
+        drawController(p, QRectF(112, 118, 66, 80));
+        for (int id : ids)
+            if (id < 17)
+                drawModule(p, at[id], id, 1.0);
+    }
+
+    // The modules around the controller, each joined to it by its cable.
+    void ring(QPainter &p, const std::vector<int> &ids) {
+        const QPointF c(145, 220);
+        const qreal rx = 110, ry = 150;
+        std::vector<QPointF> pos;
+        for (size_t k = 0; k < ids.size(); ++k) {
+            const qreal a = -M_PI / 2 + 2 * M_PI * qreal(k) / qreal(ids.size());
+            pos.emplace_back(c.x() + rx * std::cos(a), c.y() + ry * std::sin(a));
+        }
+        p.setPen(QPen(QColor(0x99, 0x99, 0x99), 2));
+        for (const QPointF &q : pos)
+            p.drawLine(c, q);
+        drawController(p, QRectF(c.x() - 34, c.y() - 22, 68, 44));
+        const qreal s = ids.size() > 20 ? 0.8 : 1.0;
+        for (size_t k = 0; k < ids.size(); ++k)
+            drawModule(p, pos[k], ids[k], s);
+    }
+
+    uint8_t code_;
+    const QComboBox *names_;
+};
+
+QPixmap logoPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPointF c(size.width() / 2.0, size.height() / 2.0 - 30);
+    p.setPen(QPen(QColor(0x20, 0x40, 0x80), 3));
+    p.setBrush(QColor(0xe8, 0xee, 0xf8));
+    p.drawRoundedRect(QRectF(c.x() - 50, c.y() - 40, 100, 80), 18, 18); // robot head
+    p.setBrush(QColor(0xff, 0xc8, 0x3c));
+    p.drawEllipse(QPointF(c.x() - 20, c.y() - 5), 10, 10);
+    p.drawEllipse(QPointF(c.x() + 20, c.y() - 5), 10, 10);
+    p.drawLine(QPointF(c.x(), c.y() - 40), QPointF(c.x(), c.y() - 58));
+    p.drawEllipse(QPointF(c.x(), c.y() - 62), 4, 4);
+    QFont f;
+    f.setPixelSize(30);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(QColor(0x20, 0x40, 0x80));
+    p.drawText(QRectF(0, c.y() + 50, size.width(), 40), Qt::AlignCenter, QStringLiteral("KAVENOR"));
+    return pm;
+}
+
+// The controller board, shown until a port is opened.
+QPixmap controllerPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF board(30, 20, size.width() - 60, size.height() - 40);
+    p.setPen(QPen(QColor(0x10, 0x40, 0x10), 2));
+    p.setBrush(QColor(0x2f, 0x8a, 0x3e));
+    p.drawRoundedRect(board, 8, 8);
+    p.setBrush(QColor(0x22, 0x22, 0x22));
+    p.drawRect(QRectF(board.center().x() - 25, board.center().y() - 25, 50, 50)); // processor
+    p.setBrush(QColor(0xd0, 0xd0, 0xd0));
+    for (int k = 0; k < 6; ++k)
+        p.drawRect(QRectF(board.left() + 12 + k * 30, board.bottom() - 22, 20, 12)); // bus connectors
+    p.setPen(Qt::white);
+    QFont f;
+    f.setPixelSize(16);
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(QRectF(board.left(), board.top() + 6, board.width(), 24), Qt::AlignCenter, QStringLiteral("KVC"));
+    return pm;
+}
+
+// PC, cable and controller: how to connect.
+QPixmap connectionPicture(QSize size) {
+    QPixmap pm(size);
+    pm.fill(Qt::white);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+    p.setBrush(QColor(0xdd, 0xe6, 0xf0));
+    p.drawRect(QRectF(20, 30, 90, 60)); // screen
+    p.drawRect(QRectF(50, 92, 30, 10));
+    p.setBrush(QColor(0x2f, 0x8a, 0x3e));
+    p.drawRoundedRect(QRectF(size.width() - 110, 40, 90, 50), 6, 6);
+    QPainterPath cable;
+    cable.moveTo(110, 60);
+    cable.cubicTo(150, 120, size.width() - 150, 0, size.width() - 110, 65);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(QColor(0x20, 0x20, 0x20), 3));
+    p.drawPath(cable);
+    p.setPen(Qt::white);
+    p.drawText(QRectF(size.width() - 110, 40, 90, 50), Qt::AlignCenter, QStringLiteral("KVC"));
+    return pm;
+}
+
+} // namespace
+
+QString DiagPage::platformImageName(uint8_t code) {
+    if (code == 8)
+        return QStringLiteral("ImagePF008");
+    if (code == 0 || code == 4 || kv::PlatformRow(code) < 0)
+        return {};
+    return QStringLiteral("ImagePF%1").arg(code);
+}
+
+DiagPage::DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs) : QObject(DiagnosticTs), w_(w) {
+    setObjectName(QStringLiteral("DiagPage"));
+    auto label = [](QWidget *parent, const char *name, const char *text, QRect geo) {
+        auto *l = new QLabel(QString::fromUtf8(text), parent);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(geo);
+        return l;
+    };
+    auto button = [](QWidget *parent, const char *name, const char *text, QRect geo) {
+        auto *b = new QPushButton(QString::fromUtf8(text), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(geo);
+        b->setEnabled(false); // the port-open sequence enables them
+        return b;
+    };
+    auto idCombo = [](QWidget *parent, const char *name, QRect geo) {
+        auto *c = new QComboBox(parent);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(geo);
+        for (int i = 0; i <= 30; ++i)
+            c->addItem(QString::number(i));
+        return c;
+    };
+
+    LabelSeqOfD = label(DiagnosticTs, "LabelSeqOfD", "진단 순서", QRect(8, 4, 200, 18));
+    PageControl2 = new QTabWidget(DiagnosticTs);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setGeometry(4, 24, 478, 406);
+    TabSheet1 = new QWidget;
+    TabSheet1->setObjectName(QStringLiteral("TabSheet1"));
+    TabSheet2 = new QWidget;
+    TabSheet2->setObjectName(QStringLiteral("TabSheet2"));
+    TabSheet3 = new QWidget;
+    TabSheet3->setObjectName(QStringLiteral("TabSheet3"));
+    PageControl2->addTab(TabSheet1, QString::fromUtf8("1.에러 내용 확인"));
+    PageControl2->addTab(TabSheet2, QString::fromUtf8("2.vSM(QRT) 점검"));
+    PageControl2->addTab(TabSheet3, QString::fromUtf8("3.조립 점검"));
+
+    // 1. error explanation
+    BtErrRead = button(TabSheet1, "BtErrRead", "에러 코드 읽기", QRect(8, 8, 200, 32));
+
+    // 2. modules
+    Pf2Label = label(TabSheet2, "Pf2Label", "플랫폼", QRect(8, 6, 50, 18));
+    DiagPfCb1 = new QComboBox(TabSheet2);
+    DiagPfCb1->setObjectName(QStringLiteral("DiagPfCb1"));
+    DiagPfCb1->setGeometry(60, 3, 220, 22);
+    IdRangeLabel = label(TabSheet2, "IdRangeLabel", "검사할 ID", QRect(8, 24, 120, 16));
+    IdCbSample = new QCheckBox(TabSheet2);
+    IdCbSample->setObjectName(QStringLiteral("IdCbSample"));
+    IdCbSample->move(40, 40);
+    IdCbSample->hide();
+    BtStep1 = button(TabSheet2, "BtStep1", "vSM(QRT)의 연결 상태 확인", QRect(8, 140, 330, 32));
+    BtStep1Stop = button(TabSheet2, "BtStep1Stop", "멈춤", QRect(344, 140, 90, 32));
+    LabelCId = label(TabSheet2, "LabelCId", "현재 ID", QRect(8, 186, 52, 18));
+    CbVSM_ID = idCombo(TabSheet2, "CbVSM_ID", QRect(60, 183, 56, 22));
+    CbVSM_ID->setCurrentIndex(0);
+    LabelNId = label(TabSheet2, "LabelNId", "새 ID", QRect(126, 186, 40, 18));
+    CbVSM_NEW_ID = idCombo(TabSheet2, "CbVSM_NEW_ID", QRect(166, 183, 56, 22));
+    CbVSM_NEW_ID->setCurrentIndex(-1);
+    BtChangeID = button(TabSheet2, "BtChangeID", "ID 변경", QRect(230, 181, 100, 26));
+
+    ID0_PosPanel = new QFrame(TabSheet2);
+    ID0_PosPanel->setObjectName(QStringLiteral("ID0_PosPanel"));
+    ID0_PosPanel->setFrameShape(QFrame::StyledPanel);
+    ID0_PosPanel->setGeometry(8, 216, 190, 72);
+    ID0_PosDial = CreateID0_PosDial(ID0_PosPanel);
+    vSMIDLabel = label(ID0_PosPanel, "vSMIDLabel", "ID[0] :", QRect(78, 12, 100, 20));
+    ID0_PosLabel = label(ID0_PosPanel, "ID0_PosLabel", "127", QRect(78, 38, 100, 20));
+    for (QLabel *l : {vSMIDLabel, ID0_PosLabel}) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    QPalette pal = ID0_PosLabel->palette();
+    pal.setColor(QPalette::WindowText, Maroon);
+    ID0_PosLabel->setPalette(pal);
+    LabelKeyDes = label(TabSheet2, "LabelKeyDes", "※ 키보드 제어 :  [ 감소 , ]  증가", QRect(208, 244, 260, 18));
+
+    // 3. assembly
+    BtStep2 = button(TabSheet3, "BtStep2", "배치가 잘못된 vSM(QRT)가 있는지 확인", QRect(8, 8, 340, 32));
+    BtStep2Stop = button(TabSheet3, "BtStep2Stop", "멈춤", QRect(354, 8, 90, 32));
+    // Shown by the port-open sequence (not for a platform without modules).
+    for (QPushButton *b : {BtStep1, BtStep1Stop, BtStep2, BtStep2Stop})
+        b->hide();
+
+    // Pictures
+    Panel4 = new QFrame(DiagnosticTs);
+    Panel4->setObjectName(QStringLiteral("Panel4"));
+    Panel4->setGeometry(486, 8, 292, 422);
+    Panel4->setAutoFillBackground(true);
+    pal = Panel4->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    Panel4->setPalette(pal);
+    const QRect picture(1, 1, 290, 420);
+    auto *logo = new QLabel(Panel4);
+    logo->setObjectName(QStringLiteral("ImageLogo"));
+    logo->setGeometry(picture);
+    logo->setPixmap(logoPicture(picture.size()));
+    logo->hide();
+    ImageLogo = logo;
+    for (uint8_t code : kv::PlatformCodes) {
+        const QString name = platformImageName(code);
+        if (name.isEmpty())
+            continue;
+        auto *pic = new PlatformPicture(code, DiagPfCb1, Panel4);
+        pic->setObjectName(name);
+        pic->setGeometry(picture);
+        pic->hide();
+        platformImages.push_back(pic);
+    }
+    ImageKVC_h = new QLabel(Panel4);
+    ImageKVC_h->setObjectName(QStringLiteral("ImageKVC_h"));
+    ImageKVC_h->setGeometry(1, 1, 290, 200);
+    ImageKVC_h->setPixmap(controllerPicture(ImageKVC_h->size()));
+    ImageConn = new QLabel(Panel4);
+    ImageConn->setObjectName(QStringLiteral("ImageConn"));
+    ImageConn->setGeometry(1, 220, 290, 140);
+    ImageConn->setPixmap(connectionPicture(ImageConn->size()));
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(100);
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(100);
+
+    kv::Dialogs &d = w_.dialogs;
+    auto hook = [this, &d](QPushButton *b, void (DiagPage::*h)()) {
+        connect(b, &QPushButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+    };
+    hook(BtErrRead, &DiagPage::BtErrReadClick);
+    hook(BtStep1, &DiagPage::BtStep1Click);
+    hook(BtStep1Stop, &DiagPage::BtStep1StopClick);
+    hook(BtStep2, &DiagPage::BtStep2Click);
+    hook(BtStep2Stop, &DiagPage::BtStep2StopClick);
+    hook(BtChangeID, &DiagPage::BtChangeIDClick);
+    // Only the user's choices raise the change handlers, not the program's own selections.
+    connect(DiagPfCb1, &QComboBox::activated, this, guardedSlot(d, [this] { DiagPfCb1Change(); }));
+    connect(CbVSM_ID, &QComboBox::activated, this, guardedSlot(d, [this] { CbVSM_IDChange(); }));
+    connect(CbVSM_NEW_ID, &QComboBox::activated, this, guardedSlot(d, [this] { CbVSM_NEW_IDChange(); }));
+    connect(Timer1, &QTimer::timeout, this, guardedSlot(d, [this] { Timer1Timer(); }));
+    connect(Timer2, &QTimer::timeout, this, guardedSlot(d, [this] { Timer2Timer(); }));
+    auto dialChange = guardedIntSlot(d, [this](int index) { ID0_PosDialChange(index); });
+    ID0_PosDial->OnChange = [dialChange](TExtDial *, int index) { dialChange(index); };
+}
+
+void DiagPage::createIdCheckBoxes() {
+    for (int i = 0; i < 31; ++i) {
+        if (IdCheckBoxes[i])
+            continue;
+        auto *cb = new QCheckBox(QString::number(i), TabSheet2);
+        cb->setObjectName(QStringLiteral("IdCheckBox%1").arg(i));
+        cb->setFont(IdCbSample->font());
+        cb->adjustSize();
+        cb->move(IdCbSample->x() + 60 * (i / 5), IdCbSample->y() + 19 * (i % 5));
+        cb->setEnabled(false);
+        cb->setChecked(false);
+        cb->show();
+        IdCheckBoxes[i] = cb;
+    }
+}
+
+bool DiagPage::portOpen() const { return w_.ApdComPort1.isOpen(); }
+
+bool DiagPage::refuseWhileBusy() {
+    if (!w_.link.busy())
+        return false;
+    w_.exchangeRefused();
+    return true;
+}
+
+void DiagPage::enterDirectMode() {
+    if (w_.link.DirectMode == 0)
+        w_.link.SetDirectMode(true);
+}
+
+// ---- error explanation ----
+
+void DiagPage::BtErrReadClick() {
+    if (!portOpen() || refuseWhileBusy())
+        return;
+    kv::ControllerLink &link = w_.link;
+    if (link.DirectMode == 1)
+        link.SetDirectMode(false);
+
+    std::array<uint8_t, 100> data{};
+    data[0] = 2;
+    if (!link.ControllerCommand(kv::CmdReadStatus, 1, 1, data)) {
+        data[0] = 1;
+        link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
+    }
+
+    QTextEdit *m = w_.Memo1;
+    const KvdeskTexts &t = w_.texts;
+    memo::clear(m);
+    memo::setColor(m, Black);
+    memo::append(m, t.q("T104") + QStringLiteral("  "));
+    memo::setColor(m, Red);
+
+    const int code = link.state.ControllerErrorCode;
+    const std::string ec = "EC" + std::to_string(code);
+    auto remedy = [&](bool withText) {
+        memo::setColor(m, Black);
+        memo::append(m, QStringLiteral("\n") + t.q("T105") + QStringLiteral("  "));
+        if (withText) {
+            memo::setColor(m, Blue);
+            memo::append(m, t.q(ec + "S"));
+        }
+    };
+    switch (code) {
+    case 1: case 2: case 5: case 6: case 7: case 8: case 12:
+        memo::append(m, t.q(ec));
+        remedy(true);
+        break;
+    case 3: case 4:
+        memo::append(m, t.q(ec));
+        break;
+    case 9:
+        memo::append(m, t.q(ec));
+        remedy(false);
+        break;
+    case 10: case 11: {
+        memo::append(m, t.q(ec) + QStringLiteral("\n"));
+        memo::setColor(m, Black);
+        memo::append(m, QStringLiteral("   ID : "));
+        memo::setColor(m, Red);
+        // Bit n of the big-endian mask in data bytes 2 to 5: the module with ID n failed.
+        const uint32_t mask = uint32_t(data[2]) << 24 | uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5];
+        QString ids;
+        for (int id = 0; id < 32; ++id)
+            if (mask & (1u << id))
+                ids += QLatin1Char(' ') + QString::number(id);
+        memo::append(m, ids);
+        remedy(true);
+        break;
+    }
+    case 255:
+        memo::clear(m);
+        memo::setColor(m, Red);
+        memo::append(m, t.q("EC255"));
+        break;
+    default:
+        break;
+    }
+    kv::ControllerLink::ProcessMessages();
+}
+
+// ---- platform ----
+
+void DiagPage::HidePlatformImages() {
+    ImageLogo->hide();
+    for (QWidget *p : platformImages)
+        p->hide();
+}
+
+void DiagPage::DiagPfCb1Change() {
+    HidePlatformImages();
+    kv::ControllerLink::ProcessMessages();
+    const int index = DiagPfCb1->currentIndex();
+    // No selection (a controller platform missing from the table) is treated as code 0.
+    const uint8_t code = index >= 0 && index < kv::PlatformCount ? kv::PlatformCodeAt(index) : 0;
+    const QString picture = platformImageName(code);
+    QWidget *shown = picture.isEmpty() ? nullptr : Panel4->findChild<QWidget *>(picture);
+    if (code == 0 || !shown) {
+        ImageLogo->show();
+        memo::clear(w_.Memo1);
+        const bool all = code != 0; // codes 4 to 7
+        for (QCheckBox *cb : IdCheckBoxes)
+            if (cb)
+                cb->setChecked(all);
+    } else {
+        shown->show();
+        shown->raise();
+        for (int id = 0; id < 31; ++id)
+            if (IdCheckBoxes[id])
+                IdCheckBoxes[id]->setChecked(kv::PlatformHasServo(code, id) == 1);
+    }
+    for (QCheckBox *cb : IdCheckBoxes)
+        if (cb)
+            cb->setEnabled(true);
+}
+
+// ---- connection check ----
+
+void DiagPage::BtStep1Click() {
+    if (!portOpen())
+        return;
+    BtStep1->setEnabled(false);
+    BtStep1->setText(w_.texts.q("T98"));
+    Timer2->stop();
+    if (BtStep2->text() != w_.texts.q("T67"))
+        BtStep2StopClick();
+    BtStep1Stop->setEnabled(true);
+    BtErrRead->setEnabled(false);
+    Timer2->start();
+    kv::ControllerLink::ProcessMessages();
+}
+
+void DiagPage::BtStep1StopClick() {
+    Timer2->stop();
+    BtStep1->setText(w_.texts.q("T97"));
+    BtErrRead->setEnabled(true);
+    BtStep1Stop->setEnabled(false);
+    BtStep1->setEnabled(true);
+    kv::ControllerLink::ProcessMessages();
+    kv::ControllerLink::Delay(100);
+}
+
+void DiagPage::Timer2Timer() {
+    // Closed port or another exchange waiting: try again at the next tick.
+    if (!portOpen() || w_.link.busy())
+        return;
+    Timer2->stop();
+    enterDirectMode();
+
+    QTextEdit *m = w_.Memo1;
+    const KvdeskTexts &t = w_.texts;
+    ToolState &st = w_.st;
+    memo::clear(m);
+    memo::setColor(m, Black);
+    if (st.MissingCount > 0) {
+        memo::setBold(m, true);
+        memo::append(m, t.q("T82") + QLatin1Char(' '));
+        memo::setColor(m, Red);
+        memo::append(m, QString::number(st.MissingCount));
+        memo::setColor(m, Black);
+        memo::append(m, QLatin1Char(' ') + t.q("T83") + QLatin1Char('\n'));
+        memo::setBold(m, false);
+        memo::addLine(m, t.q("T84"));
+    } else {
+        memo::setBold(m, true);
+        memo::addLine(m, t.q("T85"));
+        memo::setBold(m, false);
+        memo::addLine(m, t.q("T86"));
+        BtStep2->setEnabled(true);
+    }
+
+    st.MissingCount = 0;
+    for (int id = 0; id <= 30; ++id) {
+        if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
+            continue;
+        st.ServoPositions[id] = w_.link.ServoReadPosition(uint8_t(id));
+        if (st.ServoPositions[id] == kv::ServoSilent) {
+            memo::setStyle(m, Red, true);
+            ++st.MissingCount;
+        } else {
+            memo::setStyle(m, Blue, false);
+        }
+        memo::append(m, QLatin1Char(' ') + QString::number(id));
+        memo::setColor(m, Black);
+        kv::ControllerLink::ProcessMessages();
+    }
+
+    if (BtStep1->text() == t.q("T97"))
+        Timer2->stop();
+    else if (BtStep1->text() == t.q("T98"))
+        Timer2->start();
+}
+
+// ---- assembly check ----
+
+QString DiagPage::step2RunningCaption(int id) const {
+    return w_.texts.q("T101") + QString::number(id) + w_.texts.q("T102");
+}
+
+void DiagPage::BtStep2Click() {
+    if (!portOpen() || refuseWhileBusy())
+        return;
+    ToolState &st = w_.st;
+    const KvdeskTexts &t = w_.texts;
+    st.WiggleIndex = 0;
+    BtStep2Stop->setEnabled(true);
+    Timer1->stop();
+    kv::ControllerLink::ProcessMessages();
+    if (BtStep1->text() == t.q("T98"))
+        BtStep1StopClick();
+    st.AssemblyFirstTick = 1;
+    st.AssemblyPrevId = st.AssemblyId;
+
+    if (BtStep2->text() == t.q("T67")) {
+        st.ServoPositions.fill(0);
+        st.AssemblyId = 0;
+    } else {
+        int next = -1;
+        for (int id = st.AssemblyId + 1; id <= 30; ++id)
+            if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked()) {
+                next = id;
+                break;
+            }
+        w_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
+        w_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
+        if (next < 0) {
+            st.AssemblyId = 0;
+            BtStep2->setText(t.q("T67"));
+            BtStep2Stop->setEnabled(false);
+            memo::clear(w_.Memo1);
+            memo::addLine(w_.Memo1, t.q("T87"));
+            return;
+        }
+        st.AssemblyId = next;
+    }
+    BtStep2->setText(step2RunningCaption(st.AssemblyId));
+    Timer1->start();
+}
+
+void DiagPage::BtStep2StopClick() {
+    Timer1->stop();
+    w_.st.AssemblyId = 0;
+    BtStep2->setText(w_.texts.q("T67"));
+    BtErrRead->setEnabled(true);
+    BtStep2Stop->setEnabled(false);
+    kv::ControllerLink::ProcessMessages();
+    kv::ControllerLink::Delay(100);
+}
+
+void DiagPage::writeAssemblyLines(int id) {
+    QTextEdit *m = w_.Memo1;
+    const KvdeskTexts &t = w_.texts;
+    memo::setColor(m, Black);
+    memo::append(m, t.q("T90") + QStringLiteral(" [ "));
+    memo::setColor(m, Red);
+    memo::append(m, QString::number(id));
+    memo::setColor(m, Black);
+    memo::append(m, QStringLiteral(" ]") + t.q("T91"));
+    memo::addLine(m, t.q("T92"));
+    memo::addLine(m, QStringLiteral("  ID [ "));
+    memo::setColor(m, Red);
+    memo::append(m, QString::number(id));
+    memo::setColor(m, Black);
+    memo::append(m, t.q("T93") + QLatin1Char(' ') + QString::number(w_.st.ServoPositions[id]) + QLatin1Char(' '));
+}
+
+void DiagPage::Timer1Timer() {
+    // Closed port or another exchange waiting: try again at the next tick.
+    if (!portOpen() || w_.link.busy())
+        return;
+    ToolState &st = w_.st;
+    const KvdeskTexts &t = w_.texts;
+    QTextEdit *m = w_.Memo1;
+    // The tick holds to the ID it started with, whatever clicks arrive while it waits.
+    const int id = std::clamp(st.AssemblyId, 0, 30);
+    Timer1->stop();
+    enterDirectMode();
+
+    if (st.AssemblyFirstTick == 1) {
+        st.AssemblyFirstTick = 0;
+        memo::clear(m);
+        bool answered = false;
+        for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+            kv::ControllerLink::ProcessMessages();
+            kv::ControllerLink::Delay(100);
+            st.ServoPositions[id] = w_.link.ServoReadPosition(uint8_t(id));
+            answered = st.ServoPositions[id] != kv::ServoSilent;
+        }
+        // A click during the reads stopped the check or moved it on: that click owns the timer now.
+        if (BtStep2->text() == t.q("T67") || st.AssemblyId != id || st.AssemblyFirstTick == 1)
+            return;
+        if (!answered) {
+            w_.dialogs.showMessage(QStringLiteral("vSM[ ") + QString::number(id) + t.q("T88"));
+            return;
+        }
+        writeAssemblyLines(id);
+    }
+
+    if (memo::lineCount(m) > 5) {
+        memo::clear(m);
+        writeAssemblyLines(id);
+        kv::ControllerLink::ProcessMessages();
+    }
+
+    if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked()) {
+        w_.link.ServoWriteIo(uint8_t(id), st.IoCycle);
+        st.IoCycle = uint8_t((st.IoCycle + 1) % 4);
+        // A module resting near an end of its range is not sent past it.
+        auto target = [&] { return std::clamp(st.ServoPositions[id] + WiggleOffsets[size_t(st.WiggleIndex)], 0, 254); };
+        w_.link.ServoMove(uint8_t(id), uint8_t(target()), 3);
+        st.WiggleIndex = (st.WiggleIndex + 1) % 12;
+        memo::append(m, QString::number(target()) + QLatin1Char(' '));
+    }
+
+    if (BtStep2->text() != t.q("T67"))
+        Timer1->start();
+}
+
+// ---- ID change and dial ----
+
+void DiagPage::BtChangeIDClick() {
+    if (!portOpen() || CbVSM_NEW_ID->currentText().isEmpty())
+        return;
+    // Without a current ID there is no module to address.
+    const int current = CbVSM_ID->currentIndex();
+    if (current < 0 || refuseWhileBusy())
+        return;
+    const int newId = CbVSM_NEW_ID->currentIndex();
+    enterDirectMode();
+    uint8_t reply[2] = {};
+    if (!w_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply))
+        return;
+    QTextEdit *m = w_.Memo1;
+    memo::clear(m);
+    memo::setColor(m, Blue);
+    memo::append(m, w_.texts.q("T106"));
+    memo::setColor(m, Black);
+    memo::append(m, QStringLiteral(" : "));
+    memo::setColor(m, Red);
+    memo::append(m, QString::number(current) + QStringLiteral(" -> ") + QString::number(newId));
+    {
+        const QSignalBlocker quiet(CbVSM_ID);
+        CbVSM_ID->setCurrentIndex(reply[0]);
+    }
+    vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(reply[0]));
+}
+
+void DiagPage::CbVSM_IDChange() {
+    w_.st.DialBoundsKnown = 0;
+    vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(CbVSM_ID->currentIndex()));
+}
+
+void DiagPage::CbVSM_NEW_IDChange() { CbVSM_IDChange(); }
+
+void DiagPage::ID0_PosDialChange(int Index) {
+    if (!portOpen())
+        return;
+    const int current = CbVSM_ID->currentIndex();
+    if (current < 0 || refuseWhileBusy())
+        return;
+    enterDirectMode();
+    ToolState &st = w_.st;
+    if (st.DialBoundsKnown == 0) {
+        uint8_t min = 0, max = 0;
+        if (w_.link.ServoReadBounds(uint8_t(current), min, max) && max != 255 && min <= max) {
+            st.DialBoundsKnown = 1;
+            ID0_PosDial->setMinPos(min);
+            ID0_PosDial->setMaxPos(max);
+        }
+    }
+    if (Index >= ID0_PosDial->MinPos() && Index <= ID0_PosDial->MaxPos())
+        w_.link.ServoMove(uint8_t(current), uint8_t(ID0_PosDial->Position()), 2);
+    ID0_PosLabel->setText(QString::number(ID0_PosDial->Position()));
+}

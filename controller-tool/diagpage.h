@@ -1,13 +1,21 @@
 #pragma once
 // Self-diagnosis page: error explanation, connection check, ID change, dial, assembly check.
 #include <QObject>
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QFrame;
 class QLabel;
 class QPushButton;
+class QTabWidget;
+class QTimer;
 class QWidget;
 class KvdeskWindow;
+class TExtDial;
 
 class DiagPage : public QObject {
     Q_OBJECT
@@ -19,13 +27,49 @@ public:
     void createIdCheckBoxes();
     // The platform chooser changed (also run by the identification).
     void DiagPfCb1Change();
+    // Hides the logo and every platform picture of Panel4.
+    void HidePlatformImages();
+
+    void BtErrReadClick();
+    void BtStep1Click();
+    void BtStep1StopClick();
+    void Timer2Timer();
+    void BtStep2Click();
+    void BtStep2StopClick();
+    void Timer1Timer();
+    void CbVSM_IDChange();
+    void CbVSM_NEW_IDChange();
+    void BtChangeIDClick();
+    void ID0_PosDialChange(int Index);
+
+    // The object name of a platform's picture ("ImagePF008" for code 8); empty for codes without one.
+    static QString platformImageName(uint8_t code);
+    // The moves of the assembly check swing this far around the resting position.
+    static constexpr std::array<int, 12> WiggleOffsets{1, 2, 3, 2, 1, 0, -1, -2, -3, -2, -1, 0};
 
     QPushButton *BtStep1 = nullptr, *BtStep1Stop = nullptr, *BtErrRead = nullptr, *BtChangeID = nullptr,
                 *BtStep2 = nullptr, *BtStep2Stop = nullptr;
-    QComboBox *DiagPfCb1 = nullptr;
+    QComboBox *DiagPfCb1 = nullptr, *CbVSM_ID = nullptr, *CbVSM_NEW_ID = nullptr;
     QLabel *ImageKVC_h = nullptr, *ImageConn = nullptr;
     QCheckBox *IdCheckBoxes[31] = {};
+    QCheckBox *IdCbSample = nullptr;
+    QTabWidget *PageControl2 = nullptr;
+    QWidget *TabSheet1 = nullptr, *TabSheet2 = nullptr, *TabSheet3 = nullptr;
+    QLabel *LabelSeqOfD = nullptr, *Pf2Label = nullptr, *IdRangeLabel = nullptr, *LabelCId = nullptr,
+           *LabelNId = nullptr, *LabelKeyDes = nullptr, *vSMIDLabel = nullptr, *ID0_PosLabel = nullptr;
+    QFrame *Panel4 = nullptr, *ID0_PosPanel = nullptr;
+    TExtDial *ID0_PosDial = nullptr;
+    QWidget *ImageLogo = nullptr;
+    std::vector<QWidget *> platformImages; // ImagePF1 .. ImagePF162
+    QTimer *Timer1 = nullptr, *Timer2 = nullptr;
 
 private:
+    bool portOpen() const;
+    // True (and the user told) when another exchange is waiting.
+    bool refuseWhileBusy();
+    void enterDirectMode();
+    void writeAssemblyLines(int id);
+    QString step2RunningCaption(int id) const;
+
     KvdeskWindow &w_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 // The shared message area Memo1 (a rich text box): coloured and bold text, lines, line count.
+// The style set last applies to every text added after it; emptying the box sets black, regular.
 #include <QColor>
 #include <QString>
 
@@ -7,14 +8,21 @@ class QTextEdit;
 
 namespace memo {
 
-// Colour and weight of the text added next (like a rich edit's selection attributes).
+// Colour and weight of the text added next.
 void setStyle(QTextEdit *m, QColor color, bool bold);
-// Adds text at the end, without a line break.
+// Only the colour, or only the weight, of the text added next; the other stays.
+void setColor(QTextEdit *m, QColor color);
+void setBold(QTextEdit *m, bool bold);
+// Adds text at the end, without a line break; "\n" in it starts a new line.
 void append(QTextEdit *m, const QString &text);
-// Adds a line (the text, then a line break) at the end.
+// Puts the text on a line of its own at the end. When the box is empty or ends in a line break, the
+// line is closed and the next text goes below it; otherwise the text starts a new line that the next
+// text continues.
 void addLine(QTextEdit *m, const QString &text);
-// Number of lines the box holds.
-int lineCount(const QTextEdit *m);
+// Lines as displayed: a wrapped line counts as several; an empty last line after a break does not.
+int lineCount(QTextEdit *m);
 void clear(QTextEdit *m);
+// The text of the box, lines separated by "\n" (for tests and logs).
+QString plainText(const QTextEdit *m);
 
 } // namespace memo

@@ -2,10 +2,334 @@
 
 #include "kvdeskwindow.h"
 
-ZeroPointPage::ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs) : QObject(ZeropointTs), w_(w) {}
+#include "core/codepage.h"
+#include "core/convert.h"
+#include "core/inifile.h"
+#include "link/serialport.h"
+#include "ui/guard.h"
 
-void ZeroPointPage::createZeroPointEdits() {}
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QToolButton>
+#include <QVBoxLayout>
 
-void ZeroPointPage::setDefaultUpDowns() {}
+#include <algorithm>
+#include <memory>
 
-void ZeroPointPage::showZeroPoint(int, uint8_t, bool) {}
+namespace {
+
+const QColor White(255, 255, 255);
+const QColor Red(255, 0, 0);
+const QColor Aqua(0, 255, 255);
+
+QString idKey(int id) { return QStringLiteral("ID%1").arg(id); }
+
+// The edit's text converted to an integer, cut to its low 8 bits (300 becomes 44, -1 becomes 255).
+uint8_t low8(const QString &text) { return static_cast<uint8_t>(kv::strToInt(kv::toCp949(text)) & 0xFF); }
+
+std::string localPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+// Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
+template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
+    return [g = kv::guarded(d, std::move(f))] { g(); };
+}
+
+} // namespace
+
+ZpUpDown::ZpUpDown(QWidget *parent) : QWidget(parent) {
+    auto *lay = new QVBoxLayout(this);
+    lay->setContentsMargins(0, 0, 0, 0);
+    lay->setSpacing(0);
+    up_ = new QToolButton(this);
+    up_->setObjectName(QStringLiteral("Up"));
+    up_->setArrowType(Qt::UpArrow);
+    down_ = new QToolButton(this);
+    down_->setObjectName(QStringLiteral("Down"));
+    down_->setArrowType(Qt::DownArrow);
+    for (QToolButton *b : {up_, down_}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setFocusPolicy(Qt::NoFocus);
+        lay->addWidget(b);
+    }
+    connect(up_, &QToolButton::clicked, this, [this] {
+        setPosition(position_ + 1);
+        emit Click();
+    });
+    connect(down_, &QToolButton::clicked, this, [this] {
+        setPosition(position_ - 1);
+        emit Click();
+    });
+}
+
+void ZpUpDown::setPosition(int p) { position_ = std::clamp(p, Min, Max); }
+
+ZeroPointPage::ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs) : QObject(ZeropointTs), w_(w) {
+    setObjectName(QStringLiteral("ZeroPointPage"));
+    ZpGB = new QGroupBox(QString::fromUtf8("영점 데이터"), ZeropointTs);
+    ZpGB->setObjectName(QStringLiteral("ZpGB"));
+    ZpGB->setGeometry(8, 8, 600, 196);
+
+    ZpEditSample = new QLineEdit(ZpGB);
+    ZpEditSample->setObjectName(QStringLiteral("ZpEditSample"));
+    ZpEditSample->setGeometry(9, 40, 30, 21);
+    ZpEditSample->hide();
+
+    for (int n = 0; n < 31; ++n) {
+        const int col = n < 16 ? n : n - 16;
+        const int top = n < 16 ? 40 : 128;
+        auto *label = new QLabel(QString::number(n), ZpGB);
+        label->setObjectName(QStringLiteral("ZpIdLabel%1").arg(n));
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+        label->setGeometry(9 + 37 * col, top - 18, 30, 16);
+
+        auto *ud = new ZpUpDown(ZpGB);
+        ud->setObjectName(QStringLiteral("UpDown%1").arg(n));
+        ud->setGeometry(9 + 37 * col, n < 16 ? 64 : 152, 30, 29);
+        UpDowns[n] = ud;
+        connect(ud, &ZpUpDown::Click, this, guardedSlot(w_.dialogs, [this, n] { UpDownClick(n); }));
+    }
+
+    auto makeButton = [](QWidget *parent, const char *name, const char *caption, QRect geo) {
+        auto *b = new QPushButton(QString::fromUtf8(caption), parent);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(geo);
+        return b;
+    };
+    BtZpRead = makeButton(ZeropointTs, "BtZpRead", "영점 읽기", QRect(624, 16, 140, 32));
+    BtZpWrite = makeButton(ZeropointTs, "BtZpWrite", "영점 쓰기", QRect(624, 56, 140, 32));
+    BtSetDefault = makeButton(ZeropointTs, "BtSetDefault", "기본 영점", QRect(624, 96, 140, 32));
+    BitBtn1 = makeButton(ZeropointTs, "BitBtn1", "기본 자세 확인", QRect(624, 136, 140, 32));
+    Panel2 = new QWidget(ZeropointTs);
+    Panel2->setObjectName(QStringLiteral("Panel2"));
+    Panel2->setGeometry(8, 212, 600, 44);
+    BtLoadFile = makeButton(Panel2, "BtLoadFile", "파일 읽기", QRect(0, 6, 140, 32));
+    BtSaveFile = makeButton(Panel2, "BtSaveFile", "파일 저장", QRect(148, 6, 140, 32));
+
+    auto hook = [this](QPushButton *b, void (ZeroPointPage::*h)()) {
+        connect(b, &QPushButton::clicked, this, guardedSlot(w_.dialogs, [this, h] { (this->*h)(); }));
+    };
+    hook(BtZpRead, &ZeroPointPage::BtZpReadClick);
+    hook(BtZpWrite, &ZeroPointPage::BtZpWriteClick);
+    hook(BtSetDefault, &ZeroPointPage::BtSetDefaultClick);
+    hook(BitBtn1, &ZeroPointPage::BitBtn1Click);
+    hook(BtLoadFile, &ZeroPointPage::BtLoadFileClick);
+    hook(BtSaveFile, &ZeroPointPage::BtSaveFileClick);
+}
+
+void ZeroPointPage::createZeroPointEdits() {
+    for (int i = 0; i < 31; ++i) {
+        if (ZeroPointEdits[i])
+            continue;
+        w_.link.state.ControllerZeroPoints[i] = 0;
+        auto *e = new QLineEdit(ZpGB);
+        e->setObjectName(QStringLiteral("ZeroPointEdit%1").arg(i));
+        e->setFrame(false);
+        const int col = i < 16 ? i : i - 16;
+        e->setGeometry(9 + 37 * col, i < 16 ? 40 : 128, 30, 21);
+        e->setFont(ZpEditSample->font());
+        ZeroPointEdits[i] = e;
+        setEditColour(i, White);
+        guardInput(e);
+        e->show();
+    }
+}
+
+void ZeroPointPage::setDefaultUpDowns() {
+    for (int i = 0; i < 31; ++i)
+        UpDowns[i]->setPosition(DefaultZeroPoints[i]);
+}
+
+void ZeroPointPage::showZeroPoint(int id, uint8_t value, bool setUpDown) {
+    if (id < 0 || id > 30 || !ZeroPointEdits[id])
+        return;
+    ZeroPointEdits[id]->setText(QString::number(value));
+    setEditColour(id, White);
+    if (setUpDown)
+        UpDowns[id]->setPosition(value);
+}
+
+void ZeroPointPage::setEditColour(int id, const QColor &c) {
+    QLineEdit *e = ZeroPointEdits[id];
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, c);
+    e->setPalette(p);
+}
+
+void ZeroPointPage::colourAgainstController(int id, int value) {
+    const uint8_t z = w_.link.state.ControllerZeroPoints[id];
+    if (z == 0)
+        return;
+    setEditColour(id, value > z ? Red : value < z ? Aqua : White);
+}
+
+bool ZeroPointPage::portOpen() const { return w_.ApdComPort1.isOpen(); }
+
+bool ZeroPointPage::refuseWhileBusy() {
+    if (!w_.link.busy())
+        return false;
+    w_.exchangeRefused();
+    return true;
+}
+
+// Zero points are stored as code page 949 text, one per line of the file: a character that code page
+// cannot hold is refused as it is typed, and a paste keeps only its first line, as a one-line edit does.
+void ZeroPointPage::guardInput(QLineEdit *e) {
+    auto last = std::make_shared<QString>();
+    connect(e, &QLineEdit::textChanged, this, [last](const QString &t) {
+        if (kv::tryToCp949(t))
+            *last = t;
+    });
+    connect(e, &QLineEdit::textEdited, this, [this, e, last](const QString &t) {
+        const qsizetype lineBreak = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+        if (lineBreak >= 0) {
+            const int cursor = e->cursorPosition();
+            e->setText(t.left(lineBreak) + t.mid(cursor));
+            e->setCursorPosition(int(lineBreak));
+        }
+        if (kv::tryToCp949(e->text()))
+            return;
+        e->setText(*last);
+        w_.dialogs.showMessage(QStringLiteral("This character cannot be stored in a zero-point file."));
+    });
+}
+
+void ZeroPointPage::UpDownClick(int id) {
+    const int p = UpDowns[id]->position();
+    ZeroPointEdits[id]->setText(QString::number(p));
+    colourAgainstController(id, p);
+    if (w_.link.state.ControllerZeroPoints[id] != 0)
+        kv::ControllerLink::ProcessMessages();
+}
+
+void ZeroPointPage::BtSetDefaultClick() {
+    for (int id = 0; id < 31; ++id) {
+        const int v = DefaultZeroPoints[id];
+        colourAgainstController(id, v);
+        ZeroPointEdits[id]->setText(QString::number(v));
+        UpDowns[id]->setPosition(v);
+    }
+}
+
+void ZeroPointPage::BtZpReadClick() {
+    if (!portOpen()) {
+        w_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
+        return;
+    }
+    if (refuseWhileBusy())
+        return;
+    w_.link.SetDirectMode(false);
+    for (QLineEdit *e : ZeroPointEdits)
+        e->clear();
+    std::array<uint8_t, 256> data{};
+    data[0] = 1;
+    // An accepted reply fills the edits, the up-downs and the controller values (showZeroPoint).
+    if (!w_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data))
+        w_.dialogs.showMessage(QStringLiteral("Zero Point reading failed"));
+}
+
+void ZeroPointPage::BtZpWriteClick() {
+    if (!portOpen()) {
+        w_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
+        return;
+    }
+    if (refuseWhileBusy())
+        return;
+    w_.link.SetDirectMode(false);
+
+    std::array<uint8_t, 31> value{};
+    for (int id = 0; id < 16; ++id) {
+        if (ZeroPointEdits[id]->text().isEmpty()) {
+            w_.dialogs.showMessage(QStringLiteral("Zero Point data invalid"));
+            return;
+        }
+        value[id] = low8(ZeroPointEdits[id]->text());
+    }
+    bool full = true;
+    for (int id = 16; id < 31; ++id) {
+        if (ZeroPointEdits[id]->text().isEmpty())
+            full = false;
+        else
+            value[id] = low8(ZeroPointEdits[id]->text());
+    }
+
+    auto send = [this, &value](uint8_t count) {
+        std::array<uint8_t, 256> data{};
+        std::copy_n(value.begin(), count, data.begin());
+        return w_.link.ControllerCommand(kv::CmdWriteZeroPoints, 1, count, data);
+    };
+    int n = 0;
+    if (full && send(31))
+        n = 31;
+    else if (send(16))
+        n = 16;
+
+    if (n > 0) {
+        w_.dialogs.showMessage(QStringLiteral("Zero Point writing successful!"));
+        for (int id = 0; id < n; ++id) {
+            w_.link.state.ControllerZeroPoints[id] = value[id];
+            setEditColour(id, White);
+            UpDowns[id]->setPosition(value[id]);
+        }
+    } else {
+        w_.dialogs.showMessage(QStringLiteral("Zero Point writing failed."));
+    }
+    kv::ControllerLink::ProcessMessages();
+    kv::ControllerLink::Delay(50);
+}
+
+void ZeroPointPage::BitBtn1Click() { w_.link.SendRemoteKeyRaw(4); }
+
+void ZeroPointPage::BtLoadFileClick() {
+    QString name = w_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"));
+    if (name.isEmpty())
+        return;
+    // From the first use on, a name typed without extension means the ".INI" file.
+    if (openDefaultExt_ && QFileInfo(name).suffix().isEmpty() && !QFileInfo::exists(name)) {
+        if (!QFileInfo::exists(name + QStringLiteral(".INI")) && QFileInfo::exists(name + QStringLiteral(".ini")))
+            name += QStringLiteral(".ini");
+        else
+            name += QStringLiteral(".INI");
+    }
+    openDefaultExt_ = true;
+
+    const kv::IniFile ini(localPath(name));
+    std::array<uint8_t, 31> loaded{};
+    for (int n = 0; n < 31; ++n)
+        loaded[n] = static_cast<uint8_t>(
+            kv::strToInt(ini.readString("LINK", idKey(n).toStdString(), "127")) & 0xFF);
+
+    for (int id = 0; id < 31; ++id) {
+        const QString old = ZeroPointEdits[id]->text();
+        const int v = loaded[id];
+        if (old.isEmpty()) {
+            setEditColour(id, White);
+        } else {
+            const int o = low8(old);
+            setEditColour(id, o < v ? Red : o > v ? Aqua : White);
+        }
+        ZeroPointEdits[id]->setText(QString::number(v));
+        UpDowns[id]->setPosition(v);
+    }
+}
+
+void ZeroPointPage::BtSaveFileClick() {
+    const QString chosen = w_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
+    if (chosen.isEmpty())
+        return;
+    const QFileInfo fi(chosen);
+    const QString base = fi.fileName().contains(QLatin1Char('.')) ? fi.fileName().left(fi.fileName().lastIndexOf(QLatin1Char('.')))
+                                                                   : fi.fileName();
+    const QString path = fi.dir().filePath(base + QStringLiteral(".INI"));
+
+    kv::IniFile ini(localPath(path));
+    for (int n = 0; n < 31; ++n) {
+        const QString t = ZeroPointEdits[n]->text();
+        ini.writeString("LINK", idKey(n).toStdString(), t.isEmpty() ? std::string("127") : kv::toCp949(t));
+    }
+}

@@ -1,0 +1,329 @@
+// The zero-point page driven through the window, against the fake controller.
+#include "kvdeskwindow.h"
+
+#include "fakecontroller.h"
+#include "ui/dialogs.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QColor White(255, 255, 255), Red(255, 0, 0), Aqua(0, 255, 255);
+
+struct Frame {
+    uint8_t command;
+    std::vector<uint8_t> data;
+};
+
+// Controller frames in what the fake received.
+std::vector<Frame> frames(const std::vector<uint8_t> &b) {
+    static const uint8_t head[8] = {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA};
+    std::vector<Frame> out;
+    for (size_t i = 0; i + 15 <= b.size(); ++i) {
+        if (!std::equal(head, head + 8, b.begin() + long(i)))
+            continue;
+        const size_t len = size_t(b[i + 10]) << 24 | size_t(b[i + 11]) << 16 | size_t(b[i + 12]) << 8 | b[i + 13];
+        if (i + 15 + len > b.size())
+            break;
+        out.push_back({b[i + 8], std::vector<uint8_t>(b.begin() + long(i) + 14, b.begin() + long(i + 14 + len))});
+        i += 14 + len;
+    }
+    return out;
+}
+
+struct Rig {
+    QTemporaryDir dir;
+    kv::ScriptedDialogs dialogs;
+    kv::FakeController sim;
+    std::unique_ptr<KvdeskWindow> w;
+
+    bool setUp(bool open = true) {
+        if (!dir.isValid())
+            return false;
+        w = std::make_unique<KvdeskWindow>(dialogs, dir.path());
+        w->show();
+        if (!open)
+            return true;
+        if (!sim.start())
+            return false;
+        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return w->diagPage->BtErrRead->isEnabled(); }, 10000))
+            return false;
+        sim.clearReceived();
+        dialogs.messages.clear();
+        return true;
+    }
+    ZeroPointPage &page() const { return *w->zeroPage; }
+    QLineEdit *edit(int id) const { return page().ZeroPointEdits[id]; }
+    QColor colour(int id) const { return edit(id)->palette().color(QPalette::Base); }
+    void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+    void clickUp(int id) { QTest::mouseClick(page().UpDowns[id]->findChild<QToolButton *>("Up"), Qt::LeftButton); }
+    std::vector<Frame> sent(uint8_t command) const {
+        std::vector<Frame> out;
+        for (const Frame &f : frames(sim.received()))
+            if (f.command == command)
+                out.push_back(f);
+        return out;
+    }
+    void fillEdits(int value) {
+        for (int id = 0; id < 31; ++id)
+            edit(id)->setText(QString::number(value));
+    }
+};
+
+} // namespace
+
+class TestZeroPage : public QObject {
+    Q_OBJECT
+private slots:
+    void layoutAndStart() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QCOMPARE(r.edit(16)->geometry().topLeft(), QPoint(9, 128));
+        QCOMPARE(r.edit(30)->geometry().topLeft(), QPoint(527, 128));
+        QCOMPARE(r.edit(30)->width(), 30);
+        QCOMPARE(r.page().UpDowns[15]->geometry(), QRect(9 + 37 * 15, 64, 30, 29));
+        QCOMPARE(r.page().UpDowns[16]->geometry(), QRect(9, 152, 30, 29));
+        for (int id = 0; id < 31; ++id) {
+            QVERIFY(r.edit(id)->text().isEmpty());
+            QCOMPARE(r.page().UpDowns[id]->position(), int(DefaultZeroPoints[id]));
+        }
+    }
+
+    // The up-down keeps its own position: a typed value does not move it, and an unknown controller
+    // value leaves the colour alone.
+    void upDownIsNotBoundToItsEdit() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        r.edit(3)->setText("150");
+        r.page().UpDowns[3]->setPosition(65);
+        r.clickUp(3);
+        QCOMPARE(r.edit(3)->text(), QString("66"));
+        QCOMPARE(r.colour(3), White);
+        r.page().UpDowns[4]->setPosition(254);
+        r.clickUp(4);
+        QCOMPARE(r.edit(4)->text(), QString("254"));
+        r.page().UpDowns[4]->setPosition(-7);
+        QCOMPARE(r.page().UpDowns[4]->position(), 1);
+    }
+
+    void closedPortSaysSoAndSendsNothing() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        r.fillEdits(100);
+        r.click(r.page().BtZpRead);
+        r.click(r.page().BtZpWrite);
+        QCOMPARE(r.dialogs.messages, QStringList({"KVC port is not opened.", "KVC port is not opened."}));
+        QCOMPARE(r.edit(0)->text(), QString("100"));
+    }
+
+    // A read fills edits, up-downs and controller values; later colours compare against them.
+    void readThenDefaultsAndClicks() {
+        Rig r;
+        QVERIFY(r.setUp());
+        for (int id = 0; id < 31; ++id)
+            r.sim.zeroPoints[size_t(id)] = 127;
+        r.sim.zeroPoints[0] = 130;
+        r.sim.zeroPoints[7] = 0;
+        r.edit(5)->setText("77");
+        r.click(r.page().BtZpRead);
+        QVERIFY(r.dialogs.messages.isEmpty());
+        QCOMPARE(r.edit(0)->text(), QString("130"));
+        QCOMPARE(r.edit(5)->text(), QString("127"));
+        QCOMPARE(r.w->link.state.ControllerZeroPoints[0], uint8_t(130));
+        // A 0 from the controller: shown, the up-down held at 1, the ID still counts as unknown.
+        QCOMPARE(r.edit(7)->text(), QString("0"));
+        QCOMPARE(r.page().UpDowns[7]->position(), 1);
+        r.clickUp(7);
+        QCOMPARE(r.edit(7)->text(), QString("2"));
+        QCOMPARE(r.colour(7), White);
+
+        r.click(r.page().BtSetDefault);
+        QCOMPARE(r.edit(0)->text(), QString("124"));
+        QCOMPARE(r.colour(0), Aqua);  // 124 < 130
+        QCOMPARE(r.colour(20), White); // 127 = 127
+        QCOMPARE(r.colour(1), Red);    // 202 > 127
+        QCOMPARE(r.w->link.state.ControllerZeroPoints[0], uint8_t(130));
+        QVERIFY(r.sent(kv::CmdWriteZeroPoints).empty());
+
+        r.clickUp(20); // 127 -> 128 against 127
+        QCOMPARE(r.edit(20)->text(), QString("128"));
+        QCOMPARE(r.colour(20), Red);
+    }
+
+    void failedReadLeavesEditsEmpty() {
+        Rig r;
+        QVERIFY(r.setUp());
+        r.fillEdits(100);
+        r.page().BtSetDefaultClick(); // colours stay white: nothing known yet
+        r.sim.silentCommands = {kv::CmdReadZeroPoints};
+        r.click(r.page().BtZpRead);
+        QCOMPARE(r.dialogs.messages, QStringList({"Zero Point reading failed"}));
+        for (int id = 0; id < 31; ++id) {
+            QVERIFY(r.edit(id)->text().isEmpty());
+            QCOMPARE(r.colour(id), White);
+            QCOMPARE(r.w->link.state.ControllerZeroPoints[size_t(id)], uint8_t(0));
+        }
+    }
+
+    void write_data() {
+        QTest::addColumn<int>("emptyEdit");
+        QTest::addColumn<int>("echoDiffersAt");
+        QTest::addColumn<bool>("silent");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QList<int>>("lengths"); // data lengths of the write frames sent
+        QTest::addColumn<int>("known");          // IDs with a known controller value afterwards
+
+        const QString ok = "Zero Point writing successful!";
+        QTest::newRow("full set taken") << -1 << -1 << false << ok << QList<int>{31} << 31;
+        QTest::newRow("full set refused, 16 taken") << -1 << 20 << false << ok << QList<int>{31, 16} << 16;
+        QTest::newRow("edit 20 empty: 16 sent") << 20 << -1 << false << ok << QList<int>{16} << 16;
+        QTest::newRow("no answer to either") << -1 << -1 << true << "Zero Point writing failed."
+                                             << QList<int>{31, 16} << 0;
+        QTest::newRow("edit 5 empty: nothing sent") << 5 << -1 << false << "Zero Point data invalid"
+                                                    << QList<int>{} << 0;
+    }
+    void write() {
+        QFETCH(int, emptyEdit);
+        QFETCH(int, echoDiffersAt);
+        QFETCH(bool, silent);
+        QFETCH(QString, message);
+        QFETCH(QList<int>, lengths);
+        QFETCH(int, known);
+        Rig r;
+        QVERIFY(r.setUp());
+        r.fillEdits(120);
+        r.edit(3)->setText("300"); // goes out as its low 8 bits
+        r.edit(4)->setText("-1");
+        if (emptyEdit >= 0)
+            r.edit(emptyEdit)->clear();
+        r.sim.zeroEchoDiffersAt = echoDiffersAt;
+        if (silent)
+            r.sim.silentCommands = {kv::CmdWriteZeroPoints};
+
+        r.click(r.page().BtZpWrite);
+        QCOMPARE(r.dialogs.messages, QStringList({message}));
+        const auto writes = r.sent(kv::CmdWriteZeroPoints);
+        QList<int> got;
+        for (const Frame &f : writes)
+            got << int(f.data.size());
+        QCOMPARE(got, lengths);
+        if (!writes.empty()) {
+            QCOMPARE(writes.front().data[3], uint8_t(44));
+            QCOMPARE(writes.front().data[4], uint8_t(255));
+        }
+        // Direct mode is left first, also when the set is refused as invalid.
+        const std::vector<uint8_t> leave{0xFF, 0xE0, 0xFB, 0x01, 0x00, 0x1A};
+        const auto &rx = r.sim.received();
+        QVERIFY(std::search(rx.begin(), rx.end(), leave.begin(), leave.end()) != rx.end());
+
+        for (int id = 0; id < 31; ++id) {
+            const uint8_t z = r.w->link.state.ControllerZeroPoints[size_t(id)];
+            if (id < known) {
+                QCOMPARE(z, uint8_t(id == 3 ? 44 : id == 4 ? 255 : 120));
+                QCOMPARE(r.colour(id), White);
+                QCOMPARE(r.page().UpDowns[id]->position(), id == 3 ? 44 : id == 4 ? 254 : 120);
+            } else {
+                QCOMPARE(z, uint8_t(0));
+            }
+        }
+    }
+
+    void loadColoursAgainstPreviousText() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        const QString path = r.dir.filePath("zp.INI");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Other]\nx=1\n[LINK]\nID0=100\nID1=100\nID2=100\nID3=300\n");
+        f.close();
+        r.edit(0)->setText("90");  // 90 < 100: red
+        r.edit(1)->setText("356"); // low 8 bits 100: white
+        r.edit(2)->setText("110"); // aqua
+        r.dialogs.files = {path};
+        r.click(r.page().BtLoadFile);
+        QVERIFY(r.dialogs.messages.isEmpty());
+        QCOMPARE(r.colour(0), Red);
+        QCOMPARE(r.colour(1), White);
+        QCOMPARE(r.colour(2), Aqua);
+        QCOMPARE(r.edit(3)->text(), QString("44"));
+        QCOMPARE(r.page().UpDowns[3]->position(), 44);
+        QCOMPARE(r.edit(30)->text(), QString("127")); // missing key
+        QCOMPARE(r.colour(30), White);                 // was empty
+        QCOMPARE(r.w->link.state.ControllerZeroPoints[0], uint8_t(0));
+
+        // A name that does not exist reads as a file without the section.
+        r.edit(5)->setText("200");
+        r.dialogs.files = {r.dir.filePath("missing.INI")};
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.edit(5)->text(), QString("127"));
+        QCOMPARE(r.colour(5), Aqua);
+    }
+
+    void loadOfAnEmptyValueChangesNothing() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        const QString path = r.dir.filePath("bad.INI");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[LINK]\nID0=10\nID9=\n");
+        f.close();
+        r.edit(0)->setText("55");
+        r.dialogs.files = {path};
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.dialogs.messages, QStringList({"'' is not a valid integer value"}));
+        QCOMPARE(r.edit(0)->text(), QString("55"));
+        QVERIFY(r.edit(1)->text().isEmpty());
+    }
+
+    void saveReplacesTheExtensionAndKeepsOtherSections() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QFile f(r.dir.filePath("zp.INI"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Keep]\na=b\n[LINK]\nID0=1\n");
+        f.close();
+        r.edit(0)->setText("abc"); // saved as typed
+        r.edit(1)->setText("60");
+        r.dialogs.files = {r.dir.filePath("zp.txt")};
+        r.click(r.page().BtSaveFile);
+        QVERIFY(!QFile::exists(r.dir.filePath("zp.txt")));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromLatin1(f.readAll());
+        f.close();
+        QVERIFY(text.contains("[Keep]") && text.contains("a=b"));
+        QVERIFY(text.contains("ID0=abc"));
+        QVERIFY(text.contains("ID1=60"));
+        QVERIFY(text.contains("ID30=127"));
+        QVERIFY(!text.contains("ID0=1\n"));
+
+        r.dialogs.files = {r.dir.filePath("plain")};
+        r.click(r.page().BtSaveFile);
+        QVERIFY(QFile::exists(r.dir.filePath("plain.INI")));
+    }
+
+    void basicPostureKeyGoesOutUnconditionally() {
+        Rig r;
+        QVERIFY(r.setUp());
+        r.w->link.SetDirectMode(true);
+        r.sim.clearReceived();
+        r.click(r.page().BitBtn1);
+        QVERIFY(QTest::qWaitFor([&] { return !r.sim.remoteKeys.empty(); }, 5000));
+        QCOMPARE(r.sim.remoteKeys.back(), uint8_t(4));
+        // No leave frame went before it.
+        const std::vector<uint8_t> leave{0xFF, 0xE0, 0xFB, 0x01, 0x00, 0x1A};
+        const auto &rx = r.sim.received();
+        QVERIFY(std::search(rx.begin(), rx.end(), leave.begin(), leave.end()) == rx.end());
+    }
+};
+
+QTEST_MAIN(TestZeroPage)
+#include "test_zero.moc"
