@@ -14,22 +14,22 @@
 namespace kv {
 
 std::vector<uint8_t> ControllerFrame(uint8_t command, uint8_t parameter, std::span<const uint8_t> data) {
-    std::vector<uint8_t> f;
-    f.reserve(15 + data.size());
-    f.insert(f.end(), FrameHeader.begin(), FrameHeader.end());
-    f.push_back(command);
-    f.push_back(parameter);
+    std::vector<uint8_t> f(15 + data.size());
+    for (size_t i = 0; i < FrameHeader.size(); ++i)
+        f[i] = FrameHeader[i];
+    f[8] = command;
+    f[9] = parameter;
     const uint32_t n = uint32_t(data.size());
-    f.push_back(uint8_t(n >> 24));
-    f.push_back(uint8_t(n >> 16));
-    f.push_back(uint8_t(n >> 8));
-    f.push_back(uint8_t(n));
+    f[10] = uint8_t(n >> 24);
+    f[11] = uint8_t(n >> 16);
+    f[12] = uint8_t(n >> 8);
+    f[13] = uint8_t(n);
     uint8_t x = 0;
-    for (uint8_t b : data) {
-        f.push_back(b);
-        x ^= b;
+    for (size_t i = 0; i < data.size(); ++i) {
+        f[14 + i] = data[i];
+        x ^= data[i];
     }
-    f.push_back(x);
+    f[14 + data.size()] = x;
     return f;
 }
 

@@ -109,7 +109,11 @@ void SerialPort::close() {
 
 bool SerialPort::isOpen() const { return port_->isOpen(); }
 
-void SerialPort::PutChar(uint8_t byte) { PutBlock(&byte, 1); }
+void SerialPort::PutChar(uint8_t byte) {
+    // Collected and written at the next event pass or wait: a download queues 64 bytes at a time.
+    if (port_->isOpen())
+        port_->write(reinterpret_cast<const char *>(&byte), 1);
+}
 
 void SerialPort::PutBlock(const uint8_t *data, size_t count) {
     // Bytes for a closed port are dropped, as a line without a peer would.
@@ -134,6 +138,8 @@ size_t SerialPort::GetBlock(uint8_t *dst, size_t count) {
 }
 
 bool SerialPort::WaitOutSpace(int need) {
+    if (port_->isOpen())
+        port_->flush();
     while (OutBuffFree() < need) {
         if (!port_->isOpen())
             return false;

@@ -41,6 +41,7 @@ public:
     void close();
     bool isOpen() const;
 
+    // PutChar's bytes leave at the next event pass or WaitOutSpace; PutBlock's leave at once.
     void PutChar(uint8_t byte);
     void PutBlock(const uint8_t *data, size_t count);
     // Free bytes in the output buffer (16-bit, as the protocol code expects).

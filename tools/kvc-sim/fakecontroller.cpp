@@ -424,7 +424,8 @@ void FakeController::armTimer() {
     if (pending_.empty())
         return;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(pending_.front().due - Clock::now());
-    timer_->start(int(std::max<long long>(0, left.count()))); // the rest is slept in onTimer
+    // A millisecond early: timers run late under load, the rest is slept exactly in onTimer.
+    timer_->start(int(std::max<long long>(0, left.count() - 1)));
 }
 
 void FakeController::onTimer() {
