@@ -2,8 +2,899 @@
 
 #include "kvdeskwindow.h"
 
-DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(DownloadTs), w_(w) {}
+#include "core/actionfile.h"
+#include "core/codepage.h"
+#include "core/images.h"
+#include "core/motionfile.h"
+#include "core/platform.h"
+#include "link/serialport.h"
+#include "ui/guard.h"
 
-void DownloadPage::RefreshDownloadList() {}
+#include <QChart>
+#include <QChartView>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QFrame>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStatusBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+#include <QTreeView>
+#include <QUrl>
 
-void DownloadPage::RadioGroup1Click() {}
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+constexpr QRgb Grey = 0x808080;
+
+// Runs a function when the scope ends, also when an error leaves it.
+template <class F> struct ScopeExit {
+    F f;
+    ~ScopeExit() { f(); }
+};
+template <class F> ScopeExit(F) -> ScopeExit<F>;
+
+// Extension from the last "." of the file name, the dot included; empty without one.
+QString extensionOf(const QString &path) {
+    const QString name = QFileInfo(path).fileName();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    return dot < 0 ? QString() : name.mid(dot);
+}
+
+bool folderExists(const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+
+bool fileExists(const QString &path) {
+    QFileInfo fi(path);
+    return !path.isEmpty() && fi.exists() && !fi.isDir();
+}
+
+// Stored paths are code page 949 texts; the file system takes the local encoding.
+std::string fsPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+
+// Draws each row in the colour the page gives it, and the drop-target row highlighted.
+class RowDelegate : public QStyledItemDelegate {
+public:
+    RowDelegate(const DownloadPage &page, QObject *parent) : QStyledItemDelegate(parent), page_(page) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.row() == page_.dropTargetRow())
+            option->state |= QStyle::State_Selected;
+        else
+            option->backgroundBrush = page_.ListView1CustomDrawItem(index.row());
+    }
+
+private:
+    const DownloadPage &page_;
+};
+
+QLabel *makeLabel(QWidget *parent, const char *name, const char *text, QRect geometry, bool bold) {
+    auto *l = new QLabel(QString::fromUtf8(text), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geometry);
+    l->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    if (bold) {
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+    }
+    return l;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// RadioGroup
+
+RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent) {}
+
+void RadioGroup::setItems(const QStringList &items) {
+    for (QRadioButton *b : buttons_)
+        delete b;
+    buttons_.clear();
+    index_ = -1;
+    for (int i = 0; i < items.size(); ++i) {
+        auto *b = new QRadioButton(items[i], this);
+        b->setObjectName(objectName() + QStringLiteral("Item%1").arg(i));
+        b->setAutoExclusive(true);
+        connect(b, &QRadioButton::clicked, this, [this, i] { setItemIndex(i); });
+        b->show();
+        buttons_.push_back(b);
+    }
+    layoutButtons();
+}
+
+QStringList RadioGroup::items() const {
+    QStringList out;
+    for (QRadioButton *b : buttons_)
+        out << b->text();
+    return out;
+}
+
+void RadioGroup::setItemIndex(int index, bool notify) {
+    if (index < -1 || index >= static_cast<int>(buttons_.size()))
+        index = -1;
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
+        QRadioButton *b = buttons_[static_cast<size_t>(i)];
+        b->setAutoExclusive(false); // lets the last checked button be unchecked for -1
+        b->setChecked(i == index);
+        b->setAutoExclusive(true);
+    }
+    if (index == index_)
+        return;
+    index_ = index;
+    if (notify)
+        emit clicked();
+}
+
+void RadioGroup::layoutButtons() {
+    // One column below the title, as the stored layout puts the items.
+    const int top = 16;
+    const int rows = std::max<int>(1, static_cast<int>(buttons_.size()));
+    const int h = std::max(16, (height() - top - 4) / rows);
+    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
+        buttons_[static_cast<size_t>(i)]->setGeometry(9, top + i * h, width() - 18, h);
+}
+
+// ---------------------------------------------------------------------------------------------
+// DownloadPage: layout
+
+struct DownloadPage::Records {
+    std::unique_ptr<kv::MOTION_INFO> motion;
+    std::unique_ptr<kv::sActionInfo> action;
+    kv::MOTION_INFO &m() {
+        if (!motion)
+            motion = std::make_unique<kv::MOTION_INFO>();
+        return *motion;
+    }
+    kv::sActionInfo &a() {
+        if (!action)
+            action = std::make_unique<kv::sActionInfo>(kv::ToolStatementCapacity);
+        return *action;
+    }
+};
+
+DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(DownloadTs), w_(w) {
+    Panel1 = new QFrame(DownloadTs);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(3, 3, 777, 430);
+    Panel1->setFrameShape(QFrame::Panel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    Panel1->setAutoFillBackground(true);
+    {
+        QPalette p = Panel1->palette();
+        p.setColor(QPalette::Window, QColor(0xF4, 0xF7, 0xFC)); // the inactive-border colour
+        Panel1->setPalette(p);
+    }
+
+    RadioGroup1 = new RadioGroup(Panel1);
+    RadioGroup1->setObjectName(QStringLiteral("RadioGroup1"));
+    RadioGroup1->setTitle(QString::fromUtf8("데이터 종류"));
+    RadioGroup1->setGeometry(17, 10, 744, 57);
+    RadioGroup1->setItems({QString::fromUtf8("모션 파일 (*.kvm)"), QString::fromUtf8("액션 파일 (*.kva)")});
+
+    Label1 = makeLabel(Panel1, "Label1", "디렉토리", {17, 73, 281, 15}, true);
+    Label2 = makeLabel(Panel1, "Label2", "파일", {17, 281, 282, 15}, true);
+    Label3 = makeLabel(Panel1, "Label3", "다운로드할 파일 목록", {343, 73, 273, 15}, true);
+    Label7 = makeLabel(Panel1, "Label7", "메모리 공간", {635, 72, 125, 15}, true);
+    // Made before Chart1 so that the chart covers them until it is hidden.
+    Label6 = makeLabel(Panel1, "Label6", "메모리", {604, 136, 125, 14}, false);
+    Label8 = makeLabel(Panel1, "Label8", "초과", {604, 152, 125, 14}, false);
+
+    DirModel = new QFileSystemModel(this);
+    DirModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
+    DirModel->setRootPath(QDir::rootPath());
+    DirTree1 = new QTreeView(Panel1);
+    DirTree1->setObjectName(QStringLiteral("DirTree1"));
+    DirTree1->setGeometry(17, 90, 281, 183);
+    DirTree1->setModel(DirModel);
+    DirTree1->setHeaderHidden(true);
+    for (int c = 1; c < DirModel->columnCount(); ++c)
+        DirTree1->hideColumn(c);
+
+    FileListBox1 = new QListWidget(Panel1);
+    FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
+    FileListBox1->setGeometry(17, 299, 281, 123);
+    FileListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+
+    Button1 = new QPushButton(QStringLiteral(">"), Panel1);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setGeometry(310, 326, 23, 25);
+    Button2 = new QPushButton(QStringLiteral(">>"), Panel1);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button2->setGeometry(310, 366, 23, 25);
+
+    ListView1 = new QTableWidget(0, 2, Panel1);
+    ListView1->setObjectName(QStringLiteral("ListView1"));
+    ListView1->setGeometry(344, 90, 272, 330);
+    ListView1->setHorizontalHeaderLabels({QString::fromUtf8("순서"), QString::fromUtf8("파일 이름")});
+    ListView1->setColumnWidth(0, 45);
+    ListView1->setColumnWidth(1, 225);
+    ListView1->horizontalHeader()->setHighlightSections(false);
+    ListView1->verticalHeader()->hide();
+    ListView1->verticalHeader()->setDefaultSectionSize(17);
+    ListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListView1->setShowGrid(true);
+    ListView1->setWordWrap(false);
+    ListView1->setItemDelegate(new RowDelegate(*this, ListView1));
+    ListView1->setAcceptDrops(true);
+    ListView1->viewport()->setAcceptDrops(true);
+    ListView1->installEventFilter(this);
+    ListView1->viewport()->installEventFilter(this);
+
+    Series1 = new QPieSeries(this);
+    Series1->setObjectName(QStringLiteral("Series1"));
+    Series1->setPieSize(0.6);
+    auto *chart = new QChart;
+    chart->addSeries(Series1);
+    chart->legend()->hide();
+    chart->setAnimationOptions(QChart::NoAnimation);
+    chart->setBackgroundBrush(Qt::white);
+    chart->setBackgroundRoundness(0);
+    chart->setMargins(QMargins(0, 0, 0, 0));
+    Chart1 = new QChartView(chart, Panel1);
+    Chart1->setObjectName(QStringLiteral("Chart1"));
+    Chart1->setGeometry(633, 89, 125, 122);
+    Chart1->setRenderHint(QPainter::Antialiasing);
+    Chart1->setFrameShape(QFrame::NoFrame);
+
+    auto makeButton = [this](const char *name, const char *text, QRect geometry) {
+        auto *b = new QPushButton(QString::fromUtf8(text), Panel1);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setGeometry(geometry);
+        return b;
+    };
+    UpArrowBt = makeButton("UpArrowBt", "위로 이동", {633, 224, 125, 28});
+    DownArrowBt = makeButton("DownArrowBt", "아래로 이동", {633, 259, 125, 28});
+    DeleteBt = makeButton("DeleteBt", "지우기", {633, 295, 125, 28});
+    DelAllBt = makeButton("DelAllBt", "모두 지우기", {633, 330, 125, 28});
+    DownloadBt = makeButton("DownloadBt", "다운로드", {633, 375, 125, 43});
+    {
+        QFont f = DownloadBt->font();
+        f.setBold(true);
+        DownloadBt->setFont(f);
+    }
+    DownloadBt->setEnabled(false);
+
+    setDirTreeFolder(QDir::currentPath());
+    setFileListFolder(QDir::currentPath());
+    ensureStatusPanels();
+
+    // Handlers ignore the signals' arguments; an error inside one ends it with its message shown.
+    auto on = [this](auto handler) { return kv::guarded(w_.dialogs, [handler](auto &&...) { handler(); }); };
+    connect(RadioGroup1, &RadioGroup::clicked, this, on([this] { RadioGroup1Click(); }));
+    connect(DirTree1, &QTreeView::clicked, this, kv::guarded(w_.dialogs, [this](const QModelIndex &index) {
+                treeFolder_ = DirModel->filePath(index);
+                DirTree1Click();
+            }));
+    connect(Button1, &QPushButton::clicked, this, on([this] { Button1Click(); }));
+    connect(Button2, &QPushButton::clicked, this, on([this] { Button2Click(); }));
+    connect(ListView1, &QTableWidget::clicked, this, on([this] { ListView1Click(); }));
+    connect(UpArrowBt, &QPushButton::clicked, this, on([this] { UpArrowBtClick(); }));
+    connect(DownArrowBt, &QPushButton::clicked, this, on([this] { DownArrowBtClick(); }));
+    connect(DeleteBt, &QPushButton::clicked, this, on([this] { DeleteBtClick(); }));
+    connect(DelAllBt, &QPushButton::clicked, this, on([this] { DelAllBtClick(); }));
+    connect(DownloadBt, &QPushButton::clicked, this, on([this] { DownloadBtClick(); }));
+}
+
+void DownloadPage::ensureStatusPanels() {
+    if (StatusPanels[0] || !w_.StatusBar1)
+        return;
+    static constexpr int widths[5] = {250, 130, 100, 100, 100};
+    for (int i = 0; i < 5; ++i) {
+        auto *l = new QLabel(w_.StatusBar1);
+        l->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
+        l->setFixedWidth(widths[i]);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        w_.StatusBar1->addWidget(l);
+        StatusPanels[i] = l;
+    }
+}
+
+QString DownloadPage::statusPanelText(int panel) const {
+    return panel >= 0 && panel < 5 && StatusPanels[panel] ? StatusPanels[panel]->text() : QString();
+}
+
+void DownloadPage::setStatusPanels(const QStringList &texts) {
+    ensureStatusPanels();
+    for (int i = 0; i < 5; ++i)
+        if (StatusPanels[i])
+            StatusPanels[i]->setText(i < texts.size() ? texts[i] : QString());
+}
+
+// ---------------------------------------------------------------------------------------------
+// Folder tree and file list
+
+void DownloadPage::setDirTreeFolder(const QString &folder) {
+    treeFolder_ = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QModelIndex index = DirModel->index(treeFolder_);
+    if (index.isValid()) {
+        DirTree1->setCurrentIndex(index);
+        DirTree1->scrollTo(index);
+    }
+}
+
+void DownloadPage::setFileListFolder(const QString &folder) {
+    listFolder_ = folder.isEmpty() ? folder : QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    readFileList();
+}
+
+void DownloadPage::setFileListMask(const QString &mask) {
+    listMask_ = mask;
+    readFileList();
+}
+
+void DownloadPage::readFileList() {
+    // Selection and current item survive a re-read of the same folder.
+    QStringList selected;
+    for (const QListWidgetItem *it : FileListBox1->selectedItems())
+        selected << it->text();
+    const QString current = FileListBox1->currentItem() ? FileListBox1->currentItem()->text() : QString();
+
+    FileListBox1->clear();
+    if (listFolder_.isEmpty())
+        return;
+    // The mask does not care about case, as the file list always did.
+    const QStringList names = QDir(listFolder_).entryList(QStringList{listMask_}, QDir::Files | QDir::Hidden,
+                                                          QDir::Name | QDir::IgnoreCase);
+    FileListBox1->addItems(names);
+    for (int i = 0; i < FileListBox1->count(); ++i) {
+        QListWidgetItem *it = FileListBox1->item(i);
+        if (it->text() == current)
+            FileListBox1->setCurrentItem(it, QItemSelectionModel::NoUpdate);
+        if (selected.contains(it->text()))
+            it->setSelected(true);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Lists
+
+DownloadPage::Kind DownloadPage::shownKind() const { return RadioGroup1->itemIndex() == 1 ? Action : Motion; }
+
+DownloadPage::List DownloadPage::list(Kind kind) {
+    ToolState &s = w_.st;
+    if (kind == Motion) {
+        const int cap = std::clamp<int>(s.MaxMotions, 0, static_cast<int>(s.MotionFileSize.size()));
+        if (s.MotionPaths.size() < static_cast<size_t>(cap))
+            s.MotionPaths.resize(static_cast<size_t>(cap));
+        return {s.MotionPaths,
+                s.MotionCount,
+                cap,
+                s.LastMotionPath,
+                {s.MotionFileSize, s.MotionPlatform, s.MotionServoCount, s.MotionSceneCount, s.MotionRunTime}};
+    }
+    const int cap = std::clamp<int>(s.MaxActions, 0, static_cast<int>(s.ActionFileSize.size()));
+    if (s.ActionPaths.size() < static_cast<size_t>(cap))
+        s.ActionPaths.resize(static_cast<size_t>(cap));
+    return {s.ActionPaths,
+            s.ActionCount,
+            cap,
+            s.LastActionPath,
+            {s.ActionFileSize, s.ActionPlatform, s.ActionStatementCount}};
+}
+
+void DownloadPage::clearEntry(List &l, int i) {
+    l.paths[static_cast<size_t>(i)].clear();
+    for (auto &c : l.columns)
+        c[static_cast<size_t>(i)] = 0;
+}
+
+void DownloadPage::copyEntry(List &l, int dst, int src) {
+    l.paths[static_cast<size_t>(dst)] = l.paths[static_cast<size_t>(src)];
+    for (auto &c : l.columns)
+        c[static_cast<size_t>(dst)] = c[static_cast<size_t>(src)];
+}
+
+void DownloadPage::swapEntries(List &l, int a, int b) {
+    std::swap(l.paths[static_cast<size_t>(a)], l.paths[static_cast<size_t>(b)]);
+    for (auto &c : l.columns)
+        std::swap(c[static_cast<size_t>(a)], c[static_cast<size_t>(b)]);
+}
+
+void DownloadPage::CompactLists() {
+    ToolState &s = w_.st;
+    s.MaxMotions = std::clamp<int32_t>(s.MaxMotions, 0, static_cast<int32_t>(s.MotionFileSize.size()));
+    s.MaxActions = std::clamp<int32_t>(s.MaxActions, 0, static_cast<int32_t>(s.ActionFileSize.size()));
+    s.MotionPaths.resize(static_cast<size_t>(s.MaxMotions));
+    s.ActionPaths.resize(static_cast<size_t>(s.MaxActions));
+    for (Kind kind : {Motion, Action}) {
+        List l = list(kind);
+        int used = 0;
+        for (int i = 0; i < l.capacity; ++i) {
+            if (l.paths[static_cast<size_t>(i)].empty()) {
+                clearEntry(l, i); // a free slot holds zeros, whatever the INI said
+                continue;
+            }
+            if (i != used) {
+                copyEntry(l, used, i);
+                clearEntry(l, i);
+            }
+            ++used;
+        }
+        l.count = used;
+    }
+}
+
+uint32_t DownloadPage::MemoryEstimate(uint32_t b) { return b - b % 64 + 64; }
+
+// Unsigned arithmetic: values from the INI may be anything, and the total is unsigned anyway.
+uint32_t DownloadPage::MotionBytes(int32_t scenes, int32_t servos) {
+    const auto s = static_cast<uint32_t>(scenes), m = static_cast<uint32_t>(servos);
+    return s * (5 * m + 6) + 6 * m + 9;
+}
+
+uint32_t DownloadPage::ActionBytes(int32_t statements) { return 12 * static_cast<uint32_t>(statements) + 7; }
+
+QColor DownloadPage::PlatformColour(int32_t code, QColor windowColour) {
+    switch (code) {
+    case 0:
+        return windowColour;
+    case 1:
+        return QColor(0x62, 0x84, 0xDF);
+    case 2:
+        return QColor(0xFF, 0x80, 0xFF);
+    case 3:
+        return QColor(0xFF, 0x68, 0x68);
+    case 4:
+        return QColor(0xF3, 0xDC, 0x6D);
+    default:
+        return QColor(Grey);
+    }
+}
+
+QColor DownloadPage::ListView1CustomDrawItem(int row) const {
+    const ToolState &s = w_.st;
+    const QColor window = ListView1->palette().color(QPalette::Base);
+    if (row < 0)
+        return window;
+    const auto r = static_cast<size_t>(row);
+    if (shownKind() == Motion)
+        return r < s.MotionPlatform.size() ? PlatformColour(s.MotionPlatform[r], window) : window;
+    return r < s.ActionPlatform.size() ? PlatformColour(s.ActionPlatform[r], window) : window;
+}
+
+void DownloadPage::RefreshDownloadList() {
+    const Kind kind = shownKind();
+    List l = list(kind);
+
+    dropRow_ = -1;
+    ListView1->clearSelection();
+    ListView1->setRowCount(0);
+    Series1->clear();
+    setStatusPanels({});
+
+    uint32_t used = 0;
+    const QColor window = ListView1->palette().color(QPalette::Base);
+    ListView1->setRowCount(l.capacity);
+    CurrentListItem = -1;
+    for (int p = 0; p < l.capacity; ++p) {
+        ListView1->setItem(p, 0, new QTableWidgetItem(QString::number(p + 1)));
+        CurrentListItem = p;
+        const std::string &path = l.paths[static_cast<size_t>(p)];
+        if (path.empty())
+            continue;
+        ListView1->setItem(p, 1, new QTableWidgetItem(QFileInfo(kv::fromCp949(path)).fileName()));
+        const auto i = static_cast<size_t>(p);
+        const uint32_t b = kind == Motion ? MotionBytes(w_.st.MotionSceneCount[i], w_.st.MotionServoCount[i])
+                                          : ActionBytes(w_.st.ActionStatementCount[i]);
+        const uint32_t estimate = MemoryEstimate(b);
+        QPieSlice *slice = Series1->append(QString::number(p + 1), estimate);
+        slice->setBrush(PlatformColour(l.columns[1][i], window));
+        slice->setLabelVisible(true);
+        used += estimate;
+    }
+
+    const auto memory =
+        static_cast<uint32_t>(kind == Motion ? w_.link.state.MotionMemSize : w_.link.state.ActionMemSize);
+    QPieSlice *rest = Series1->append(QStringLiteral("E"), static_cast<uint32_t>(memory - used));
+    rest->setBrush(QColor(Grey));
+    rest->setLabelVisible(true);
+
+    DownloadBt->setEnabled(w_.ApdComPort1.isOpen());
+    Chart1->setVisible(used <= memory);
+
+    const QString last = kv::fromCp949(l.lastPath);
+    if (folderExists(last))
+        setFileListFolder(last);
+}
+
+void DownloadPage::ShowEntryDetails() {
+    const Kind kind = shownKind();
+    List l = list(kind);
+    const int s = CurrentListItem;
+    if (l.count == 0 || s < 0 || s >= l.capacity)
+        return;
+    const auto i = static_cast<size_t>(s);
+    const int32_t code = l.columns[1][i];
+    const bool known = code >= 0 && code <= 255 && kv::PlatformIndex(static_cast<uint8_t>(code)) < kv::PlatformCount;
+    QStringList panels;
+    panels << QFileInfo(kv::fromCp949(l.paths[i])).fileName();
+    panels << QString::number(l.columns[0][i]) + QStringLiteral(" [Bytes]");
+    panels << QString::number(known ? code : 0);
+    if (kind == Motion) {
+        panels << QString::number(w_.st.MotionSceneCount[i]) + QStringLiteral(" [Scenes]");
+        panels << QString::number(w_.st.MotionRunTime[i]) + QStringLiteral(" [msec]");
+    } else {
+        panels << QString::number(w_.st.ActionStatementCount[i]) + QStringLiteral(" [St.]");
+        panels << QString();
+    }
+    setStatusPanels(panels);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Adding
+
+void DownloadPage::showText(const std::string &cp949) { w_.dialogs.showMessage(kv::fromCp949(cp949)); }
+
+bool DownloadPage::addFile(Kind kind, const QString &path, Records &rec) {
+    const KvdeskTexts &t = w_.texts;
+    const std::string readFailure = t.get("T23") + " " + t.get("T25") + " " + t.get("T26");
+    // Paths are kept as code page 949 texts; a name it cannot hold could never be found again.
+    const std::optional<std::string> stored = kv::tryToCp949(path);
+    if (!stored) {
+        w_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + path);
+        return false;
+    }
+    List l = list(kind);
+    const int c = l.count;
+    const auto i = static_cast<size_t>(c);
+    l.paths[i] = *stored;
+    l.columns[0][i] = static_cast<int32_t>(QFileInfo(path).size());
+    try {
+        if (kind == Motion) {
+            kv::MOTION_INFO &m = rec.m();
+            const kv::ReadResult r = kv::ReadMotionFile(fsPath(path), m);
+            if (!r.ok()) {
+                // A file that cannot be read is left out rather than listed with another file's values.
+                if (r.readFailure())
+                    showText(readFailure);
+                clearEntry(l, c);
+                return false;
+            }
+            int64_t runTime = 0;
+            for (int32_t s = 0; s < m.SceneCount; ++s)
+                runTime += m.Scenes[static_cast<size_t>(s)].Time;
+            w_.st.MotionPlatform[i] = m.Platform;
+            w_.st.MotionServoCount[i] = m.ServoCount;
+            w_.st.MotionSceneCount[i] = m.SceneCount;
+            w_.st.MotionRunTime[i] = static_cast<int32_t>(runTime);
+        } else {
+            kv::sActionInfo &a = rec.a();
+            const kv::ReadResult r = kv::ReadActionFile(fsPath(path), a);
+            if (!r.ok()) {
+                if (r.readFailure())
+                    showText(readFailure);
+                clearEntry(l, c);
+                return false;
+            }
+            w_.st.ActionPlatform[i] = a.Platform;
+            w_.st.ActionStatementCount[i] = static_cast<int32_t>(a.StatementCount);
+        }
+    } catch (...) {
+        // The error ends the operation; the slot must not keep an uncounted path.
+        clearEntry(l, c);
+        RefreshDownloadList();
+        throw;
+    }
+    ++l.count;
+    return true;
+}
+
+void DownloadPage::addFiles(bool selectedOnly) {
+    if (selectedOnly && FileListBox1->selectedItems().isEmpty())
+        return;
+    const Kind kind = shownKind();
+    const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
+    Records rec;
+    for (int n = 0; n < FileListBox1->count(); ++n) {
+        QListWidgetItem *item = FileListBox1->item(n);
+        if (selectedOnly && !item->isSelected())
+            continue;
+        const QString path = QDir(listFolder_).filePath(item->text());
+        List l = list(kind);
+        if (extensionOf(path) != ext || l.count >= l.capacity)
+            continue;
+        addFile(kind, path, rec);
+    }
+    RefreshDownloadList();
+}
+
+void DownloadPage::Button1Click() { addFiles(true); }
+
+void DownloadPage::Button2Click() { addFiles(false); }
+
+void DownloadPage::AddDroppedFiles(const QStringList &paths) {
+    const Kind kind = shownKind();
+    const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
+    Records rec;
+    for (const QString &dropped : paths) {
+        const QString path = QFileInfo(dropped).absoluteFilePath();
+        List l = list(kind);
+        if (extensionOf(path) != ext || l.count >= l.capacity)
+            continue;
+        if (!addFile(kind, path, rec))
+            continue;
+        QString folder = QFileInfo(path).absolutePath();
+        if (!folder.endsWith(u'/'))
+            folder += u'/';
+        if (const auto bytes = kv::tryToCp949(folder)) {
+            l.lastPath = *bytes;
+            if (folderExists(folder))
+                setDirTreeFolder(folder);
+        }
+    }
+    RefreshDownloadList();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Switching, clicks, keys
+
+void DownloadPage::RadioGroup1Click() {
+    // Run at start before any item is chosen: that is the choice of the motion list.
+    if (RadioGroup1->itemIndex() < 0)
+        RadioGroup1->setItemIndex(0, false);
+    const Kind kind = shownKind();
+    const QString last = kv::fromCp949(list(kind).lastPath);
+    if (folderExists(last)) {
+        setDirTreeFolder(last);
+        listMask_ = kind == Motion ? QStringLiteral("*.kvm") : QStringLiteral("*.kva");
+        setFileListFolder(treeFolder_);
+    }
+    RefreshDownloadList();
+}
+
+void DownloadPage::DirTree1Click() {
+    if (const auto bytes = kv::tryToCp949(treeFolder_))
+        list(shownKind()).lastPath = *bytes;
+    else
+        w_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ") + treeFolder_);
+    RefreshDownloadList();
+}
+
+void DownloadPage::ListView1Click() {
+    const int row = ListView1->currentRow();
+    if (row < 0)
+        return;
+    CurrentListItem = row;
+    ShowEntryDetails();
+}
+
+void DownloadPage::markRow(int row) {
+    if (row < 0 || row >= ListView1->rowCount())
+        return;
+    dropRow_ = row;
+    ListView1->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
+    ListView1->viewport()->update();
+}
+
+void DownloadPage::deleteEntry() {
+    List l = list(shownKind());
+    const int s = CurrentListItem;
+    if (s < 0 || s >= l.capacity || l.paths[static_cast<size_t>(s)].empty() || l.count == 0)
+        return;
+    for (int i = s; i < l.count && i < l.capacity; ++i) {
+        if (i == l.capacity - 1)
+            clearEntry(l, i);
+        else
+            copyEntry(l, i, i + 1);
+    }
+    --l.count;
+    RefreshDownloadList();
+    markRow(s);
+    CurrentListItem = ListView1->currentRow();
+}
+
+void DownloadPage::moveEntry(int step) {
+    List l = list(shownKind());
+    const int s = CurrentListItem;
+    if (s < 0 || s >= l.capacity)
+        return;
+    if (step < 0 && s == 0)
+        return;
+    if (l.paths[static_cast<size_t>(s)].empty())
+        return;
+    if (step > 0 && (s + 1 == l.count || s + 1 >= l.capacity))
+        return;
+    swapEntries(l, s, s + step);
+    RefreshDownloadList();
+    markRow(s + step);
+    CurrentListItem = ListView1->currentRow();
+}
+
+void DownloadPage::DeleteBtClick() {
+    if (!ListView1->selectionModel()->hasSelection())
+        return;
+    deleteEntry();
+    ShowEntryDetails();
+}
+
+void DownloadPage::UpArrowBtClick() {
+    if (!ListView1->selectionModel()->hasSelection())
+        return;
+    moveEntry(-1);
+    ShowEntryDetails();
+}
+
+void DownloadPage::DownArrowBtClick() {
+    if (!ListView1->selectionModel()->hasSelection())
+        return;
+    moveEntry(+1);
+    ShowEntryDetails();
+}
+
+void DownloadPage::DelAllBtClick() {
+    List l = list(shownKind());
+    for (int i = 0; i < l.capacity; ++i)
+        clearEntry(l, i);
+    l.count = 0;
+    RefreshDownloadList();
+}
+
+void DownloadPage::ListView1KeyDown(QKeyEvent *e) {
+    if (e->key() != Qt::Key_Delete || !ListView1->selectionModel()->hasSelection())
+        return;
+    deleteEntry();
+}
+
+void DownloadPage::ListView1KeyUp(QKeyEvent *e) {
+    if (e->isAutoRepeat())
+        return;
+    const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    switch (e->key()) {
+    case Qt::Key_Plus:
+        if (keypad)
+            moveEntry(-1);
+        break;
+    case Qt::Key_Minus:
+        if (keypad)
+            moveEntry(+1);
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        ListView1Click();
+        break;
+    default:
+        break;
+    }
+}
+
+bool DownloadPage::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == ListView1) {
+        if (event->type() == QEvent::KeyPress)
+            kv::guarded(w_.dialogs, [&] { ListView1KeyDown(static_cast<QKeyEvent *>(event)); })();
+        else if (event->type() == QEvent::KeyRelease)
+            kv::guarded(w_.dialogs, [&] { ListView1KeyUp(static_cast<QKeyEvent *>(event)); })();
+        return false;
+    }
+    if (watched == ListView1->viewport()) {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (e->mimeData() && e->mimeData()->hasUrls()) {
+                e->acceptProposedAction();
+                return true;
+            }
+            return false;
+        }
+        case QEvent::Drop: {
+            auto *e = static_cast<QDropEvent *>(event);
+            if (!e->mimeData() || !e->mimeData()->hasUrls())
+                return false;
+            QStringList paths;
+            for (const QUrl &url : e->mimeData()->urls())
+                if (url.isLocalFile())
+                    paths << url.toLocalFile();
+            e->acceptProposedAction();
+            kv::guarded(w_.dialogs, [&] { AddDroppedFiles(paths); })();
+            return true;
+        }
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Download
+
+void DownloadPage::DownloadBtClick() {
+    if (!w_.ApdComPort1.isOpen())
+        return;
+    // The kind is fixed for the whole download, also if the user switches lists during a wait.
+    const Kind kind = shownKind();
+    const KvdeskTexts &t = w_.texts;
+    const std::string noAnswer = t.get("T35") + " " + t.get("T36") + " " + t.get("T26");
+
+    w_.link.SetDirectMode(false);
+    DownloadBt->setEnabled(false);
+    ScopeExit enableAgain{[this] { DownloadBt->setEnabled(true); }};
+
+    if (!w_.link.BeginDownload(kind == Motion ? 1 : 2)) {
+        if (!w_.link.busy()) // a refused exchange has been reported by the link
+            showText(noAnswer);
+        return;
+    }
+    Records rec;
+    for (int i = 0;; ++i) {
+        if (i >= list(kind).count)
+            break;
+        kv::ControllerLink::ProcessMessages();
+        List l = list(kind);
+        if (i >= l.count) // entries deleted while messages ran
+            break;
+        if (kind == Motion && shownKind() == Motion)
+            markRow(i);
+        const QString path = kv::fromCp949(l.paths[static_cast<size_t>(i)]);
+        if (!fileExists(path)) {
+            showText(t.get("T23") + " " + t.get("T28"));
+            return;
+        }
+        std::vector<uint8_t> image;
+        kv::ReadResult r;
+        if (kind == Motion) {
+            r = kv::ReadMotionFile(fsPath(path), rec.m());
+            if (r.ok())
+                image = kv::MotionImage(rec.m());
+        } else {
+            r = kv::ReadActionFile(fsPath(path), rec.a());
+            if (r.ok())
+                image = kv::ActionImage(rec.a());
+        }
+        if (!r.ok()) {
+            // Never send what the record still holds from the entry before.
+            showText(t.get("T23") + " " + t.get("T25") + " " + t.get("T26"));
+            return;
+        }
+        const kv::TransferOutcome out = w_.link.SendImage(image);
+        switch (out.result) {
+        case kv::TransferResult::Ok:
+            continue;
+        case kv::TransferResult::NotEnoughMemory:
+            showText(t.get("T37") + " " + t.get("T30"));
+            return;
+        case kv::TransferResult::DataTimeout:
+            if (kind == Motion) {
+                w_.dialogs.showMessage(QString::fromUtf8("시간초과 : ") + QString::number(out.elapsedMs));
+                return;
+            }
+            showText(noAnswer);
+            return;
+        case kv::TransferResult::Busy: // the link has told the user already
+            return;
+        case kv::TransferResult::NoAnswer:
+        case kv::TransferResult::HeadTimeout:
+        case kv::TransferResult::ChecksumTimeout:
+        case kv::TransferResult::PortClosed:
+            showText(noAnswer);
+            return;
+        }
+    }
+
+    const int32_t freeMem = kind == Motion ? w_.link.state.MotionFreeMem : w_.link.state.ActionFreeMem;
+    const std::string kb = QString::number(freeMem * 0.001, 'g', 15).toStdString();
+    showText((kind == Motion ? t.get("T38") : t.get("T39")) + " " + t.get("T23") + " " + t.get("T22") + " " +
+             t.get("T27") + " : " + std::to_string(list(kind).count) + t.get("T40") + "\n\r" + t.get("T41") +
+             " : " + kb + " KBytes");
+    kv::ControllerLink::ProcessMessages();
+}

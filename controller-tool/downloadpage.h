@@ -1,20 +1,156 @@
 #pragma once
 // Download page: folder tree and file list, the two download lists, memory estimate and chart, download.
+#include <QColor>
+#include <QGroupBox>
 #include <QObject>
+#include <QStringList>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
 
+class QChartView;
+class QFileSystemModel;
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QListWidget;
+class QPieSeries;
+class QPushButton;
+class QRadioButton;
+class QTableWidget;
+class QTreeView;
 class QWidget;
 class KvdeskWindow;
+
+// A titled group of radio buttons with one item index (-1: none chosen).
+class RadioGroup : public QGroupBox {
+    Q_OBJECT
+public:
+    explicit RadioGroup(QWidget *parent = nullptr);
+    // Replaces the items; no item is chosen afterwards.
+    void setItems(const QStringList &items);
+    QStringList items() const;
+    int itemIndex() const { return index_; }
+    // Choosing another item emits clicked(), as a user's choice would (unless notify is false).
+    void setItemIndex(int index, bool notify = true);
+
+signals:
+    void clicked();
+
+private:
+    void layoutButtons();
+    std::vector<QRadioButton *> buttons_;
+    int index_ = -1;
+};
 
 class DownloadPage : public QObject {
     Q_OBJECT
 public:
-    // Builds the page's controls inside DownloadTs.
+    // Builds the page's controls inside DownloadTs and the five panels of the window's status bar.
     DownloadPage(KvdeskWindow &w, QWidget *DownloadTs);
+
+    enum Kind { Motion = 0, Action = 1 };
 
     // Rows, status bar details, memory estimate and chart; enables DownloadBt while the port is open.
     void RefreshDownloadList();
     void RadioGroup1Click();
+    void DirTree1Click();
+    void Button1Click();
+    void Button2Click();
+    void ListView1Click();
+    void UpArrowBtClick();
+    void DownArrowBtClick();
+    void DeleteBtClick();
+    void DelAllBtClick();
+    void DownloadBtClick();
+    // Key handlers of ListView1 (Delete on key down; keypad plus and minus, Up and Down on key up).
+    void ListView1KeyDown(QKeyEvent *e);
+    void ListView1KeyUp(QKeyEvent *e);
+    // Background of a row, asked for each time the row is drawn.
+    QColor ListView1CustomDrawItem(int row) const;
+    // Writes the entry of CurrentListItem into the status bar panels.
+    void ShowEntryDetails();
+    // Adds the files of one drop (full paths, in drop order), then refreshes.
+    void AddDroppedFiles(const QStringList &paths);
+
+    // Called by the window after reading the lists from the INI: bounds the capacities to the
+    // per-slot tables, sizes the path lists to them and closes gaps so that slots 0..count-1 hold
+    // the files in their stored order.
+    void CompactLists();
+
+    // Kind of the list the page shows (item 1 of RadioGroup1 is the action list).
+    Kind shownKind() const;
+
+    // Folder shown by DirTree1 (empty when none); pointing the tree at a folder selects and shows it.
+    QString dirTreeFolder() const { return treeFolder_; }
+    void setDirTreeFolder(const QString &folder);
+    // Folder and mask of FileListBox1; setting either re-reads the folder's files.
+    QString fileListFolder() const { return listFolder_; }
+    QString fileListMask() const { return listMask_; }
+    void setFileListFolder(const QString &folder);
+    void setFileListMask(const QString &mask);
+
+    // Row marked as focused and drop target (drawn highlighted), -1 when none.
+    int dropTargetRow() const { return dropRow_; }
+    QString statusPanelText(int panel) const;
+
+    // Estimate of one entry: whole 64-byte blocks of b plus one more block.
+    static uint32_t MemoryEstimate(uint32_t b);
+    // Data bytes of an entry's download image.
+    static uint32_t MotionBytes(int32_t scenes, int32_t servos);
+    static uint32_t ActionBytes(int32_t statements);
+    // Colour of a platform code for slices and rows; code 0 takes windowColour.
+    static QColor PlatformColour(int32_t code, QColor windowColour);
+
+    int CurrentListItem = -1;
+
+    QFrame *Panel1 = nullptr;
+    RadioGroup *RadioGroup1 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr, *Label6 = nullptr, *Label7 = nullptr,
+           *Label8 = nullptr;
+    QTreeView *DirTree1 = nullptr;
+    QFileSystemModel *DirModel = nullptr;
+    QListWidget *FileListBox1 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr;
+    QTableWidget *ListView1 = nullptr;
+    QChartView *Chart1 = nullptr;
+    QPieSeries *Series1 = nullptr;
+    QPushButton *UpArrowBt = nullptr, *DownArrowBt = nullptr, *DeleteBt = nullptr, *DelAllBt = nullptr,
+                *DownloadBt = nullptr;
+    QLabel *StatusPanels[5] = {};
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // One list of ToolState seen through its kind.
+    struct List {
+        std::vector<std::string> &paths;
+        int32_t &count;
+        int capacity;
+        std::string &lastPath;
+        std::vector<std::span<int32_t>> columns; // the per-entry tables
+    };
+    List list(Kind kind);
+    static void clearEntry(List &l, int i);
+    static void copyEntry(List &l, int dst, int src);
+    static void swapEntries(List &l, int a, int b);
+
+    struct Records;
+    void addFiles(bool selectedOnly);
+    // Adds one file at slot count; false when it was left out.
+    bool addFile(Kind kind, const QString &path, Records &rec);
+    void deleteEntry();
+    void moveEntry(int step);
+    void markRow(int row);
+    void setStatusPanels(const QStringList &texts);
+    void showText(const std::string &cp949);
+    void readFileList();
+    void ensureStatusPanels();
+
     KvdeskWindow &w_;
+    QString treeFolder_;
+    QString listFolder_;
+    QString listMask_ = QStringLiteral("*.kvm");
+    int dropRow_ = -1;
 };

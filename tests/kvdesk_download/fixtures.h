@@ -1,0 +1,70 @@
+#pragma once
+// Small motion and action files written by the tests, and a window built in a scratch folder.
+#include "kvdeskwindow.h"
+
+#include "ui/dialogs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace fx {
+
+// One motion line: M modules with the block 10..15, S scenes of `time` ms with the group 9,127,3,0,0,0.
+inline QByteArray motionLine(int platform, int modules, int scenes, int time = 500, int servoCountField = -1) {
+    QByteArray s = QByteArray("1:4:code:auth:mail:5:name:0:") + QByteArray::number(platform) + ':' +
+                   QByteArray::number(scenes) + ":0:" +
+                   QByteArray::number(servoCountField < 0 ? modules : servoCountField) + ":0:";
+    for (int m = 0; m < modules; ++m)
+        s += "10:11:12:13:14:15:";
+    for (int k = 0; k < scenes; ++k) {
+        s += QByteArray::number(k + 1) + ":0:sc:10:" + QByteArray::number(time) + ':';
+        for (int m = 0; m < modules; ++m)
+            s += "9:127:3:0:0:0:";
+    }
+    return s;
+}
+
+// One action line: n statements, each "if nothing then motion 5".
+inline QByteArray actionLine(int platform, int statements) {
+    QByteArray s = QByteArray("1:13:0000000000000:a:e:4:name:4:desc:0:") + QByteArray::number(platform) + ':' +
+                   QByteArray::number(statements) + ":2:";
+    for (int i = 0; i < statements; ++i)
+        s += QByteArray::number(i) + ":0:(null):0:(null):2:0:0:0:0:0:1:5:0:0:0:";
+    return s;
+}
+
+inline QString write(const QString &path, const QByteArray &content) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        qFatal("cannot write %s", qPrintable(path));
+    f.write(content);
+    return path;
+}
+
+// A window whose INI and language file would lie in a scratch folder (none are there: built-in texts).
+struct Window {
+    QTemporaryDir dir;
+    kv::ScriptedDialogs dialogs;
+    std::unique_ptr<KvdeskWindow> w;
+
+    Window() {
+        if (!dir.isValid())
+            qFatal("no temporary folder");
+        QDir(dir.path()).mkpath("files");
+        w = std::make_unique<KvdeskWindow>(dialogs, dir.path());
+        w->show();
+    }
+    DownloadPage &page() { return *w->downloadPage; }
+    QString files() const { return dir.filePath("files"); }
+    QString file(const QString &name) const { return QDir(files()).filePath(name); }
+    QString motion(const QString &name, int platform, int modules, int scenes, int time = 500) {
+        return write(file(name), motionLine(platform, modules, scenes, time));
+    }
+    QString action(const QString &name, int platform, int statements) {
+        return write(file(name), actionLine(platform, statements));
+    }
+};
+
+} // namespace fx

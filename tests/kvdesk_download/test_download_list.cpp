@@ -1,0 +1,549 @@
+// The download lists of the download page: adding, dropping, deleting, moving, the estimate and the chart.
+#include "fixtures.h"
+
+#include "core/codepage.h"
+
+#include <QChartView>
+#include <QFileInfo>
+#include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QPieSeries>
+#include <QPieSlice>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+
+const QString ReadFailure = QString::fromUtf8("파일 읽기 실패입니다.");
+
+QStringList rowNames(DownloadPage &p) {
+    QStringList out;
+    for (int r = 0; r < p.ListView1->rowCount(); ++r) {
+        const QTableWidgetItem *it = p.ListView1->item(r, 1);
+        out << (it ? it->text() : QString());
+    }
+    return out;
+}
+
+// The listed file names of the shown list (the non-empty rows, in order).
+QStringList listed(DownloadPage &p) {
+    QStringList out;
+    for (const QString &n : rowNames(p))
+        if (!n.isEmpty())
+            out << n;
+    return out;
+}
+
+void clickRow(DownloadPage &p, int row) {
+    QTableWidgetItem *it = p.ListView1->item(row, 0);
+    p.ListView1->scrollToItem(it);
+    QTest::mouseClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(it).center());
+}
+
+void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+
+// Drops local files on ListView1 the way the window system delivers them.
+void drop(DownloadPage &p, const QStringList &paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QWidget *vp = p.ListView1->viewport();
+    const QPoint at = vp->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &dropEvent);
+}
+
+QStringList sliceLabels(const DownloadPage &p) {
+    QStringList out;
+    for (const QPieSlice *s : p.Series1->slices())
+        out << s->label();
+    return out;
+}
+
+// Fills entry i of the motion list directly (as the INI would).
+void setMotion(ToolState &st, int i, const char *path, int platform, int servos, int scenes) {
+    st.MotionPaths[size_t(i)] = path;
+    st.MotionPlatform[size_t(i)] = platform;
+    st.MotionServoCount[size_t(i)] = servos;
+    st.MotionSceneCount[size_t(i)] = scenes;
+    st.MotionFileSize[size_t(i)] = 1000 + i;
+    st.MotionRunTime[size_t(i)] = 10 * i;
+}
+
+} // namespace
+
+class TestDownloadList : public QObject {
+    Q_OBJECT
+private slots:
+    void estimate_data() {
+        QTest::addColumn<uint>("bytes");
+        QTest::addColumn<uint>("estimate");
+        QTest::newRow("motion 2 modules 3 scenes") << DownloadPage::MotionBytes(3, 2) << 128u;
+        QTest::newRow("action 0 statements") << DownloadPage::ActionBytes(0) << 64u;
+        QTest::newRow("action 19 statements") << DownloadPage::ActionBytes(19) << 256u;
+        QTest::newRow("b = 64") << 64u << 128u;
+        QTest::newRow("b = 63") << 63u << 64u;
+        QTest::newRow("b = 0") << 0u << 64u;
+    }
+    void estimate() {
+        QFETCH(uint, bytes);
+        QFETCH(uint, estimate);
+        QCOMPARE(DownloadPage::MemoryEstimate(bytes), estimate);
+    }
+
+    void layoutAtStart() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        QCOMPARE(p.Panel1->geometry(), QRect(3, 3, 777, 430));
+        QCOMPARE(p.ListView1->geometry(), QRect(344, 90, 272, 330));
+        QCOMPARE(p.Chart1->geometry(), QRect(633, 89, 125, 122));
+        QCOMPARE(p.DownloadBt->geometry(), QRect(633, 375, 125, 43));
+        QCOMPARE(p.RadioGroup1->itemIndex(), 0);
+        QCOMPARE(p.fileListMask(), QStringLiteral("*.kvm"));
+        QCOMPARE(p.ListView1->rowCount(), 40);
+        QCOMPARE(p.CurrentListItem, 39);
+        QVERIFY(!p.DownloadBt->isEnabled());
+        QVERIFY(p.Chart1->isVisible());
+        QCOMPARE(sliceLabels(p), QStringList{"E"});
+        QCOMPARE(p.Series1->slices().at(0)->value(), 24576.0);
+    }
+
+    // ">>" takes every file whose extension is exactly the list's; the file list itself ignores case.
+    void addFromFileList() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        win.motion("a.kvm", 1, 2, 3, 500);
+        win.motion("b.kvm", 2, 1, 1, 40);
+        win.motion("C.KVM", 1, 1, 1);
+        win.action("x.kva", 1, 2);
+        p.setFileListFolder(win.files());
+        QCOMPARE(p.FileListBox1->count(), 3);
+
+        click(p.Button2);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm"}));
+        const ToolState &st = win.w->st;
+        QCOMPARE(st.MotionCount, 2);
+        QCOMPARE(st.MotionPaths[0], kv::toCp949(win.file("a.kvm")));
+        QCOMPARE(st.MotionFileSize[0], int(QFileInfo(win.file("a.kvm")).size()));
+        QCOMPARE(st.MotionPlatform[0], 1);
+        QCOMPARE(st.MotionServoCount[0], 2);
+        QCOMPARE(st.MotionSceneCount[0], 3);
+        QCOMPARE(st.MotionRunTime[0], 1500);
+        QCOMPARE(st.MotionPlatform[1], 2);
+        QCOMPARE(sliceLabels(p), (QStringList{"1", "2", "E"}));
+        QCOMPARE(p.Series1->slices().at(0)->value(), 128.0);
+        QCOMPARE(p.Series1->slices().at(2)->value(), 24576.0 - 128 - 64);
+        QVERIFY(win.dialogs.messages.isEmpty());
+
+        // The action list takes the ".kva" file once it is shown.
+        p.RadioGroup1->setItemIndex(1);
+        QCOMPARE(p.ListView1->rowCount(), 10);
+        QCOMPARE(p.fileListMask(), QStringLiteral("*.kva"));
+        p.setFileListFolder(win.files());
+        p.FileListBox1->item(0)->setSelected(true);
+        click(p.Button1);
+        QCOMPARE(listed(p), QStringList{"x.kva"});
+        QCOMPARE(st.ActionStatementCount[0], 2);
+        QCOMPARE(st.MotionCount, 2);
+    }
+
+    // ">" without a selection does nothing at all; ">>" on an empty file list still refreshes.
+    void addWithNothingToAdd() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        setMotion(win.w->st, 0, "/nowhere/a.kvm", 1, 1, 1);
+        win.w->st.MotionCount = 1;
+        p.RefreshDownloadList();
+        clickRow(p, 0);
+        QCOMPARE(p.statusPanelText(0), QStringLiteral("a.kvm"));
+        p.setFileListFolder(win.files()); // empty folder
+        click(p.Button1);
+        QCOMPARE(p.statusPanelText(0), QStringLiteral("a.kvm"));
+        click(p.Button2);
+        QCOMPARE(p.statusPanelText(0), QString());
+    }
+
+    void capacityIsPassedOverSilently() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        for (int i = 0; i < 41; ++i)
+            win.motion(QStringLiteral("m%1.kvm").arg(i, 2, 10, QChar('0')), 1, 0, 0);
+        p.setFileListFolder(win.files());
+        click(p.Button2);
+        QCOMPARE(win.w->st.MotionCount, 40);
+        QCOMPARE(listed(p).last(), QStringLiteral("m39.kvm"));
+        drop(p, {win.file("m40.kvm")});
+        QCOMPARE(win.w->st.MotionCount, 40);
+        QVERIFY(win.dialogs.messages.isEmpty());
+    }
+
+    // A drop adds the files of the shown kind in drop order; a file that cannot be read is left out.
+    void dropMixedFiles() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        const QString a = win.motion("a.kvm", 1, 1, 1);
+        const QString b = win.motion("b.kvm", 3, 2, 2);
+        const QString caps = win.motion("D.KVM", 1, 1, 1);
+        const QString act = win.action("x.kva", 1, 1);
+        const QString refused = fx::write(win.file("r.kvm"), fx::motionLine(1, 0, 0, 500, 40)); // 40 modules
+        drop(p, {a, act, win.file("missing.kvm"), caps, refused, b});
+
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm"}));
+        QCOMPARE(win.w->st.MotionCount, 2);
+        QCOMPARE(win.w->st.MotionPlatform[1], 3);
+        QCOMPARE(win.w->st.MotionSceneCount[1], 2);
+        // Nothing of the left-out files stays behind the count.
+        QVERIFY(win.w->st.MotionPaths[2].empty());
+        QCOMPARE(win.w->st.MotionFileSize[2], 0);
+        QCOMPARE(win.dialogs.messages, (QStringList{ReadFailure, ReadFailure}));
+        QCOMPARE(kv::fromCp949(win.w->st.LastMotionPath), win.files() + "/");
+        QCOMPARE(p.dirTreeFolder(), win.files());
+
+        // A ".kva" dropped on the motion list adds nothing, but the list is refreshed.
+        p.RefreshDownloadList();
+        clickRow(p, 0);
+        QVERIFY(!p.statusPanelText(0).isEmpty());
+        drop(p, {act});
+        QCOMPARE(win.w->st.MotionCount, 2);
+        QCOMPARE(p.statusPanelText(0), QString());
+    }
+
+    // A file whose contents stop the reader ends the drop with the reader's message; the files added
+    // before it stay listed and the slot it took is free again.
+    void dropStoppedByReaderError() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        const QString a = win.motion("a.kvm", 1, 1, 1);
+        const QString bad = fx::write(win.file("bad.kvm"), "1:4:c:a:e:z:n:0:1:0:0:0:0:");
+        const QString empty = fx::write(win.file("empty.kvm"), "");
+        const QString b = win.motion("b.kvm", 1, 1, 1);
+        drop(p, {a, bad, b});
+        QCOMPARE(win.dialogs.messages, QStringList{"'z' is not a valid integer value"});
+        QCOMPARE(win.w->st.MotionCount, 1);
+        QCOMPARE(listed(p), QStringList{"a.kvm"});
+        QVERIFY(win.w->st.MotionPaths[1].empty());
+
+        drop(p, {empty});
+        QCOMPARE(win.dialogs.messages.last(), QStringLiteral("List index out of bounds (0)"));
+        QCOMPARE(win.w->st.MotionCount, 1);
+        QVERIFY(win.w->st.MotionPaths[1].empty());
+    }
+
+    void dropNameOutsideCodePage() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        const QString odd = win.motion(QString::fromUtf8("😀.kvm"), 1, 1, 1);
+        drop(p, {odd});
+        QCOMPARE(win.w->st.MotionCount, 0);
+        QCOMPARE(win.dialogs.messages.size(), 1);
+    }
+
+    void deleteEntries() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        const char *names[] = {"/f/1.kvm", "/f/2.kvm", "/f/3.kvm", "/f/4.kvm", "/f/5.kvm"};
+        for (int i = 0; i < 5; ++i)
+            setMotion(st, i, names[i], 1, i, i + 1);
+        st.MotionCount = 5;
+        p.RefreshDownloadList();
+
+        // Without a selected row the button does nothing.
+        click(p.DeleteBt);
+        QCOMPARE(st.MotionCount, 5);
+
+        clickRow(p, 2);
+        click(p.DeleteBt);
+        QCOMPARE(listed(p), (QStringList{"1.kvm", "2.kvm", "4.kvm", "5.kvm"}));
+        QCOMPARE(st.MotionCount, 4);
+        // Every entry keeps its own values.
+        QCOMPARE(st.MotionServoCount[2], 3);
+        QCOMPARE(st.MotionSceneCount[3], 5);
+        QCOMPARE(st.MotionFileSize[3], 1004);
+        QVERIFY(st.MotionPaths[4].empty());
+        QCOMPARE(st.MotionSceneCount[4], 0);
+        QCOMPARE(p.dropTargetRow(), 2);
+        QCOMPARE(p.ListView1->currentRow(), 2);
+        QCOMPARE(p.statusPanelText(0), QStringLiteral("4.kvm"));
+
+        // The Delete key acts on the selected row and leaves the status bar empty.
+        clickRow(p, 0);
+        QTest::keyClick(p.ListView1, Qt::Key_Delete);
+        QCOMPARE(listed(p), (QStringList{"2.kvm", "4.kvm", "5.kvm"}));
+        QCOMPARE(p.statusPanelText(0), QString());
+
+        // A free row deletes nothing.
+        clickRow(p, 7);
+        click(p.DeleteBt);
+        QCOMPARE(st.MotionCount, 3);
+    }
+
+    void deleteOnlyAndFromFullList() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        setMotion(st, 0, "/f/only.kvm", 1, 1, 1);
+        st.MotionCount = 1;
+        p.RefreshDownloadList();
+        clickRow(p, 0);
+        click(p.DeleteBt);
+        QCOMPARE(st.MotionCount, 0);
+        QVERIFY(listed(p).isEmpty());
+        QCOMPARE(p.ListView1->currentRow(), 0);
+        QCOMPARE(p.dropTargetRow(), 0);
+
+        st.MaxMotions = 3;
+        st.MotionPaths.resize(3);
+        for (int i = 0; i < 3; ++i)
+            setMotion(st, i, QByteArray("/f/" + QByteArray::number(i) + ".kvm").constData(), 1, 1, 1);
+        st.MotionCount = 3;
+        p.RefreshDownloadList();
+        clickRow(p, 0);
+        click(p.DeleteBt);
+        QCOMPARE(listed(p), (QStringList{"1.kvm", "2.kvm"}));
+        QVERIFY(st.MotionPaths[2].empty());
+        QCOMPARE(st.MotionPlatform[2], 0);
+    }
+
+    void moves_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("marked");
+        const QStringList same{"a.kvm", "b.kvm", "c.kvm"};
+        QTest::newRow("first up") << 0 << "UpArrowBt" << same << -1;
+        QTest::newRow("last down") << 2 << "DownArrowBt" << same << -1;
+        QTest::newRow("free row up") << 4 << "UpArrowBt" << same << -1;
+        QTest::newRow("free row down") << 4 << "DownArrowBt" << same << -1;
+        QTest::newRow("middle up") << 1 << "UpArrowBt" << QStringList{"b.kvm", "a.kvm", "c.kvm"} << 0;
+        QTest::newRow("middle down") << 1 << "DownArrowBt" << QStringList{"a.kvm", "c.kvm", "b.kvm"} << 2;
+    }
+    void moves() {
+        QFETCH(int, row);
+        QFETCH(QString, button);
+        QFETCH(QStringList, after);
+        QFETCH(int, marked);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
+        setMotion(st, 1, "/f/b.kvm", 2, 2, 2);
+        setMotion(st, 2, "/f/c.kvm", 3, 3, 3);
+        st.MotionCount = 3;
+        p.RefreshDownloadList();
+        clickRow(p, row);
+        click(win.w->findChild<QPushButton *>(button));
+        QCOMPARE(listed(p), after);
+        if (marked >= 0) {
+            QCOMPARE(p.dropTargetRow(), marked);
+            QCOMPARE(p.CurrentListItem, marked);
+            QCOMPARE(p.statusPanelText(0), QStringLiteral("b.kvm"));
+        }
+        // The values travel with their files, so each entry's estimate stays its own.
+        for (int i = 0; i < 3; ++i) {
+            const QString name = QFileInfo(kv::fromCp949(st.MotionPaths[size_t(i)])).fileName();
+            const int n = name.at(0).unicode() - 'a' + 1;
+            QCOMPARE(st.MotionServoCount[size_t(i)], n);
+            QCOMPARE(st.MotionPlatform[size_t(i)], n);
+        }
+    }
+
+    // Buttons need a selected row; the keypad keys act on CurrentListItem, which after a refresh is
+    // the last row: with a full list, plus moves the last entry up.
+    void moveKeys() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        st.MaxMotions = 3;
+        st.MotionPaths.resize(3);
+        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
+        setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
+        setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
+        st.MotionCount = 3;
+        p.RefreshDownloadList();
+        click(p.UpArrowBt);
+        click(p.DownArrowBt);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "c.kvm"}));
+
+        QTest::keyClick(p.ListView1, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "b.kvm"}));
+        QCOMPARE(p.CurrentListItem, 1);
+        QCOMPARE(p.statusPanelText(0), QString());
+        QTest::keyClick(p.ListView1, Qt::Key_Plus, Qt::KeypadModifier);
+        QCOMPARE(listed(p), (QStringList{"c.kvm", "a.kvm", "b.kvm"}));
+        QTest::keyClick(p.ListView1, Qt::Key_Minus, Qt::KeypadModifier);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "b.kvm"}));
+        // The main keyboard's plus is not the keypad's.
+        QTest::keyClick(p.ListView1, Qt::Key_Plus);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "b.kvm"}));
+    }
+
+    void clearAsksNothing() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
+        setMotion(st, 1, "/f/b.kvm", 1, 1, 1);
+        st.MotionCount = 2;
+        p.RefreshDownloadList();
+        click(p.DelAllBt);
+        QCOMPARE(st.MotionCount, 0);
+        QVERIFY(st.MotionPaths[1].empty());
+        QCOMPARE(st.MotionServoCount[1], 0);
+        QVERIFY(win.dialogs.questions.isEmpty());
+        QCOMPARE(sliceLabels(p), QStringList{"E"});
+    }
+
+    // Four entries of 6400 bytes exceed 24576 and hide the chart; four of 6144 fill it exactly.
+    void memoryExceeded_data() {
+        QTest::addColumn<int>("scenes");
+        QTest::addColumn<bool>("chartShown");
+        QTest::newRow("25600") << 1055 << false;
+        QTest::newRow("exactly 24576") << 1014 << true;
+    }
+    void memoryExceeded() {
+        QFETCH(int, scenes);
+        QFETCH(bool, chartShown);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        for (int i = 0; i < 4; ++i)
+            setMotion(st, i, "/f/m.kvm", i, 0, scenes);
+        st.MotionCount = 4;
+        p.RefreshDownloadList();
+        QCOMPARE(p.Chart1->isVisible(), chartShown);
+        QCOMPARE(p.Label6->isVisible(), true);
+        QCOMPARE(p.Label6->text(), QString::fromUtf8("메모리"));
+        QCOMPARE(p.Label8->text(), QString::fromUtf8("초과"));
+        // The labels lie under the chart: they show only when it is hidden.
+        QCOMPARE(p.Chart1->geometry().intersects(p.Label6->geometry()), true);
+        QVERIFY(p.Panel1->children().indexOf(p.Chart1) > p.Panel1->children().indexOf(p.Label8));
+        if (chartShown) {
+            QCOMPARE(sliceLabels(p), (QStringList{"1", "2", "3", "4", "E"}));
+            QCOMPARE(p.Series1->slices().last()->value(), 0.0);
+            QCOMPARE(p.Series1->slices().last()->brush().color(), QColor(0x80, 0x80, 0x80));
+        }
+    }
+
+    // Slice and row colours by platform code; panel 2 shows codes outside the table as 0.
+    void coloursAndDetails_data() {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QColor>("colour"); // invalid: the system window colour
+        QTest::addColumn<QString>("panel2");
+        QTest::newRow("0") << 0 << QColor() << "0";
+        QTest::newRow("1") << 1 << QColor(0x62, 0x84, 0xDF) << "1";
+        QTest::newRow("2") << 2 << QColor(0xFF, 0x80, 0xFF) << "2";
+        QTest::newRow("3") << 3 << QColor(0xFF, 0x68, 0x68) << "3";
+        QTest::newRow("4") << 4 << QColor(0xF3, 0xDC, 0x6D) << "4";
+        QTest::newRow("in table") << 120 << QColor(0x80, 0x80, 0x80) << "120";
+        QTest::newRow("not in table") << 99 << QColor(0x80, 0x80, 0x80) << "0";
+    }
+    void coloursAndDetails() {
+        QFETCH(int, code);
+        QFETCH(QColor, colour);
+        QFETCH(QString, panel2);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        setMotion(st, 0, "/f/a.kvm", code, 2, 3);
+        st.MotionRunTime[0] = 1500;
+        st.MotionCount = 1;
+        p.RefreshDownloadList();
+        const QColor expected = colour.isValid() ? colour : p.ListView1->palette().color(QPalette::Base);
+        QCOMPARE(p.ListView1CustomDrawItem(0), expected);
+        QCOMPARE(p.Series1->slices().at(0)->brush().color(), expected);
+        QCOMPARE(p.ListView1CustomDrawItem(1), p.ListView1->palette().color(QPalette::Base));
+        clickRow(p, 0);
+        QStringList panels;
+        for (int i = 0; i < 5; ++i)
+            panels << p.statusPanelText(i);
+        QCOMPARE(panels, (QStringList{"a.kvm", "1000 [Bytes]", panel2, "3 [Scenes]", "1500 [msec]"}));
+    }
+
+    void actionDetailsAndFreeRow() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        p.RadioGroup1->setItemIndex(1);
+        st.ActionPaths[0] = "/f/x.kva";
+        st.ActionFileSize[0] = 77;
+        st.ActionPlatform[0] = 1;
+        st.ActionStatementCount[0] = 19;
+        st.ActionCount = 1;
+        p.RefreshDownloadList();
+        QCOMPARE(p.Series1->slices().at(0)->value(), 256.0);
+        QCOMPARE(p.Series1->slices().last()->value(), 8192.0 - 256);
+        clickRow(p, 0);
+        QStringList panels;
+        for (int i = 0; i < 5; ++i)
+            panels << p.statusPanelText(i);
+        QCOMPARE(panels, (QStringList{"x.kva", "77 [Bytes]", "1", "19 [St.]", ""}));
+        clickRow(p, 3);
+        QCOMPARE(p.statusPanelText(0), QString());
+        QCOMPARE(p.statusPanelText(1), QStringLiteral("0 [Bytes]"));
+        QCOMPARE(p.statusPanelText(3), QStringLiteral("0 [St.]"));
+    }
+
+    // Lists read with gaps are closed up in order; capacities are held to the per-slot tables.
+    void compactLists() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        setMotion(st, 1, "/f/a.kvm", 1, 1, 1);
+        setMotion(st, 5, "/f/b.kvm", 2, 2, 2);
+        st.MotionPlatform[3] = 7; // a free slot's stray value
+        st.MotionCount = 2;
+        st.MaxActions = 500;
+        p.CompactLists();
+        QCOMPARE(st.MotionCount, 2);
+        QCOMPARE(st.MotionPaths[0], std::string("/f/a.kvm"));
+        QCOMPARE(st.MotionPaths[1], std::string("/f/b.kvm"));
+        QCOMPARE(st.MotionServoCount[1], 2);
+        QCOMPARE(st.MotionFileSize[1], 1005);
+        QVERIFY(st.MotionPaths[5].empty());
+        QCOMPARE(st.MotionPlatform[3], 0);
+        QCOMPARE(st.MotionPlatform[5], 0);
+        QCOMPARE(st.MaxActions, 50);
+        QCOMPARE(st.ActionPaths.size(), size_t(50));
+
+        // Adding after closing up goes to the first free slot.
+        drop(p, {win.motion("c.kvm", 1, 1, 1)});
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "c.kvm"}));
+    }
+
+    void switchKind() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        QDir(win.files()).mkpath("acts");
+        const QString acts = QDir(win.files()).filePath("acts");
+        win.action("acts/x.kva", 1, 1);
+        win.motion("acts/y.kvm", 1, 1, 1);
+        win.w->st.LastActionPath = kv::toCp949(acts);
+        QWidget *item1 = p.RadioGroup1->findChild<QWidget *>("RadioGroup1Item1");
+        QTest::mouseClick(item1, Qt::LeftButton, {}, QPoint(8, item1->height() / 2)); // on the indicator
+        QCOMPARE(p.RadioGroup1->itemIndex(), 1);
+        QCOMPARE(p.fileListMask(), QStringLiteral("*.kva"));
+        QCOMPARE(p.fileListFolder(), acts);
+        QCOMPARE(p.dirTreeFolder(), acts);
+        QCOMPARE(p.FileListBox1->count(), 1);
+        QCOMPARE(p.ListView1->rowCount(), 10);
+
+        // A remembered folder that is gone leaves tree, mask and file list as they were.
+        win.w->st.LastMotionPath = "/no/such/folder/";
+        p.RadioGroup1->setItemIndex(0);
+        QCOMPARE(p.fileListMask(), QStringLiteral("*.kva"));
+        QCOMPARE(p.fileListFolder(), acts);
+        QCOMPARE(p.ListView1->rowCount(), 40);
+    }
+};
+
+QTEST_MAIN(TestDownloadList)
+#include "test_download_list.moc"

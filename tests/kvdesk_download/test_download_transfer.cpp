@@ -1,0 +1,188 @@
+// The download button against the fake controller: what is sent, and what the user is told.
+#include "fixtures.h"
+
+#include "fakecontroller.h"
+
+#include <QComboBox>
+#include <QPushButton>
+#include <QtTest>
+#include <algorithm>
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+Bytes hex(const char *text) {
+    Bytes out;
+    for (const QByteArray &b : QByteArray(text).split(' '))
+        if (!b.isEmpty())
+            out.push_back(uint8_t(b.toUInt(nullptr, 16)));
+    return out;
+}
+
+bool contains(const Bytes &hay, const Bytes &needle) {
+    return std::search(hay.begin(), hay.end(), needle.begin(), needle.end()) != hay.end();
+}
+
+const QString NoAnswer = QString::fromUtf8("컨트롤러 응답 실패입니다.");
+
+// The window with its port open on the fake controller.
+struct Rig : fx::Window {
+    kv::FakeController sim;
+
+    bool open() {
+        if (!sim.start())
+            return false;
+        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        if (!QTest::qWaitFor([&] { return page().DownloadBt->isEnabled(); }, 10000))
+            return false;
+        sim.clearReceived();
+        dialogs.messages.clear();
+        return true;
+    }
+    void drop(const QStringList &paths) { page().AddDroppedFiles(paths); }
+    void download() { QTest::mouseClick(page().DownloadBt, Qt::LeftButton); }
+};
+
+} // namespace
+
+class TestDownloadTransfer : public QObject {
+    Q_OBJECT
+private slots:
+    // One action with one statement: the exact image, and the success message with the memory left
+    // (T41 ends in its own colon, and the message adds another).
+    void actionDownload() {
+        Rig r;
+        QVERIFY(r.open());
+        r.page().RadioGroup1->setItemIndex(1);
+        r.drop({r.action("x.kva", 1, 1)});
+        r.download();
+
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{QString::fromUtf8("액션 파일  성공입니다. : 1개\n\r남은 메모리 : : 8.173 KBytes")});
+        QCOMPARE(r.sim.downloads.size(), size_t(1));
+        const auto &d = r.sim.downloads[0];
+        QCOMPARE(d.command, uint8_t(2));
+        QCOMPARE(d.platform, uint8_t(1));
+        QCOMPARE(d.payload, hex("00 00 00 00 01 00 01 00 00 00 00 00 00 00 01 05 00 00 00"));
+        QVERIFY(d.checksumOk);
+        const Bytes image = hex("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 13 "
+                                "00 00 00 00 01 00 01 00 00 00 00 00 00 00 01 05 00 00 00 04");
+        const Bytes &got = r.sim.received();
+        QVERIFY(got.size() >= image.size());
+        QCOMPARE(Bytes(got.end() - ptrdiff_t(image.size()), got.end()), image);
+        QVERIFY(contains(got, hex("FF FF AA 55 AA 55 37 BA 1F 01 00 00 00 01 02 02"))); // start, kind 2
+        QVERIFY(contains(got, hex("FF FF AA 55 AA 55 37 BA 0F 01 00 00 00 01 02 02"))); // free memory
+        QVERIFY(r.page().DownloadBt->isEnabled());
+    }
+
+    void emptyList() {
+        Rig r;
+        QVERIFY(r.open());
+        r.download();
+        QCOMPARE(r.sim.commandCount(31), 1);
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{QString::fromUtf8("모션 파일  성공입니다. : 0개\n\r남은 메모리 : : 24.576 KBytes")});
+    }
+
+    // The third of four files is missing: two are sent, then the download stops.
+    void mixedListWithMissingFile() {
+        Rig r;
+        QVERIFY(r.open());
+        QStringList files;
+        for (const char *n : {"a.kvm", "b.kvm", "c.kvm", "d.kvm"})
+            files << r.motion(n, 1, 2, 3);
+        r.drop(files);
+        QCOMPARE(r.w->st.MotionCount, 4);
+        QVERIFY(QFile::remove(files[2]));
+        r.download();
+
+        QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8("파일 없습니다")});
+        QCOMPARE(r.sim.downloads.size(), size_t(2));
+        QCOMPARE(r.sim.downloads[1].payload.size(), size_t(9 + 6 * 2 + 3 * (6 + 5 * 2)));
+        QCOMPARE(r.page().dropTargetRow(), 2);
+        QVERIFY(r.page().DownloadBt->isEnabled());
+    }
+
+    // A file that is there but no longer reads stops the download; the image before it is not resent.
+    void unreadableFileStops() {
+        Rig r;
+        QVERIFY(r.open());
+        const QString a = r.motion("a.kvm", 1, 1, 1);
+        const QString b = r.motion("b.kvm", 1, 1, 1);
+        r.drop({a, b});
+        fx::write(b, fx::motionLine(1, 0, 0, 500, 40)); // 40 modules: more than a record holds
+        const int queries = r.sim.commandCount(15);
+        r.download();
+        QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8("파일 읽기 실패입니다.")});
+        QCOMPARE(r.sim.downloads.size(), size_t(1));
+        QCOMPARE(r.sim.commandCount(15), queries + 1);
+        QVERIFY(r.page().DownloadBt->isEnabled());
+    }
+
+    void failures_data() {
+        QTest::addColumn<bool>("action");
+        QTest::addColumn<int>("silentCommand");
+        QTest::addColumn<int>("ackFaultAt");
+        QTest::addColumn<int>("free"); // -1: as the fake has it
+        QTest::addColumn<QString>("message");
+        // Motion: 1 module, 20 scenes, L = 235 (three acknowledged blocks). Action: 5 statements, L = 67.
+        QTest::newRow("start not answered") << false << 31 << -1 << -1 << NoAnswer;
+        QTest::newRow("memory query not answered") << true << 15 << -1 << -1 << NoAnswer;
+        QTest::newRow("head not acknowledged") << false << -1 << 0 << -1 << NoAnswer;
+        QTest::newRow("motion block not acknowledged") << false << -1 << 2 << -1 << QString::fromUtf8("시간초과 : ");
+        QTest::newRow("action block not acknowledged") << true << -1 << 1 << -1 << NoAnswer;
+        QTest::newRow("checksum not acknowledged") << true << -1 << 2 << -1 << NoAnswer;
+        QTest::newRow("free one byte short") << true << -1 << -1 << 66 << QString::fromUtf8("메모리 공간 부족합니다.");
+    }
+    void failures() {
+        QFETCH(bool, action);
+        QFETCH(int, silentCommand);
+        QFETCH(int, ackFaultAt);
+        QFETCH(int, free);
+        QFETCH(QString, message);
+        Rig r;
+        QVERIFY(r.open());
+        if (action) {
+            r.page().RadioGroup1->setItemIndex(1);
+            r.drop({r.action("x.kva", 1, 5)});
+        } else {
+            r.drop({r.motion("m.kvm", 1, 1, 20)});
+        }
+        if (silentCommand >= 0)
+            r.sim.silentCommands.insert(uint8_t(silentCommand));
+        r.sim.ackFaultAt = ackFaultAt;
+        if (free >= 0)
+            r.sim.actionFree = free;
+        r.download();
+
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        const QString got = r.dialogs.messages[0];
+        if (message.endsWith(QStringLiteral(": "))) {
+            QVERIFY2(got.startsWith(message), qPrintable(got));
+            QVERIFY2(got.mid(message.size()).toInt() >= 500, qPrintable(got));
+        } else {
+            QCOMPARE(got, message);
+        }
+        if (free >= 0) // nothing of the file went out
+            QVERIFY(!contains(r.sim.received(), hex("FF FF AA 55 AA 55 37 BA 02")));
+        QVERIFY(r.page().DownloadBt->isEnabled());
+    }
+
+    // A free value equal to the payload length passes and leaves 0.
+    void exactFreeMemory() {
+        Rig r;
+        QVERIFY(r.open());
+        r.page().RadioGroup1->setItemIndex(1);
+        r.drop({r.action("x.kva", 1, 5)});
+        r.sim.actionFree = 67;
+        r.download();
+        QCOMPARE(r.sim.downloads.size(), size_t(1));
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{QString::fromUtf8("액션 파일  성공입니다. : 1개\n\r남은 메모리 : : 0 KBytes")});
+    }
+};
+
+QTEST_MAIN(TestDownloadTransfer)
+#include "test_download_transfer.moc"
