@@ -115,8 +115,12 @@ public:
 
     // Sends one command and waits up to 500 ms for its reply. data holds the request bytes (length of
     // them) and receives the reply where the command's rule copies it (cut to data.size()).
+    // Zero points past ID 30 are copied but neither stored nor shown; an echo of command 14 longer
+    // than data is a refusal; a status reply of fewer than 2 bytes changes nothing and is not
+    // accepted. A closed port, or one that closes during the wait, ends the call at once with false.
     bool ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
     void SendRemoteKey(uint8_t key);
+    // No port or direct-mode check; still refused while another exchange waits.
     void SendRemoteKeyRaw(uint8_t key);
 
     void SetDirectMode(bool enter);
