@@ -119,8 +119,11 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
 }
 
 KvdeskWindow::~KvdeskWindow() {
-    // Replies must not reach a half-destroyed window.
+    // Port events and replies must not reach a half-destroyed window.
     link.setDisplay(nullptr);
+    disconnect(&ApdComPort1, nullptr, this, nullptr);
+    disconnect(&handover, nullptr, this, nullptr);
+    ApdComPort1.close();
     delete FormVerbose;
 }
 
@@ -260,7 +263,17 @@ void KvdeskWindow::FormCreate() {
     languageStep();
     handover.listen(windowTitle());
 
-    downloadPage->RadioGroup1Click();
+    const QString lastMotionFolder = kv::fromCp949(st.LastMotionPath);
+    if (!lastMotionFolder.isEmpty() && QFileInfo(lastMotionFolder).isDir()) {
+        downloadPage->setDirTreeFolder(lastMotionFolder);
+        downloadPage->setFileListFolder(downloadPage->dirTreeFolder());
+    }
+    // The group has no choice yet, so choosing item 0 runs its click behaviour.
+    if (downloadPage->RadioGroup1->itemIndex() == 0)
+        downloadPage->RadioGroup1Click();
+    else
+        downloadPage->RadioGroup1->setItemIndex(0);
+    downloadPage->setFileListMask("*.kvm");
     downloadPage->RefreshDownloadList();
     if (remotePanel->ButtonListCb)
         remotePanel->ButtonListCb->setCurrentIndex(6);

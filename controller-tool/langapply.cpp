@@ -12,7 +12,6 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -140,12 +139,8 @@ void KvdeskWindow::ApplyLangCaptions() {
     setCaption(this, "PortOpenBt", t("T4"));
     setCaption(this, "BtPortScan", t("T6"));
     setCaption(this, "RadioGroup1", t("T9"));
-    if (QWidget *rg = control(this, "RadioGroup1")) {
-        const QList<QRadioButton *> items = rg->findChildren<QRadioButton *>();
-        const QString itemTexts[] = {t("T10"), t("T11")};
-        for (int i = 0; i < items.size() && i < 2; ++i)
-            items[i]->setText(itemTexts[i]);
-    }
+    if (auto *rg = findChild<RadioGroup *>("RadioGroup1"))
+        rg->setItems({t("T10"), t("T11")});
     setCaption(this, "Label1", t("T12"));
     setCaption(this, "Label2", t("T13"));
     setCaption(this, "Label3", t("T16"));

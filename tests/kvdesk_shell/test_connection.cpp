@@ -1,0 +1,250 @@
+// Opening, identification, scan and release of the port, through fake controllers on pseudo-terminals.
+#include "kvdeskwindow.h"
+#include "memo.h"
+
+#include "core/inifile.h"
+#include "core/platform.h"
+#include "fakecontroller.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+QStringList logLines(const KvdeskWindow &w) {
+    return w.FormVerbose->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestConnection : public QObject {
+    Q_OBJECT
+
+    kv::ScriptedDialogs d;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::unique_ptr<KvdeskWindow> window() {
+        auto w = std::make_unique<KvdeskWindow>(d, dir->path());
+        return w;
+    }
+    static void usePort(KvdeskWindow &w, const kv::FakeController &sim) {
+        w.ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+    }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d.messages.clear();
+    }
+
+    void identification_data() {
+        QTest::addColumn<int>("major");
+        QTest::addColumn<int>("minor");
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<bool>("serialAsked");
+        QTest::newRow("KVC 12.05") << 12 << 5 << 1 << "KVC  12.05" << true;
+        QTest::newRow("KVC 99.10") << 99 << 10 << 4 << "KVC  99.10" << true;
+        QTest::newRow("MZC 1.23") << 101 << 23 << 110 << "MZC  1.23" << false;
+        QTest::newRow("MZC 0.09") << 100 << 9 << 162 << "MZC  0.09" << false;
+        QTest::newRow("platform 111") << 12 << 5 << 111 << "KVC  12.05" << true;
+        QTest::newRow("platform not in the table") << 12 << 5 << 200 << "KVC  12.05" << true;
+    }
+    void identification() {
+        QFETCH(int, major);
+        QFETCH(int, minor);
+        QFETCH(int, platform);
+        QFETCH(bool, serialAsked);
+        kv::FakeController sim;
+        sim.version = {uint8_t(major), uint8_t(minor)};
+        sim.status = {255, uint8_t(platform), 0, 0};
+        sim.motionSize = 30000;
+        sim.actionSize = 9000;
+        QVERIFY(sim.start());
+        auto w = window();
+        usePort(*w, sim);
+        const QString port = QString::fromStdString(sim.portPath());
+        QPushButton *step1 = w->diagPage->BtStep1;
+        const bool step1HiddenBefore = step1 && step1->isHidden();
+
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+
+        QVERIFY(d.messages.isEmpty());
+        QVERIFY(w->ApdComPort1.isOpen());
+        QCOMPARE(int(w->st.PortOpenState), 1);
+        QCOMPARE(int(w->st.PortConnected), 1);
+        QTEST(w->FwVerEdit->text(), "version");
+        QCOMPARE(w->SNEdit->text(), serialAsked ? QString("KVC2024A00017") : QString());
+        QCOMPARE(sim.commandCount(kv::CmdReadSerial), serialAsked ? 1 : 0);
+        QCOMPARE(w->ErrCodeEdit->text(), u("에러 없음"));
+        QCOMPARE(w->PfEdit->text(), platform == 200 ? QString() : w->gPfCb->itemText(kv::PlatformIndex(uint8_t(platform))));
+        QCOMPARE(int(w->link.state.ControllerPlatform), platform);
+        QCOMPARE(w->link.state.MotionMemSize, 30000);
+        QCOMPARE(w->link.state.ActionMemSize, 9000);
+        QCOMPARE(w->PortOpenBt->text(), u("포트닫기"));
+        QVERIFY(!w->BtPortScan->isEnabled());
+        QVERIFY(!w->ComPortBox->isEnabled());
+        QCOMPARE(memo::lineCount(w->Memo1), 0); // emptied once the status was read
+        QVERIFY(w->FormVerbose->isHidden());
+        if (w->remotePanel->BtSend)
+            QVERIFY(w->remotePanel->BtSend->isEnabled());
+        if (step1 && step1HiddenBefore)
+            QCOMPARE(step1->isHidden(), platform == 111);
+
+        const QStringList log = logLines(*w);
+        QCOMPARE(log.first(), port + u(" 연결을 시도합니다..."));
+        QCOMPARE(log.count(u("버전 조회중...")), 1);
+        QVERIFY(log.contains(u("버전 조회 성공입니다.!")));
+        QCOMPARE(log.contains(u("시리얼번호 조회 성공입니다.!")), serialAsked);
+        QCOMPARE(log.contains(port + u(" 연결되었습니다.")), serialAsked);
+        QCOMPARE(log.last(), port + " Connected.");
+
+        // The next click closes.
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->BtPortScan->isEnabled());
+        QVERIFY(w->ComPortBox->isEnabled());
+        QCOMPARE(logLines(*w).last(), port + u(" 닫기를 시도합니다..."));
+    }
+
+    void noControllerClosesThePortAgain() {
+        kv::FakeController sim;
+        sim.silent = true;
+        QVERIFY(sim.start());
+        auto w = window();
+        usePort(*w, sim);
+        const QString port = QString::fromStdString(sim.portPath());
+        const int memoLines = memo::lineCount(w->Memo1);
+
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(int(w->st.PortConnected), 0);
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 3);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->BtPortScan->isEnabled());
+        QCOMPARE(memo::lineCount(w->Memo1), memoLines + 1); // the T21 line, empty without a language file
+        QVERIFY(w->FwVerEdit->text().isEmpty());
+        const QStringList expected = {port + u(" 연결을 시도합니다..."), u("버전 조회중..."), u("버전 조회중..."),
+                                      u("버전 조회중..."), "No ack." + port + " Closing..."};
+        QCOMPARE(logLines(*w), expected);
+        QVERIFY(w->FormVerbose->isHidden());
+
+        // One click opens again; the log keeps the earlier attempt's lines.
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 6);
+        QCOMPARE(logLines(*w).size(), 10);
+        QCOMPARE(int(w->st.PortOpenState), 0);
+    }
+
+    void scanStopsAtTheAnsweringPort() {
+        kv::FakeController a, b, c;
+        a.silent = true;
+        c.silent = true;
+        QVERIFY(a.start() && b.start() && c.start());
+        auto w = window();
+        const std::vector<std::string> ports = {a.portPath(), b.portPath(), c.portPath()};
+        w->portLister = [ports](bool probe) {
+            // The scan only wants ports that can be opened now.
+            return probe ? ports : std::vector<std::string>{};
+        };
+        // Left over from an identification outside a scan: must not end the scan early.
+        w->st.PortConnected = 1;
+
+        QTest::mouseClick(w->BtPortScan, Qt::LeftButton);
+
+        QVERIFY(d.messages.isEmpty());
+        QVERIFY(w->ApdComPort1.isOpen());
+        QCOMPARE(w->ComPortBox->currentText(), QString::fromStdString(b.portPath()));
+        QCOMPARE(w->ComPortBox->count(), 3);
+        QCOMPARE(int(w->st.PortConnected), 0);
+        QCOMPARE(int(w->st.PortOpenState), 1);
+        QCOMPARE(a.commandCount(kv::CmdReadVersion), 3);
+        QCOMPARE(b.commandCount(kv::CmdReadVersion), 1);
+        QVERIFY(c.received().empty());
+        QCOMPARE(w->FwVerEdit->text(), QString("KVC  12.05"));
+    }
+
+    void scanWithoutPortsSaysSo() {
+        auto w = window();
+        w->portLister = [](bool) { return std::vector<std::string>{}; };
+        w->ComPortBox->setEditText("COM4");
+        QTest::mouseClick(w->BtPortScan, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{u("사용 가능한 COM포트가 없습니다.")});
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(w->ComPortBox->currentText(), QString("COM4"));
+    }
+
+    void refusedOpeningLeavesTheButtonReady() {
+        auto w = window();
+        w->ComPortBox->setEditText(dir->filePath("no-such-port"));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(!d.messages[0].isEmpty());
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        // The next click tries to open again (it does not take the closing branch).
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages.size(), 2);
+        QCOMPARE(logLines(*w).count(dir->filePath("no-such-port") + u(" 연결을 시도합니다...")), 2);
+
+        // A rate that is not a number ends the click before anything happens.
+        w->BaudRateBox->setEditText("fast");
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages.last(), QString("'fast' is not a valid integer value"));
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(logLines(*w).size(), 2);
+    }
+
+    void siblingReleaseRequestClosesThePort() {
+        kv::FakeController sim;
+        QVERIFY(sim.start());
+        auto w = window();
+        emit w->handover.releaseRequested(); // while closed: nothing happens
+        QVERIFY(d.messages.isEmpty());
+        usePort(*w, sim);
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(w->ApdComPort1.isOpen());
+        const int lines = logLines(*w).size();
+
+        emit w->handover.releaseRequested();
+
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->ComPortBox->isEnabled() && w->BtPortScan->isEnabled());
+        QCOMPARE(logLines(*w).size(), lines);
+        // The port is free again: the next click opens it.
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(w->ApdComPort1.isOpen());
+    }
+
+    void closingWithThePortOpenClosesItFirst() {
+        kv::FakeController sim;
+        QVERIFY(sim.start());
+        {
+            auto w = window();
+            usePort(*w, sim);
+            QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+            QVERIFY(w->ApdComPort1.isOpen());
+            w->FormClose();
+            QVERIFY(!w->ApdComPort1.isOpen());
+        }
+        kv::IniFile ini(QFile::encodeName(dir->filePath("kvdesk.INI")).toStdString());
+        QCOMPARE(ini.readString("RS-232", "COM Port", ""), sim.portPath());
+    }
+};
+
+QTEST_MAIN(TestConnection)
+#include "test_connection.moc"

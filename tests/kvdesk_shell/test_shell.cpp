@@ -1,0 +1,335 @@
+// KVdesk's window frame: the program INI read at start and written at close, the language texts and
+// fonts, the layout, and the editor buttons.
+#include "kvdeskwindow.h"
+#include "memo.h"
+
+#include "core/codepage.h"
+#include "core/inifile.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTest>
+#include <QTextEdit>
+
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Writes a file of code page 949 bytes given as UTF-8 text.
+void writeCp949(const QString &path, const char *utf8) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const std::string bytes = kv::cp949FromUtf8(utf8);
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QString firstMemoLine(QTextEdit *m) { return m->document()->firstBlock().text(); }
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    kv::ScriptedDialogs d;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const char *name) const { return dir->filePath(QString::fromLatin1(name)); }
+    std::string ini() const { return QFile::encodeName(path("kvdesk.INI")).toStdString(); }
+
+private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d.messages.clear();
+    }
+
+    void firstRunUsesDefaultsAndWritesEverySlot() {
+        {
+            KvdeskWindow w(d, dir->path());
+            QCOMPARE(w.ComPortBox->currentText(), QString("COM1"));
+            QCOMPARE(w.BaudRateBox->currentText(), QString("115200"));
+            QCOMPARE(w.st.MotionPaths.size(), size_t(40));
+            QCOMPARE(w.st.ActionPaths.size(), size_t(10));
+            QCOMPARE(w.st.MotionCount + w.st.ActionCount, 0);
+            QCOMPARE(kv::fromCp949(w.st.LastMotionPath), dir->path() + "/");
+            QCOMPARE(kv::fromCp949(w.st.LastActionPath), dir->path() + "/");
+            w.FormClose();
+        }
+        kv::IniFile f(ini());
+        QCOMPARE(f.readString("RS-232", "COM Port", "?"), std::string("COM1"));
+        QCOMPARE(f.readString("RS-232", "Baud rate", "?"), std::string("12"));
+        QCOMPARE(f.readString("Config", "Num of Motions", "?"), std::string("40"));
+        QCOMPARE(f.readString("Config", "Num of Actions", "?"), std::string("10"));
+        for (int n : {1, 40}) {
+            const std::string sec = "MotionFile" + std::to_string(n);
+            QVERIFY(f.valueExists(sec, "FileName"));
+            QCOMPARE(f.readString(sec, "FileName", "?"), std::string());
+            for (const char *k : {"FileSize", "Platform", "Num of vSMs", "Num of scene", "Running time"})
+                QCOMPARE(f.readString(sec, k, "?"), std::string("0"));
+        }
+        QVERIFY(!f.sectionExists("MotionFile41"));
+        QCOMPARE(f.readString("ActionFile10", "Num of st.", "?"), std::string("0"));
+        QVERIFY(!f.sectionExists("ActionFile11"));
+    }
+
+    void storedSettingsRoundTrip() {
+        writeCp949(path("kvdesk.INI"), "[RS-232]\nCOM Port=/dev/ttyUSB3\nBaud rate=7\n"
+                                       "[Config]\nNum of Motions=5\nNum of Actions=2\n"
+                                       "Lastest Motion Path=/home/kim/모션/\nLastest Action Path=/tmp/\n"
+                                       "[MotionFile1]\nFileName=\nFileSize=99\nPlatform=3\n"
+                                       "[MotionFile2]\nFileName=/home/kim/모션/걷기.kvm\nFileSize=321\n"
+                                       "Platform=110\nNum of vSMs=16\nNum of scene=4\nRunning time=zz\n"
+                                       "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n"
+                                       "[MotionFile40]\nFileName=/old/forty.kvm\n"
+                                       "[ActionFile2]\nFileName=/a/b.kva\nNum of st.=12\n");
+        const QByteArray six = "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n";
+        {
+            KvdeskWindow w(d, dir->path());
+            QCOMPARE(w.ComPortBox->currentText(), QString("/dev/ttyUSB3"));
+            QCOMPARE(w.BaudRateBox->currentText(), QString("14400"));
+            QCOMPARE(w.st.MaxMotions, 5);
+            QCOMPARE(w.st.MotionPaths.size(), size_t(5));
+            QCOMPARE(kv::fromCp949(w.st.LastMotionPath), u("/home/kim/모션/"));
+            // A free first slot keeps its place and its numbers are 0 whatever the file says.
+            QCOMPARE(w.st.MotionCount, 1);
+            QVERIFY(w.st.MotionPaths[0].empty());
+            QCOMPARE(w.st.MotionFileSize[0], 0);
+            QCOMPARE(w.st.MotionPlatform[0], 0);
+            QCOMPARE(kv::fromCp949(w.st.MotionPaths[1]), u("/home/kim/모션/걷기.kvm"));
+            QCOMPARE(w.st.MotionFileSize[1], 321);
+            QCOMPARE(w.st.MotionPlatform[1], 110);
+            QCOMPARE(w.st.MotionServoCount[1], 16);
+            QCOMPARE(w.st.MotionSceneCount[1], 4);
+            QCOMPARE(w.st.MotionRunTime[1], 0); // not a number
+            QCOMPARE(w.st.ActionCount, 1);
+            QCOMPARE(w.st.ActionStatementCount[1], 12);
+
+            w.st.MotionPaths[4] = kv::cp949FromUtf8("/new/다섯.kvm");
+            w.st.MotionFileSize[4] = 55;
+            w.ComPortBox->setEditText("COM7");
+            w.FormClose();
+        }
+        const QByteArray after = readAll(path("kvdesk.INI")).replace("\r", "");
+        QVERIFY2(after.contains(six), after.constData()); // beyond the slot count: untouched
+        QVERIFY(after.contains("[MotionFile40]\nFileName=/old/forty.kvm\n"));
+        kv::IniFile f(ini());
+        QCOMPARE(f.readString("RS-232", "COM Port", ""), std::string("COM7"));
+        QCOMPARE(f.readString("RS-232", "Baud rate", ""), std::string("7"));
+        QCOMPARE(f.readString("MotionFile1", "FileSize", ""), std::string("0"));
+        QCOMPARE(f.readString("MotionFile5", "FileName", ""), kv::cp949FromUtf8("/new/다섯.kvm"));
+        QCOMPARE(f.readString("MotionFile5", "FileSize", ""), std::string("55"));
+        QCOMPARE(f.readString("Config", "Lastest Motion Path", ""), kv::cp949FromUtf8("/home/kim/모션/"));
+        QVERIFY(!f.sectionExists("ActionFile3"));
+    }
+
+    void outOfRangeSettingsFallBack_data() {
+        QTest::addColumn<QString>("motions");
+        QTest::addColumn<QString>("actions");
+        QTest::addColumn<QString>("baud");
+        QTest::addColumn<int>("maxMotions");
+        QTest::addColumn<int>("maxActions");
+        QTest::addColumn<QString>("baudText");
+        QTest::newRow("above the tables") << "500" << "51" << "12" << 100 << 50 << "115200";
+        QTest::newRow("negative") << "-3" << "-1" << "0" << 0 << 0 << "110";
+        QTest::newRow("not numbers") << "forty" << "1O" << "fast" << 40 << 10 << "115200";
+        QTest::newRow("baud index past the list") << "100" << "50" << "13" << 100 << 50 << "115200";
+        QTest::newRow("baud index negative") << "0" << "0" << "-1" << 0 << 0 << "115200";
+    }
+    void outOfRangeSettingsFallBack() {
+        QFETCH(QString, motions);
+        QFETCH(QString, actions);
+        QFETCH(QString, baud);
+        writeCp949(path("kvdesk.INI"), QString("[RS-232]\nBaud rate=%1\n[Config]\nNum of Motions=%2\nNum of Actions=%3\n")
+                                           .arg(baud, motions, actions)
+                                           .toUtf8()
+                                           .constData());
+        KvdeskWindow w(d, dir->path());
+        QTEST(w.st.MaxMotions, "maxMotions");
+        QTEST(w.st.MaxActions, "maxActions");
+        QTEST(w.BaudRateBox->currentText(), "baudText");
+        QCOMPARE(int(w.st.MotionPaths.size()), w.st.MaxMotions);
+        QCOMPARE(int(w.st.ActionPaths.size()), w.st.MaxActions);
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    void layoutMatchesTheWindow() {
+        KvdeskWindow w(d, dir->path());
+        QCOMPARE(w.size(), QSize(963, 675));
+        QWidget *client = w.centralWidget();
+        auto at = [client](QWidget *c) { return QRect(c->mapTo(client, QPoint(0, 0)), c->size()); };
+        QCOMPARE(at(w.CnInfoPanel), QRect(0, 0, 963, 48));
+        QCOMPARE(at(w.BtCallTs), QRect(706, 4, 114, 38));
+        QCOMPARE(at(w.BtCallVm), QRect(824, 4, 114, 38));
+        QCOMPARE(at(w.PageControl1), QRect(1, 49, 791, 464));
+        QCOMPARE(at(w.RemoconPanel).topLeft(), QPoint(798, 56));
+        QCOMPARE(at(w.Panel3).topLeft(), QPoint(-1, 513));
+        QCOMPARE(w.Memo1->size(), QSize(779, 92));
+        QCOMPARE(at(w.PanelVer), QRect(794, 594, 152, 23));
+        QCOMPARE(w.PanelVer->text(), QString("Ver. 1.13"));
+        QCOMPARE(w.PageControl1->count(), 3);
+        QCOMPARE(w.PageControl1->widget(0), w.DownloadTs);
+        QCOMPARE(w.PageControl1->widget(1), w.DiagnosticTs);
+        QCOMPARE(w.PageControl1->widget(2), w.ZeropointTs);
+        QVERIFY(w.Memo1->isReadOnly());
+        QCOMPARE(w.statusBar(), w.StatusBar1);
+        QVERIFY(w.gPfCb->isHidden());
+        QVERIFY(w.OpenPortImage->isHidden() && w.ClosePortImage->isHidden());
+        QVERIFY(!w.BtCallTs->icon().isNull() && !w.BtCallVm->icon().isNull());
+        for (const char *name : {"CnInfoPanel", "SText2", "ComPortBox", "SText3", "BaudRateBox", "PortOpenBt",
+                                 "BtPortScan", "FwVerLabel", "FwVerEdit", "SnLabel", "SNEdit", "PfLabel", "PfEdit",
+                                 "ErrLabel", "ErrCodeEdit", "OpenPortImage", "ClosePortImage", "BtCallTs", "BtCallVm",
+                                 "PageControl1", "DownloadTs", "DiagnosticTs", "ZeropointTs", "RemoconPanel",
+                                 "Panel3", "Memo1", "PanelVer", "StatusBar1", "gPfCb"})
+            QVERIFY2(w.findChild<QWidget *>(name), name);
+        QCOMPARE(w.BaudRateBox->count(), 13);
+        QCOMPARE(w.BaudRateBox->itemText(0), QString("110"));
+        // The platform names: 51 of them, built from the texts in force.
+        QCOMPARE(w.gPfCb->count(), 51);
+        QCOMPARE(w.gPfCb->itemText(13), u("MZ-110  5장"));
+        QCOMPARE(w.gPfCb->itemText(50), u("MZ-160  9~11장"));
+        if (w.diagPage->DiagPfCb1) {
+            QCOMPARE(w.diagPage->DiagPfCb1->count(), 51);
+            QCOMPARE(w.diagPage->DiagPfCb1->itemText(45), w.gPfCb->itemText(45));
+        }
+    }
+
+    void builtInTextsWithoutLanguageFile() {
+        KvdeskWindow w(d, dir->path());
+        QVERIFY(!w.texts.LangLoaded);
+        QCOMPARE(w.windowTitle(), u("카베노르 도구"));
+        QCOMPARE(w.PortOpenBt->text(), u("포트열기"));
+        QCOMPARE(w.BtPortScan->text(), u("포트검색")); // the laid-out caption stays
+        QCOMPARE(w.PageControl1->tabText(0), u("다운로드 도구"));
+        QCOMPARE(firstMemoLine(w.Memo1), w.texts.q("T156"));
+        QVERIFY(w.texts.q("T156").startsWith(u("PC 케이블로")));
+        QCOMPARE(w.texts.q("EC1S"), u("전원 스위치를 껐다가 켠 다음 다시 시도해 보세요"));
+        QCOMPARE(w.texts.q("EC8S"), w.texts.q("EC7S"));
+        QCOMPARE(w.texts.q("T82"), u("응답없는 vSM(QRT)가 "));
+        QCOMPARE(w.texts.q("T204"), u("5장"));
+        for (const char *empty : {"T2", "T3", "T6", "T21", "T22", "EC3S", "EC4S", "EC9S", "T60"})
+            QVERIFY2(w.texts.get(empty).empty(), empty);
+        QCOMPARE(w.texts.LangFontName, std::string("Arial"));
+        QCOMPARE(int(w.texts.LangCharset), 1);
+        QCOMPARE(w.texts.LangFontSize, 8);
+        QCOMPARE(w.font().family(), QString("Arial"));
+        QCOMPARE(w.SText2->font().pointSize(), 8);
+        QVERIFY(w.StatusBar1->font().family() != "Arial");
+        QVERIFY(w.SNEdit->font().family() != "Arial");
+        QCOMPARE(w.SNEdit->font().pointSize(), 8);
+    }
+
+    void emptyLanguageFileGivesKeyDefaults() {
+        writeCp949(path("lang_kvd.ini"), "");
+        KvdeskWindow w(d, dir->path());
+        QVERIFY(w.texts.LangLoaded);
+        QCOMPARE(w.windowTitle(), QString());
+        QCOMPARE(w.PageControl1->tabText(0), QString("Download Tool"));
+        QCOMPARE(w.PageControl1->tabText(1), QString("Diagnostic Tool"));
+        QCOMPARE(w.PageControl1->tabText(2), QString("Zeropoint Tool"));
+        QCOMPARE(w.BtCallTs->text(), QString("Tessaline"));
+        QCOMPARE(w.BtCallVm->text(), QString("Velmora"));
+        for (QWidget *c : {static_cast<QWidget *>(w.SText2), static_cast<QWidget *>(w.SText3),
+                           static_cast<QWidget *>(w.FwVerLabel), static_cast<QWidget *>(w.ErrLabel)})
+            QCOMPARE(static_cast<QLabel *>(c)->text(), QString());
+        QCOMPARE(w.PortOpenBt->text(), QString());
+        QCOMPARE(w.BtPortScan->text(), QString());
+        if (auto *l = w.findChild<QLabel *>("LabelRemocon"))
+            QCOMPARE(l->text(), QString("Remocon"));
+        if (auto *b = w.findChild<QPushButton *>("BtStep2"))
+            QCOMPARE(b->text(), QString("Scan and Check vSM(QRT) ID"));
+        if (auto *b = w.findChild<QPushButton *>("BtErrRead"))
+            QCOMPARE(b->text(), QString(" "));
+        QCOMPARE(w.texts.get("T152"), std::string("Sequence of diagnostic"));
+        QCOMPARE(w.texts.get("T95"), std::string("ClosePort"));
+        QCOMPARE(w.texts.get("EC255"), std::string());
+        QCOMPARE(w.texts.LangFontName, std::string("Arial"));
+        QCOMPARE(int(w.texts.LangCharset), 1);
+        QCOMPARE(w.texts.LangFontSize, 8);
+        QVERIFY(firstMemoLine(w.Memo1).isEmpty()); // T156 is empty without a built-in table
+        QCOMPARE(w.gPfCb->itemText(13), QString("MZ-110  "));
+    }
+
+    void languageFileTextsAndFont_data() {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<int>("charset");
+        QTest::addColumn<int>("size");
+        QTest::newRow("charset 129, size 10") << "CHSET=129\nFSIZE=10\n" << 129 << 10;
+        QTest::newRow("not numbers keep the defaults") << "CHSET=hangul\nFSIZE=big\n" << 1 << 8;
+    }
+    void languageFileTextsAndFont() {
+        QFETCH(QString, config);
+        writeCp949(path("lang_kvd.ini"), ("[CONFIG]\nFONT=NanumGothic\n" + config +
+                                          "[TEXT]\nT1=로봇 도구\nT2=포트\nT4=열기\nT64=모션 편집기\nT61=받기\n"
+                                          "T123=에러\nT25=읽기\n")
+                                             .toUtf8()
+                                             .constData());
+        KvdeskWindow w(d, dir->path());
+        QTEST(int(w.texts.LangCharset), "charset");
+        QFETCH(int, size);
+        QCOMPARE(w.windowTitle(), u("로봇 도구"));
+        QCOMPARE(w.SText2->text(), u("포트"));
+        QCOMPARE(w.PortOpenBt->text(), u("열기"));
+        QCOMPARE(w.BtCallTs->text(), u("모션 편집기"));
+        QCOMPARE(w.BtCallVm->text(), QString("Velmora"));
+        QCOMPARE(w.PageControl1->tabText(0), u("받기"));
+        if (auto *b = w.findChild<QPushButton *>("BtErrRead"))
+            QCOMPARE(b->text(), u("에러 읽기"));
+        QCOMPARE(w.SText2->font().family(), QString("NanumGothic"));
+        QCOMPARE(w.SText2->font().pointSize(), size);
+        // Name only: the size stays as laid out.
+        QCOMPARE(w.PortOpenBt->font().family(), QString("NanumGothic"));
+        QCOMPARE(w.PortOpenBt->font().pointSize(), QApplication::font().pointSize());
+        // Size from the file, name given by the captions step.
+        QCOMPARE(w.StatusBar1->font().pointSize(), size);
+        QCOMPARE(w.SNEdit->font().family(), QString("NanumGothic"));
+        if (QWidget *lv = w.findChild<QWidget *>("ListView1"))
+            QCOMPARE(lv->font().pointSize(), 8);
+        if (QWidget *tree = w.findChild<QWidget *>("DirTree1"))
+            QCOMPARE(tree->font().pointSize(), 9);
+    }
+
+    void closeEventWritesTheIni() {
+        {
+            KvdeskWindow w(d, dir->path());
+            w.show();
+            w.ComPortBox->setEditText("/dev/ttyACM0");
+            QVERIFY(w.close());
+        }
+        kv::IniFile f(ini());
+        QCOMPARE(f.readString("RS-232", "COM Port", ""), std::string("/dev/ttyACM0"));
+    }
+
+    void editorButtonsStartSiblingsBesideTheProgram() {
+        KvdeskWindow w(d, dir->path());
+        // Not installed: nothing starts and nothing is said.
+        QTest::mouseClick(w.BtCallTs, Qt::LeftButton);
+        QTest::mouseClick(w.BtCallVm, Qt::LeftButton);
+        QVERIFY(d.messages.isEmpty());
+
+        const QString marks = path("started.txt");
+        QFile script(path("velmora"));
+        QVERIFY(script.open(QIODevice::WriteOnly));
+        script.write(QString("#!/bin/sh\necho started >> '%1'\n").arg(marks).toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QTest::mouseClick(w.BtCallVm, Qt::LeftButton);
+        QTest::mouseClick(w.BtCallVm, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(marks).count("started"), 2, 20000);
+        QVERIFY(d.messages.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"
