@@ -138,6 +138,7 @@ private slots:
         QTest::newRow("0: logo, no IDs") << 0 << "ImageLogo" << QList<int>{};
         QTest::newRow("8: IDs 0 to 16") << 8 << "ImagePF008" << pavo17;
         QTest::newRow("160") << 160 << "ImagePF160" << QList<int>{0, 3, 6, 7, 8, 9, 10};
+        QTest::newRow("200, not in the table: as 0") << 200 << "ImageLogo" << QList<int>{};
     }
     void platformChoice() {
         QFETCH(int, code);
@@ -250,6 +251,71 @@ private slots:
             QCOMPARE(shown[i].toInt(), sent[n - k + i + 1]);
         const int next = std::clamp(rest + DiagPage::WiggleOffsets[size_t(n % 12)], 0, 254);
         QCOMPARE(shown.back().toInt(), next);
+    }
+
+    // Once the values wrap the memo past five lines, it is emptied and the three lines written again.
+    void assemblyMemoStaysWithinFiveLines() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0}));
+        r.w->Memo1->setFixedWidth(400);
+        DiagPage &p = r.page();
+        p.BtStep2->setEnabled(true);
+        r.click(p.BtStep2);
+        int most = 0;
+        QVERIFY(QTest::qWaitFor([&] {
+            most = std::max(most, memo::lineCount(r.w->Memo1));
+            return r.moves(0, 3).size() >= 40;
+        }, 30000));
+        r.click(p.BtStep2Stop);
+        QVERIFY(most <= 6);
+        QVERIFY(r.memoLines().value(0).startsWith(r.t("T90")));
+        const QString third = r.memoLines().value(2);
+        QVERIFY(third.startsWith("  ID [ 0" + r.t("T93") + " 127 "));
+        QVERIFY(third.split(' ', Qt::SkipEmptyParts).size() < 40);
+    }
+
+    void memoLinesAndWrapping() {
+        QTextEdit m;
+        memo::addLine(&m, "a"); // an empty box: the line is closed
+        memo::append(&m, "b");
+        QCOMPARE(memo::plainText(&m), QString("a\nb"));
+        memo::addLine(&m, "c"); // after open text: a new line that the next text continues
+        memo::append(&m, "d");
+        QCOMPARE(memo::plainText(&m), QString("a\nb\ncd"));
+        QCOMPARE(memo::lineCount(&m), 3);
+        memo::append(&m, "\n");
+        QCOMPARE(memo::lineCount(&m), 3);
+
+        memo::setStyle(&m, Qt::red, true);
+        memo::clear(&m);
+        memo::append(&m, "x");
+        QCOMPARE(m.document()->firstBlock().begin().fragment().charFormat().foreground().color(), QColor(Qt::black));
+
+        m.setFixedSize(200, 92);
+        QString longLine;
+        for (int i = 0; i < 100; ++i)
+            longLine += QString::number(100 + i) + ' ';
+        memo::append(&m, longLine);
+        const int hidden = memo::lineCount(&m);
+        QVERIFY(hidden > 4);
+        m.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&m));
+        QVERIFY(memo::lineCount(&m) >= hidden);
+    }
+
+    // Ticks after the port closed do nothing and stay scheduled.
+    void ticksWaitWhileThePortIsClosed() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0}));
+        DiagPage &p = r.page();
+        p.BtStep2->setEnabled(true);
+        r.click(p.BtStep2);
+        QVERIFY(QTest::qWaitFor([&] { return r.moves(0, 3).size() >= 2; }, 10000));
+        r.w->ApdComPort1.close();
+        const QString memoBefore = r.memoText();
+        QTest::qWait(400);
+        QVERIFY(p.Timer1->isActive());
+        QCOMPARE(r.memoText(), memoBefore);
     }
 
     void assemblyAdvancesThroughTickedIds() {

@@ -4,8 +4,11 @@
 #include "fakecontroller.h"
 #include "ui/dialogs.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,6 +116,29 @@ private slots:
         QCOMPARE(r.edit(4)->text(), QString("254"));
         r.page().UpDowns[4]->setPosition(-7);
         QCOMPARE(r.page().UpDowns[4]->position(), 1);
+    }
+
+    // What the file cannot hold never reaches an edit: a paste keeps its first line, and a character
+    // outside code page 949 is refused with a message.
+    void editsKeepWhatTheFileCanHold() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QLineEdit *e = r.edit(2);
+        e->setFocus();
+        QApplication::clipboard()->setText("12\n[RS-232]\nCOM Port=x");
+        e->paste();
+        QCOMPARE(e->text(), QString("12"));
+        QTest::keyClicks(e, "3");
+        QCOMPARE(e->text(), QString("123"));
+        auto type = [e](const QString &text) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, text);
+            QApplication::sendEvent(e, &press);
+        };
+        type(QString(QChar(0x0259)));
+        QCOMPARE(e->text(), QString("123"));
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        type(QString::fromUtf8("가"));
+        QCOMPARE(e->text(), QString::fromUtf8("123가"));
     }
 
     void closedPortSaysSoAndSendsNothing() {
@@ -235,6 +261,25 @@ private slots:
                 QCOMPARE(z, uint8_t(0));
             }
         }
+    }
+
+    // A click while the read waits for its reply is refused: nothing is sent for it.
+    void clickDuringAnExchangeIsRefused() {
+        Rig r;
+        QVERIFY(r.setUp());
+        r.fillEdits(120);
+        r.sim.replyDelayMs = 300;
+        bool clicked = false;
+        QTimer::singleShot(100, r.w.get(), [&] {
+            clicked = true;
+            r.click(r.page().BtZpWrite);
+        });
+        r.click(r.page().BtZpRead);
+        QVERIFY(clicked);
+        QVERIFY(r.dialogs.messages.isEmpty());
+        QVERIFY(r.sent(kv::CmdWriteZeroPoints).empty());
+        QCOMPARE(r.sent(kv::CmdReadZeroPoints).size(), size_t(1));
+        QCOMPARE(r.edit(0)->text(), QString::number(r.sim.zeroPoints[0]));
     }
 
     void loadColoursAgainstPreviousText() {
