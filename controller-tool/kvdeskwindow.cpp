@@ -248,6 +248,8 @@ std::string KvdeskWindow::iniPath() const {
 void KvdeskWindow::FormCreate() {
     PanelVer->setText(QStringLiteral("Ver. ") + QString::fromLatin1(Version));
     readProgramIni();
+    // A list stored with gaps is closed up, so that slots 0..count-1 hold the files the download sends.
+    downloadPage->CompactLists();
 
     // Ports that can be opened now; the box keeps the remembered text even when its port is missing.
     const QString remembered = ComPortBox->currentText();

@@ -102,19 +102,19 @@ private slots:
             QCOMPARE(w.st.MaxMotions, 5);
             QCOMPARE(w.st.MotionPaths.size(), size_t(5));
             QCOMPARE(kv::fromCp949(w.st.LastMotionPath), u("/home/kim/모션/"));
-            // A free first slot keeps its place and its numbers are 0 whatever the file says.
+            // A free first slot is closed up: the stored file moves to slot 0 and the free slot holds zeros.
             QCOMPARE(w.st.MotionCount, 1);
-            QVERIFY(w.st.MotionPaths[0].empty());
-            QCOMPARE(w.st.MotionFileSize[0], 0);
-            QCOMPARE(w.st.MotionPlatform[0], 0);
-            QCOMPARE(kv::fromCp949(w.st.MotionPaths[1]), u("/home/kim/모션/걷기.kvm"));
-            QCOMPARE(w.st.MotionFileSize[1], 321);
-            QCOMPARE(w.st.MotionPlatform[1], 110);
-            QCOMPARE(w.st.MotionServoCount[1], 16);
-            QCOMPARE(w.st.MotionSceneCount[1], 4);
-            QCOMPARE(w.st.MotionRunTime[1], 0); // not a number
+            QCOMPARE(kv::fromCp949(w.st.MotionPaths[0]), u("/home/kim/모션/걷기.kvm"));
+            QCOMPARE(w.st.MotionFileSize[0], 321);
+            QCOMPARE(w.st.MotionPlatform[0], 110);
+            QCOMPARE(w.st.MotionServoCount[0], 16);
+            QCOMPARE(w.st.MotionSceneCount[0], 4);
+            QCOMPARE(w.st.MotionRunTime[0], 0); // not a number
+            QVERIFY(w.st.MotionPaths[1].empty());
+            QCOMPARE(w.st.MotionFileSize[1], 0);
+            QCOMPARE(w.st.MotionPlatform[1], 0);
             QCOMPARE(w.st.ActionCount, 1);
-            QCOMPARE(w.st.ActionStatementCount[1], 12);
+            QCOMPARE(w.st.ActionStatementCount[0], 12);
 
             w.st.MotionPaths[4] = kv::cp949FromUtf8("/new/다섯.kvm");
             w.st.MotionFileSize[4] = 55;
@@ -127,7 +127,8 @@ private slots:
         kv::IniFile f(ini());
         QCOMPARE(f.readString("RS-232", "COM Port", ""), std::string("COM7"));
         QCOMPARE(f.readString("RS-232", "Baud rate", ""), std::string("7"));
-        QCOMPARE(f.readString("MotionFile1", "FileSize", ""), std::string("0"));
+        QCOMPARE(f.readString("MotionFile1", "FileSize", ""), std::string("321"));
+        QCOMPARE(f.readString("MotionFile2", "FileName", "?"), std::string());
         QCOMPARE(f.readString("MotionFile5", "FileName", ""), kv::cp949FromUtf8("/new/다섯.kvm"));
         QCOMPARE(f.readString("MotionFile5", "FileSize", ""), std::string("55"));
         QCOMPARE(f.readString("Config", "Lastest Motion Path", ""), kv::cp949FromUtf8("/home/kim/모션/"));
