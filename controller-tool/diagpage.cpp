@@ -67,11 +67,11 @@ void drawController(QPainter &p, QRectF r) {
 
 // A platform's robot as a figure with the IDs of the modules it carries.
 class PlatformPicture : public QWidget {
-public:
+  public:
     PlatformPicture(uint8_t code, const QComboBox *names, QWidget *parent)
         : QWidget(parent), code_(code), names_(names) {}
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -104,7 +104,7 @@ protected:
             ring(p, ids);
     }
 
-private:
+  private:
     // Two arms of three modules, two legs of five, and the 17th module at the neck.
     void humanoid(QPainter &p, const std::vector<int> &ids) {
         static const QPointF at[17] = {{92, 126},  {76, 176},  {66, 226},  {198, 126}, {214, 176}, {224, 226},
@@ -114,7 +114,8 @@ private:
         p.setBrush(QColor(0xdd, 0xdd, 0xdd));
         p.drawEllipse(QPointF(145, 68), 24, 22); // head
         p.setPen(QPen(QColor(0x99, 0x99, 0x99), 8, Qt::SolidLine, Qt::RoundCap));
-        const int chains[4][5] = {{0, 1, 2, -1, -1}, {3, 4, 5, -1, -1}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}};
+        const int chains[4][5] = {
+            {0, 1, 2, -1, -1}, {3, 4, 5, -1, -1}, {6, 7, 8, 9, 10}, {11, 12, 13, 14, 15}};
         for (const auto &chain : chains)
             for (int k = 0; k + 1 < 5 && chain[k + 1] >= 0; ++k)
                 p.drawLine(at[chain[k]], at[chain[k + 1]]);
@@ -189,7 +190,8 @@ QPixmap controllerPicture(QSize size) {
     f.setPixelSize(16);
     f.setBold(true);
     p.setFont(f);
-    p.drawText(QRectF(board.left(), board.top() + 6, board.width(), 24), Qt::AlignCenter, QStringLiteral("KVC"));
+    p.drawText(QRectF(board.left(), board.top() + 6, board.width(), 24), Qt::AlignCenter,
+               QStringLiteral("KVC"));
     return pm;
 }
 
@@ -302,7 +304,8 @@ DiagPage::DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs) : QObject(DiagnosticT
     QPalette pal = ID0_PosLabel->palette();
     pal.setColor(QPalette::WindowText, Maroon);
     ID0_PosLabel->setPalette(pal);
-    LabelKeyDes = label(TabSheet2, "LabelKeyDes", "※ 키보드 제어 :  [ 감소 , ]  증가", QRect(208, 244, 260, 18));
+    LabelKeyDes =
+        label(TabSheet2, "LabelKeyDes", "※ 키보드 제어 :  [ 감소 , ]  증가", QRect(208, 244, 260, 18));
 
     // 3. assembly
     BtStep2 = button(TabSheet3, "BtStep2", "배치가 잘못된 vSM(QRT)가 있는지 확인", QRect(8, 8, 340, 32));
@@ -388,7 +391,9 @@ void DiagPage::createIdCheckBoxes() {
     }
 }
 
-bool DiagPage::portOpen() const { return w_.ApdComPort1.isOpen(); }
+bool DiagPage::portOpen() const {
+    return w_.ApdComPort1.isOpen();
+}
 
 bool DiagPage::refuseWhileBusy() {
     if (!w_.link.busy())
@@ -436,24 +441,33 @@ void DiagPage::BtErrReadClick() {
         }
     };
     switch (code) {
-    case 1: case 2: case 5: case 6: case 7: case 8: case 12:
+    case 1:
+    case 2:
+    case 5:
+    case 6:
+    case 7:
+    case 8:
+    case 12:
         memo::append(m, t.q(ec));
         remedy(true);
         break;
-    case 3: case 4:
+    case 3:
+    case 4:
         memo::append(m, t.q(ec));
         break;
     case 9:
         memo::append(m, t.q(ec));
         remedy(false);
         break;
-    case 10: case 11: {
+    case 10:
+    case 11: {
         memo::append(m, t.q(ec) + QStringLiteral("\n"));
         memo::setColor(m, Black);
         memo::append(m, QStringLiteral("   ID : "));
         memo::setColor(m, Red);
         // Bit n of the big-endian mask in data bytes 2 to 5: the module with ID n failed.
-        const uint32_t mask = uint32_t(data[2]) << 24 | uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5];
+        const uint32_t mask =
+            uint32_t(data[2]) << 24 | uint32_t(data[3]) << 16 | uint32_t(data[4]) << 8 | data[5];
         QString ids;
         for (int id = 0; id < 32; ++id)
             if (mask & (1u << id))
@@ -655,7 +669,8 @@ void DiagPage::writeAssemblyLines(int id) {
     memo::setColor(m, Red);
     memo::append(m, QString::number(id));
     memo::setColor(m, Black);
-    memo::append(m, t.q("T93") + QLatin1Char(' ') + QString::number(w_.st.ServoPositions[id]) + QLatin1Char(' '));
+    memo::append(m, t.q("T93") + QLatin1Char(' ') + QString::number(w_.st.ServoPositions[id]) +
+                        QLatin1Char(' '));
 }
 
 void DiagPage::Timer1Timer() {
@@ -700,7 +715,9 @@ void DiagPage::Timer1Timer() {
         w_.link.ServoWriteIo(uint8_t(id), st.IoCycle);
         st.IoCycle = uint8_t((st.IoCycle + 1) % 4);
         // A module resting near an end of its range is not sent past it.
-        auto target = [&] { return std::clamp(st.ServoPositions[id] + WiggleOffsets[size_t(st.WiggleIndex)], 0, 254); };
+        auto target = [&] {
+            return std::clamp(st.ServoPositions[id] + WiggleOffsets[size_t(st.WiggleIndex)], 0, 254);
+        };
         w_.link.ServoMove(uint8_t(id), uint8_t(target()), 3);
         st.WiggleIndex = (st.WiggleIndex + 1) % 12;
         memo::append(m, QString::number(target()) + QLatin1Char(' '));
@@ -744,7 +761,9 @@ void DiagPage::CbVSM_IDChange() {
     vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(CbVSM_ID->currentIndex()));
 }
 
-void DiagPage::CbVSM_NEW_IDChange() { CbVSM_IDChange(); }
+void DiagPage::CbVSM_NEW_IDChange() {
+    CbVSM_IDChange();
+}
 
 void DiagPage::ID0_PosDialChange(int Index) {
     if (!portOpen())

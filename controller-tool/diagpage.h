@@ -19,7 +19,7 @@ class TExtDial;
 
 class DiagPage : public QObject {
     Q_OBJECT
-public:
+  public:
     // Builds the page's controls inside DiagnosticTs.
     DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs);
 
@@ -63,7 +63,7 @@ public:
     std::vector<QWidget *> platformImages; // ImagePF1 .. ImagePF162
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
 
-private:
+  private:
     bool portOpen() const;
     // True (and the user told) when another exchange is waiting.
     bool refuseWhileBusy();

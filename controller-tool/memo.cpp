@@ -68,7 +68,9 @@ void setBold(QTextEdit *m, bool bold) {
     keepStyle(m, f);
 }
 
-void append(QTextEdit *m, const QString &text) { insertAtEnd(m, text); }
+void append(QTextEdit *m, const QString &text) {
+    insertAtEnd(m, text);
+}
 
 void addLine(QTextEdit *m, const QString &text) {
     if (endsWithBreak(m))
@@ -106,6 +108,8 @@ void clear(QTextEdit *m) {
     keepStyle(m, f);
 }
 
-QString plainText(const QTextEdit *m) { return m->document()->toPlainText(); }
+QString plainText(const QTextEdit *m) {
+    return m->document()->toPlainText();
+}
 
 } // namespace memo

@@ -28,12 +28,18 @@ const QColor White(255, 255, 255);
 const QColor Red(255, 0, 0);
 const QColor Aqua(0, 255, 255);
 
-QString idKey(int id) { return QStringLiteral("ID%1").arg(id); }
+QString idKey(int id) {
+    return QStringLiteral("ID%1").arg(id);
+}
 
 // The edit's text converted to an integer, cut to its low 8 bits (300 becomes 44, -1 becomes 255).
-uint8_t low8(const QString &text) { return static_cast<uint8_t>(kv::strToInt(kv::toCp949(text)) & 0xFF); }
+uint8_t low8(const QString &text) {
+    return static_cast<uint8_t>(kv::strToInt(kv::toCp949(text)) & 0xFF);
+}
 
-std::string localPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string localPath(const QString &path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
 template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
@@ -67,7 +73,9 @@ ZpUpDown::ZpUpDown(QWidget *parent) : QWidget(parent) {
     });
 }
 
-void ZpUpDown::setPosition(int p) { position_ = std::clamp(p, Min, Max); }
+void ZpUpDown::setPosition(int p) {
+    position_ = std::clamp(p, Min, Max);
+}
 
 ZeroPointPage::ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs) : QObject(ZeropointTs), w_(w) {
     setObjectName(QStringLiteral("ZeroPointPage"));
@@ -168,7 +176,9 @@ void ZeroPointPage::colourAgainstController(int id, int value) {
     setEditColour(id, value > z ? Red : value < z ? Aqua : White);
 }
 
-bool ZeroPointPage::portOpen() const { return w_.ApdComPort1.isOpen(); }
+bool ZeroPointPage::portOpen() const {
+    return w_.ApdComPort1.isOpen();
+}
 
 bool ZeroPointPage::refuseWhileBusy() {
     if (!w_.link.busy())
@@ -283,7 +293,9 @@ void ZeroPointPage::BtZpWriteClick() {
     kv::ControllerLink::Delay(50);
 }
 
-void ZeroPointPage::BitBtn1Click() { w_.link.SendRemoteKeyRaw(4); }
+void ZeroPointPage::BitBtn1Click() {
+    w_.link.SendRemoteKeyRaw(4);
+}
 
 void ZeroPointPage::BtLoadFileClick() {
     QString name = w_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"));
@@ -291,7 +303,8 @@ void ZeroPointPage::BtLoadFileClick() {
         return;
     // From the first use on, a name typed without extension means the ".INI" file.
     if (openDefaultExt_ && QFileInfo(name).suffix().isEmpty() && !QFileInfo::exists(name)) {
-        if (!QFileInfo::exists(name + QStringLiteral(".INI")) && QFileInfo::exists(name + QStringLiteral(".ini")))
+        if (!QFileInfo::exists(name + QStringLiteral(".INI")) &&
+            QFileInfo::exists(name + QStringLiteral(".ini")))
             name += QStringLiteral(".ini");
         else
             name += QStringLiteral(".INI");
@@ -301,8 +314,8 @@ void ZeroPointPage::BtLoadFileClick() {
     const kv::IniFile ini(localPath(name));
     std::array<uint8_t, 31> loaded{};
     for (int n = 0; n < 31; ++n)
-        loaded[n] = static_cast<uint8_t>(
-            kv::strToInt(ini.readString("LINK", idKey(n).toStdString(), "127")) & 0xFF);
+        loaded[n] =
+            static_cast<uint8_t>(kv::strToInt(ini.readString("LINK", idKey(n).toStdString(), "127")) & 0xFF);
 
     for (int id = 0; id < 31; ++id) {
         const QString old = ZeroPointEdits[id]->text();
@@ -319,12 +332,14 @@ void ZeroPointPage::BtLoadFileClick() {
 }
 
 void ZeroPointPage::BtSaveFileClick() {
-    const QString chosen = w_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
+    const QString chosen =
+        w_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
     if (chosen.isEmpty())
         return;
     const QFileInfo fi(chosen);
-    const QString base = fi.fileName().contains(QLatin1Char('.')) ? fi.fileName().left(fi.fileName().lastIndexOf(QLatin1Char('.')))
-                                                                   : fi.fileName();
+    const QString base = fi.fileName().contains(QLatin1Char('.'))
+                             ? fi.fileName().left(fi.fileName().lastIndexOf(QLatin1Char('.')))
+                             : fi.fileName();
     const QString path = fi.dir().filePath(base + QStringLiteral(".INI"));
 
     kv::IniFile ini(localPath(path));

@@ -13,14 +13,14 @@ class KvdeskWindow;
 
 // The built-in zero points, index = module ID.
 inline constexpr std::array<uint8_t, 31> DefaultZeroPoints{
-    124, 202, 162, 65, 108, 125, 46, 88, 184, 142, 90, 40, 125, 161, 210, 126,
+    124, 202, 162, 65,  108, 125, 46,  88,  184, 142, 90,  40,  125, 161, 210, 126,
     127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127, 127};
 
 // An up-down control: two arrow buttons ("Up", "Down") holding a position of their own in 1..254.
 // It is not bound to any edit; Click is raised after each arrow click, also at a bound.
 class ZpUpDown : public QWidget {
     Q_OBJECT
-public:
+  public:
     static constexpr int Min = 1, Max = 254;
     explicit ZpUpDown(QWidget *parent = nullptr);
     int position() const { return position_; }
@@ -29,17 +29,17 @@ public:
     QToolButton *upButton() const { return up_; }
     QToolButton *downButton() const { return down_; }
 
-signals:
+  signals:
     void Click();
 
-private:
+  private:
     QToolButton *up_, *down_;
     int position_ = Min;
 };
 
 class ZeroPointPage : public QObject {
     Q_OBJECT
-public:
+  public:
     ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs);
 
     // Start-up: the 31 zero-point edits in ZpGB (empty), then the up-downs at the default zero points.
@@ -65,7 +65,7 @@ public:
                 *BtLoadFile = nullptr, *BtSaveFile = nullptr;
     QWidget *Panel2 = nullptr;
 
-private:
+  private:
     // The comparison colour of a value against the controller's known value (unchanged while unknown).
     void colourAgainstController(int id, int value);
     void setEditColour(int id, const QColor &c);

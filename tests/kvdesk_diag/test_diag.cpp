@@ -79,16 +79,16 @@ struct Rig {
 
 class TestDiagPage : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void errorExplanation_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<uint>("mask");
         QTest::addColumn<QStringList>("lines"); // keys joined per line; "#ids" is the failing-ID list
 
-        QTest::newRow("10 with mask 00 02 00 09") << 10 << 0x00020009u
-                                                  << QStringList{"T104|  |EC10", "   ID : | 0 3 17", "T105|  |EC10S"};
-        QTest::newRow("11, IDs 30 and 31") << 11 << 0xC0000000u
-                                           << QStringList{"T104|  |EC11", "   ID : | 30 31", "T105|  |EC11S"};
+        QTest::newRow("10 with mask 00 02 00 09")
+            << 10 << 0x00020009u << QStringList{"T104|  |EC10", "   ID : | 0 3 17", "T105|  |EC10S"};
+        QTest::newRow("11, IDs 30 and 31")
+            << 11 << 0xC0000000u << QStringList{"T104|  |EC11", "   ID : | 30 31", "T105|  |EC11S"};
         QTest::newRow("1 with remedy") << 1 << 0u << QStringList{"T104|  |EC1", "T105|  |EC1S"};
         QTest::newRow("3 without remedy") << 3 << 0u << QStringList{"T104|  |EC3"};
         QTest::newRow("9 with an empty remedy") << 9 << 0u << QStringList{"T104|  |EC9", "T105|  "};
@@ -221,8 +221,10 @@ private slots:
     void assemblyWiggle_data() {
         QTest::addColumn<int>("rest");
         QTest::addColumn<QList<int>>("moves");
-        QTest::newRow("127") << 127 << QList<int>{128, 129, 130, 129, 128, 127, 126, 125, 124, 125, 126, 127, 128};
-        QTest::newRow("253: held at 254") << 253 << QList<int>{254, 254, 254, 254, 254, 253, 252, 251, 250, 251, 252, 253, 254};
+        QTest::newRow("127") << 127
+                             << QList<int>{128, 129, 130, 129, 128, 127, 126, 125, 124, 125, 126, 127, 128};
+        QTest::newRow("253: held at 254")
+            << 253 << QList<int>{254, 254, 254, 254, 254, 253, 252, 251, 250, 251, 252, 253, 254};
         QTest::newRow("1: held at 0") << 1 << QList<int>{2, 3, 4, 3, 2, 1, 0, 0, 0, 0, 0, 1, 2};
     }
     void assemblyWiggle() {
@@ -262,10 +264,12 @@ private slots:
         p.BtStep2->setEnabled(true);
         r.click(p.BtStep2);
         int most = 0;
-        QVERIFY(QTest::qWaitFor([&] {
-            most = std::max(most, memo::lineCount(r.w->Memo1));
-            return r.moves(0, 3).size() >= 40;
-        }, 30000));
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                most = std::max(most, memo::lineCount(r.w->Memo1));
+                return r.moves(0, 3).size() >= 40;
+            },
+            30000));
         r.click(p.BtStep2Stop);
         QVERIFY(most <= 6);
         QVERIFY(r.memoLines().value(0).startsWith(r.t("T90")));
@@ -289,7 +293,8 @@ private slots:
         memo::setStyle(&m, Qt::red, true);
         memo::clear(&m);
         memo::append(&m, "x");
-        QCOMPARE(m.document()->firstBlock().begin().fragment().charFormat().foreground().color(), QColor(Qt::black));
+        QCOMPARE(m.document()->firstBlock().begin().fragment().charFormat().foreground().color(),
+                 QColor(Qt::black));
 
         m.setFixedSize(200, 92);
         QString longLine;

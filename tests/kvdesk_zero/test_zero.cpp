@@ -32,10 +32,12 @@ std::vector<Frame> frames(const std::vector<uint8_t> &b) {
     for (size_t i = 0; i + 15 <= b.size(); ++i) {
         if (!std::equal(head, head + 8, b.begin() + long(i)))
             continue;
-        const size_t len = size_t(b[i + 10]) << 24 | size_t(b[i + 11]) << 16 | size_t(b[i + 12]) << 8 | b[i + 13];
+        const size_t len =
+            size_t(b[i + 10]) << 24 | size_t(b[i + 11]) << 16 | size_t(b[i + 12]) << 8 | b[i + 13];
         if (i + 15 + len > b.size())
             break;
-        out.push_back({b[i + 8], std::vector<uint8_t>(b.begin() + long(i) + 14, b.begin() + long(i + 14 + len))});
+        out.push_back(
+            {b[i + 8], std::vector<uint8_t>(b.begin() + long(i) + 14, b.begin() + long(i + 14 + len))});
         i += 14 + len;
     }
     return out;
@@ -68,7 +70,9 @@ struct Rig {
     QLineEdit *edit(int id) const { return page().ZeroPointEdits[id]; }
     QColor colour(int id) const { return edit(id)->palette().color(QPalette::Base); }
     void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
-    void clickUp(int id) { QTest::mouseClick(page().UpDowns[id]->findChild<QToolButton *>("Up"), Qt::LeftButton); }
+    void clickUp(int id) {
+        QTest::mouseClick(page().UpDowns[id]->findChild<QToolButton *>("Up"), Qt::LeftButton);
+    }
     std::vector<Frame> sent(uint8_t command) const {
         std::vector<Frame> out;
         for (const Frame &f : frames(sim.received()))
@@ -86,7 +90,7 @@ struct Rig {
 
 class TestZeroPage : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void layoutAndStart() {
         Rig r;
         QVERIFY(r.setUp(false));
@@ -174,7 +178,7 @@ private slots:
 
         r.click(r.page().BtSetDefault);
         QCOMPARE(r.edit(0)->text(), QString("124"));
-        QCOMPARE(r.colour(0), Aqua);  // 124 < 130
+        QCOMPARE(r.colour(0), Aqua);   // 124 < 130
         QCOMPARE(r.colour(20), White); // 127 = 127
         QCOMPARE(r.colour(1), Red);    // 202 > 127
         QCOMPARE(r.w->link.state.ControllerZeroPoints[0], uint8_t(130));
@@ -212,10 +216,10 @@ private slots:
         QTest::newRow("full set taken") << -1 << -1 << false << ok << QList<int>{31} << 31;
         QTest::newRow("full set refused, 16 taken") << -1 << 20 << false << ok << QList<int>{31, 16} << 16;
         QTest::newRow("edit 20 empty: 16 sent") << 20 << -1 << false << ok << QList<int>{16} << 16;
-        QTest::newRow("no answer to either") << -1 << -1 << true << "Zero Point writing failed."
-                                             << QList<int>{31, 16} << 0;
-        QTest::newRow("edit 5 empty: nothing sent") << 5 << -1 << false << "Zero Point data invalid"
-                                                    << QList<int>{} << 0;
+        QTest::newRow("no answer to either")
+            << -1 << -1 << true << "Zero Point writing failed." << QList<int>{31, 16} << 0;
+        QTest::newRow("edit 5 empty: nothing sent")
+            << 5 << -1 << false << "Zero Point data invalid" << QList<int>{} << 0;
     }
     void write() {
         QFETCH(int, emptyEdit);
@@ -302,7 +306,7 @@ private slots:
         QCOMPARE(r.edit(3)->text(), QString("44"));
         QCOMPARE(r.page().UpDowns[3]->position(), 44);
         QCOMPARE(r.edit(30)->text(), QString("127")); // missing key
-        QCOMPARE(r.colour(30), White);                 // was empty
+        QCOMPARE(r.colour(30), White);                // was empty
         QCOMPARE(r.w->link.state.ControllerZeroPoints[0], uint8_t(0));
 
         // A name that does not exist reads as a file without the section.
