@@ -1,12 +1,13 @@
 #include "core/images.h"
 
+#include "core/frame.h"
+
 #include <stdexcept>
 
 namespace kv {
 
 namespace {
 
-constexpr uint8_t Head[8] = {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA};
 constexpr size_t HeadSize = 14;
 
 void put16(std::vector<uint8_t> &v, uint32_t x) {
@@ -21,7 +22,7 @@ void put32(std::vector<uint8_t> &v, uint32_t x) {
 
 void begin(std::vector<uint8_t> &v, uint8_t command, uint8_t platform, uint32_t length) {
     v.reserve(HeadSize + length + 1);
-    v.insert(v.end(), std::begin(Head), std::end(Head));
+    v.insert(v.end(), FrameHeader.begin(), FrameHeader.end());
     v.push_back(command);
     v.push_back(platform);
     put32(v, length);

@@ -1,6 +1,8 @@
 #pragma once
 // The controller frame protocol, direct mode and the servo-bus frames, and the paced image transfer.
 // One instance per program, bound to the program's SerialPort. Every wait runs a local event loop.
+#include "core/frame.h"
+
 #include <QObject>
 #include <array>
 #include <cstdint>
@@ -12,8 +14,6 @@
 namespace kv {
 
 class SerialPort;
-
-constexpr std::array<uint8_t, 8> FrameHeader{0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA};
 
 enum Command : uint8_t {
     CmdMotionImage = 1,

@@ -1,5 +1,7 @@
 #include "fakecontroller.h"
 
+#include "core/frame.h"
+
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -13,7 +15,6 @@
 namespace kv {
 
 namespace {
-constexpr uint8_t Header[8] = {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA};
 constexpr uint32_t MaxRequestData = 65536; // a request longer than this is garbage: resynchronise
 constexpr auto ResyncPause = std::chrono::milliseconds(1000);
 
@@ -107,7 +108,7 @@ int FakeController::commandCount(uint8_t command) const {
 }
 
 std::vector<uint8_t> FakeController::frame(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data) {
-    std::vector<uint8_t> f(Header, Header + 8);
+    std::vector<uint8_t> f(FrameHeader.begin(), FrameHeader.end());
     f.push_back(command);
     f.push_back(parameter);
     putBe32(f, uint32_t(data.size()));
@@ -181,7 +182,7 @@ void FakeController::feed(uint8_t b, Clock::time_point) {
         return;
     case State::Header:
         frame_.push_back(b);
-        if (frame_.size() <= 8 && b != Header[frame_.size() - 1]) {
+        if (frame_.size() <= 8 && b != FrameHeader[frame_.size() - 1]) {
             resetParser();
             if (b == 0xFF)
                 feed(b, {});
