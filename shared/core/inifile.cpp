@@ -142,7 +142,9 @@ std::vector<std::string> IniFile::readSection(const std::string &section) const 
 }
 
 void IniFile::writeString(const std::string &section, const std::string &key, const std::string &value) {
-    std::string line = trim(key) + "=" + value;
+    // A line break would start lines of its own (keys or sections that were never written), so the
+    // value ends before the first one.
+    std::string line = trim(key) + "=" + value.substr(0, value.find_first_of("\r\n"));
     long sec = findSection(section);
     if (sec < 0) {
         // A blank line before a new section, as files written by hand usually have.

@@ -106,6 +106,17 @@ private slots:
         ini.writeString("S", "K", std::string(3000, 'a'));
         QCOMPARE(IniFile(path).readString("S", "K", "").size(), size_t(2047));
     }
+    // A value with a line break must not add keys or sections to the file.
+    void iniValueLineBreak() {
+        QTemporaryDir dir;
+        std::string path = (dir.path() + "/x.ini").toStdString();
+        IniFile ini(path);
+        ini.writeString("MotionFile1", "FileName", "/a/b.kvm\r\nPlatform=5\n[Config]\nNum of Motions=99");
+        IniFile back(path);
+        QCOMPARE(back.readString("MotionFile1", "FileName", ""), std::string("/a/b.kvm"));
+        QCOMPARE(back.readSection("MotionFile1"), std::vector<std::string>{"FileName"});
+        QVERIFY(!back.sectionExists("Config"));
+    }
     void iniWriteFailure() {
         IniFile ini("/nonexistent-dir/x.ini");
         QVERIFY_THROWS_EXCEPTION(IniWriteError, ini.writeString("S", "K", "v"));
