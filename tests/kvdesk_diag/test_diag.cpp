@@ -354,6 +354,28 @@ class TestDiagPage : public QObject {
         QVERIFY(r.sim.modules[30].passive);
     }
 
+    // Starting one check stops the other, through its stop handler.
+    void checksExcludeEachOther() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0}));
+        DiagPage &p = r.page();
+        r.click(p.BtStep2);
+        QVERIFY(QTest::qWaitFor([&] { return r.moves(0, 3).size() >= 2; }, 10000));
+        r.click(p.BtStep1);
+        QCOMPARE(p.BtStep2->text(), r.t("T67"));
+        QVERIFY(!p.Timer1->isActive());
+        QVERIFY(!p.BtStep2Stop->isEnabled());
+        QCOMPARE(p.BtStep1->text(), r.t("T98"));
+        QVERIFY(p.Timer2->isActive());
+
+        r.click(p.BtStep2);
+        QCOMPARE(p.BtStep1->text(), r.t("T97"));
+        QVERIFY(p.BtStep1->isEnabled());
+        QCOMPARE(p.BtStep2->text(), r.t("T101") + "0" + r.t("T102"));
+        QVERIFY(!p.Timer2->isActive());
+        QVERIFY(p.Timer1->isActive());
+    }
+
     void dialMovesWithinTheModulesBounds() {
         Rig r;
         QVERIFY(r.setUp(1, {0}));
