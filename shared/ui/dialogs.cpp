@@ -34,7 +34,9 @@ QStringList QtDialogs::openFiles(const QString &folder, const QString &filter, c
 
 QString QtDialogs::saveFile(const QString &folder, const QString &name, const QString &filter,
                             const QString &title) {
-    return QFileDialog::getSaveFileName(parent_, title, folder.isEmpty() ? name : folder + "/" + name, filter);
+    // No overwrite question: the callers decide what a chosen name means (it may be completed or updated in place).
+    return QFileDialog::getSaveFileName(parent_, title, folder.isEmpty() ? name : folder + "/" + name, filter,
+                                        nullptr, QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace kv
