@@ -30,6 +30,7 @@
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
 
@@ -206,6 +207,15 @@ DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(Downl
     DirTree1->setHeaderHidden(true);
     for (int c = 1; c < DirModel->columnCount(); ++c)
         DirTree1->hideColumn(c);
+    // The model reads folders in the background: each time rows arrive the tree grows, and the
+    // shown folder is brought into view again until the user moves the tree himself.
+    connect(DirTree1->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
+        if (treeScrollPending_)
+            DirTree1->scrollTo(DirTree1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    }, Qt::QueuedConnection); // after the tree has finished laying out the new rows
+    connect(DirTree1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+            [this] { treeScrollPending_ = false; });
+    connect(DirTree1, &QTreeView::pressed, this, [this] { treeScrollPending_ = false; });
 
     FileListBox1 = new QListWidget(Panel1);
     FileListBox1->setObjectName(QStringLiteral("FileListBox1"));
@@ -328,7 +338,8 @@ void DownloadPage::setDirTreeFolder(const QString &folder) {
     const QModelIndex index = DirModel->index(treeFolder_);
     if (index.isValid()) {
         DirTree1->setCurrentIndex(index);
-        DirTree1->scrollTo(index);
+        DirTree1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        treeScrollPending_ = true;
     }
 }
 

@@ -153,4 +153,5 @@ private:
     QString listFolder_;
     QString listMask_ = QStringLiteral("*.kvm");
     int dropRow_ = -1;
+    bool treeScrollPending_ = false; // keep the shown folder in view while the tree loads
 };

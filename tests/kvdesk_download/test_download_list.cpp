@@ -5,6 +5,7 @@
 
 #include <QChartView>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -12,6 +13,7 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTreeView>
 #include <QUrl>
 #include <QtTest>
 
@@ -517,6 +519,36 @@ private slots:
         // Adding after closing up goes to the first free slot.
         drop(p, {win.motion("c.kvm", 1, 1, 1)});
         QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "c.kvm"}));
+    }
+
+    // The tree opens at the remembered folder, also though it reads folders in the background.
+    void treeOpensAtTheRememberedFolder() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (int i = 0; i < 40; ++i)
+            QDir(dir.path()).mkpath(QStringLiteral("d%1").arg(i, 2, 10, QChar('0')));
+        const QString target = QDir(dir.path()).filePath("zz");
+        QVERIFY(QDir().mkpath(target));
+        fx::write(QDir(dir.path()).filePath("kvdesk.INI"),
+                  "[Config]\nLastest Motion Path=" + QFile::encodeName(target) + "/\n");
+        kv::ScriptedDialogs dialogs;
+        KvdeskWindow w(dialogs, dir.path());
+        DownloadPage &p = *w.downloadPage;
+        QSignalSpy loaded(p.DirModel, &QFileSystemModel::directoryLoaded);
+        w.show();
+        QCOMPARE(p.dirTreeFolder(), target);
+        // Until the siblings are read the folder's row sits near the top, in view by chance.
+        const auto parentRead = [&] {
+            for (const QList<QVariant> &args : loaded)
+                if (args.at(0).toString() == dir.path())
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(parentRead(), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(p.DirModel->filePath(p.DirTree1->currentIndex()) == target &&
+                                     p.DirTree1->viewport()->rect().contains(
+                                         p.DirTree1->visualRect(p.DirTree1->currentIndex())),
+                                 20000);
     }
 
     void switchKind() {
