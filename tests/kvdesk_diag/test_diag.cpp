@@ -1,5 +1,6 @@
 // The self-diagnosis page driven through the window, against the fake controller.
 #include "kvdeskwindow.h"
+#include "windowrig.h"
 
 #include "extdial.h"
 #include "fakecontroller.h"
@@ -37,15 +38,7 @@ struct Rig {
         sim.status.platform = platform;
         for (int id : modules)
             sim.modules[id] = {};
-        if (!sim.start())
-            return false;
-        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
-        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return page().BtErrRead->isEnabled(); }, 10000))
-            return false;
-        sim.clearReceived();
-        dialogs.messages.clear();
-        return true;
+        return rig::connectToFake(*w, sim, dialogs, [&] { return page().BtErrRead->isEnabled(); });
     }
     DiagPage &page() const { return *w->diagPage; }
     QString memoText() const { return memo::plainText(w->Memo1); }

@@ -1,5 +1,6 @@
 // The download button against the fake controller: what is sent, and what the user is told.
 #include "fixtures.h"
+#include "windowrig.h"
 
 #include "fakecontroller.h"
 
@@ -31,15 +32,7 @@ struct Rig : fx::Window {
     kv::FakeController sim;
 
     bool open() {
-        if (!sim.start())
-            return false;
-        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
-        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return page().DownloadBt->isEnabled(); }, 10000))
-            return false;
-        sim.clearReceived();
-        dialogs.messages.clear();
-        return true;
+        return rig::connectToFake(*w, sim, dialogs, [&] { return page().DownloadBt->isEnabled(); });
     }
     void drop(const QStringList &paths) { page().AddDroppedFiles(paths); }
     void download() { QTest::mouseClick(page().DownloadBt, Qt::LeftButton); }

@@ -1,5 +1,6 @@
 // The remote-control panel driven through the window, against the fake controller.
 #include "kvdeskwindow.h"
+#include "windowrig.h"
 
 #include "fakecontroller.h"
 #include "ui/dialogs.h"
@@ -31,13 +32,8 @@ struct Rig {
         w->show();
         if (!open)
             return true;
-        if (!sim.start())
+        if (!rig::connectToFake(*w, sim, dialogs, [&] { return button("BtSend")->isEnabled(); }))
             return false;
-        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
-        QTest::mouseClick(button("PortOpenBt"), Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return button("BtSend")->isEnabled(); }, 10000))
-            return false;
-        sim.clearReceived();
         sim.remoteKeys.clear();
         return true;
     }

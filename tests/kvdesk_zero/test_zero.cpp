@@ -1,5 +1,6 @@
 // The zero-point page driven through the window, against the fake controller.
 #include "kvdeskwindow.h"
+#include "windowrig.h"
 
 #include "fakecontroller.h"
 #include "ui/dialogs.h"
@@ -56,15 +57,7 @@ struct Rig {
         w->show();
         if (!open)
             return true;
-        if (!sim.start())
-            return false;
-        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
-        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        if (!QTest::qWaitFor([&] { return w->diagPage->BtErrRead->isEnabled(); }, 10000))
-            return false;
-        sim.clearReceived();
-        dialogs.messages.clear();
-        return true;
+        return rig::connectToFake(*w, sim, dialogs, [&] { return w->diagPage->BtErrRead->isEnabled(); });
     }
     ZeroPointPage &page() const { return *w->zeroPage; }
     QLineEdit *edit(int id) const { return page().ZeroPointEdits[id]; }
