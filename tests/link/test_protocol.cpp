@@ -25,6 +25,7 @@ private slots:
     void actionEditorPolicy();
     void secondExchangeRefused();
     void fakeAnswers();
+    void fakeKeepsToDirectMode();
     void openErrors();
     void openFailureTexts_data();
     void openFailureTexts();
@@ -238,6 +239,7 @@ void TestProtocol::servoReplies() {
     r.sim.modules[1].max = 220;
     r.sim.modules[3] = {};
     ControllerLink &l = *r.link;
+    l.SetDirectMode(true);
     QCOMPARE(l.ServoReadPosition(5), 127);
     QCOMPARE(l.ServoReadPosition(6), ServoSilent); // nobody there
     uint8_t lo = 1, hi = 2;
@@ -371,6 +373,28 @@ void TestProtocol::fakeAnswers() {
     l.SendRemoteKey(63);
     QVERIFY(QTest::qWaitFor([&] { return !r.sim.remoteKeys.empty(); }, 2000));
     QCOMPARE(r.sim.remoteKeys.back(), uint8_t(63));
+}
+
+// Window tests rely on this to prove that the programs enter and leave direct mode where they must.
+void TestProtocol::fakeKeepsToDirectMode() {
+    Rig r;
+    QVERIFY(r.ok());
+    ControllerLink &l = *r.link;
+    r.sim.directModeIgnoresCommands = true;
+    r.sim.modules[5].position = 90;
+    QCOMPARE(l.ServoReadPosition(5), ServoSilent); // not passed to the bus outside direct mode
+    l.SetDirectMode(true);
+    QCOMPARE(l.ServoReadPosition(5), 90);
+    uint8_t v[2] = {1, 0};
+    QVERIFY(!l.ControllerCommand(CmdReadVersion, 1, 1, v)); // goes to the bus, unanswered
+    l.SendRemoteKey(7); // leaves direct mode first, so the key arrives
+    QVERIFY(QTest::qWaitFor([&] { return !r.sim.remoteKeys.empty(); }, 2000));
+    QVERIFY(!r.sim.directMode);
+    QVERIFY(l.ControllerCommand(CmdReadVersion, 1, 1, v));
+    l.SetDirectMode(true);
+    QCOMPARE(int(l.SendImage(FakeController::frame(CmdActionImage, 1, {0, 0, 0, 0, 1, 0, 0})).result),
+             int(TransferResult::NoAnswer));
+    QVERIFY(r.sim.downloads.empty());
 }
 
 void TestProtocol::openErrors() {

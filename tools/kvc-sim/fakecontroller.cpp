@@ -195,6 +195,10 @@ void FakeController::feed(uint8_t b, Clock::time_point) {
             uint8_t cmd = frame_[8];
             if (cmd == 1 || cmd == 2) {
                 counts_[cmd]++;
+                if (directModeIgnoresCommands && directMode) { // on the bus, not in the controller's memory
+                    resetParser();
+                    return;
+                }
                 giveUpImage_ = false;
                 ack(0);
                 if (giveUpImage_) {
@@ -288,6 +292,8 @@ void FakeController::handleFrame() {
     const std::vector<uint8_t> data(frame_.begin() + 14, frame_.begin() + 14 + length_);
     const uint8_t first = data.empty() ? 0 : data[0];
     counts_[cmd]++;
+    if (directModeIgnoresCommands && directMode)
+        return; // passed to the bus: no module takes a controller frame
     switch (cmd) {
     case 10:
         reply(cmd, param, block);

@@ -4,7 +4,7 @@
 //   kv::FakeController sim;
 //   sim.version = {12, 5};                 // what command 18 answers
 //   sim.status = {255, 1};                 // command 17: error code, platform (mask for the 7-byte form)
-//   sim.modules[5].position = 127;         // module ID 5 answers servo frames
+//   sim.modules[5].position = 127;         // module ID 5 answers servo frames (in direct mode)
 //   sim.start();                           // opens the pty; QVERIFY(sim.isRunning())
 //   port.open(sim.portPath(), 115200);     // the code under test opens the slave side
 //   ... exchanges ...
@@ -77,7 +77,10 @@ public:
     int32_t motionSize = 24576, actionSize = 8192;  // command 15 kinds 3 and 4
     uint8_t beginDownloadReply = 1;                 // command 31: one data byte
     std::map<int, Module> modules;                  // module IDs on the bus
-    bool strictDirectMode = false;                  // pass servo frames only in direct mode
+    bool strictDirectMode = true;  // as the controller: servo frames reach the modules only in direct mode
+    // As the controller: controller frames sent in direct mode go to the bus, unanswered and without
+    // effect. Off by default, so that remoteKeys still records a key sent in direct mode.
+    bool directModeIgnoresCommands = false;
 
     // --- timing ---
     bool paced = false;     // deliver replies as a line of `baud` would (10 bits a byte), both ways
