@@ -30,6 +30,7 @@ test: deps build
 
 bench: deps build
 	$(BUILD)/bin/kv-bench
+	$(BUILD)/bin/kv-bench-startup
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -1,0 +1,59 @@
+// Figures for KVdesk's start, printed one per line as "name: value".
+//   kvdesk_window_up_seconds  from process start to the main window shown and painted once, goal <= 0.5
+//   kvdesk_rss_mb             resident memory with the window up, goal < 80
+// Runs offscreen when no display is set. The INI and language file are looked for in a scratch folder.
+#include "kvdeskwindow.h"
+
+#include "ui/dialogs.h"
+#include "ui/guard.h"
+
+#include <QTemporaryDir>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// Seconds since this process started, from the kernel's own start time.
+double secondsSinceStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string s((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream rest(s.substr(s.rfind(')') + 2));
+    std::string field;
+    unsigned long long startTicks = 0;
+    for (int i = 3; i <= 22 && rest >> field; ++i)
+        if (i == 22)
+            startTicks = std::stoull(field);
+    double uptime = 0;
+    std::ifstream("/proc/uptime") >> uptime;
+    return uptime - double(startTicks) / double(sysconf(_SC_CLK_TCK));
+}
+
+double residentMb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv) {
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    kv::KvApplication app(argc, argv);
+    QTemporaryDir dir;
+    kv::ScriptedDialogs dialogs;
+    KvdeskWindow w(dialogs, dir.path());
+    w.show();
+    w.grab(); // one full paint
+    QCoreApplication::processEvents();
+    std::printf("kvdesk_window_up_seconds: %.3f\n", secondsSinceStart());
+    std::printf("kvdesk_rss_mb: %.1f\n", residentMb());
+    return 0;
+}
