@@ -53,9 +53,13 @@ QStringList KvdeskWindow::siblingTitles() {
             QStringLiteral("Kavenor Protocol Test")};
 }
 
-QString KvdeskWindow::portText() const { return ComPortBox->currentText(); }
+QString KvdeskWindow::portText() const {
+    return ComPortBox->currentText();
+}
 
-void KvdeskWindow::log(const QString &line) { FormVerbose->log(line); }
+void KvdeskWindow::log(const QString &line) {
+    FormVerbose->log(line);
+}
 
 void KvdeskWindow::PortOpenBtClick() {
     // A rate that is not a number ends the click here (ConversionError), before anything changes.
@@ -175,10 +179,11 @@ void KvdeskWindow::ApdComPort1PortOpen() {
         return;
     }
     if (statusOk) {
-        for (QWidget *b : {static_cast<QWidget *>(diagPage->BtStep1), static_cast<QWidget *>(diagPage->BtStep1Stop),
-                           static_cast<QWidget *>(diagPage->BtErrRead), static_cast<QWidget *>(diagPage->BtChangeID),
-                           static_cast<QWidget *>(diagPage->BtStep2), static_cast<QWidget *>(diagPage->BtStep2Stop),
-                           static_cast<QWidget *>(remotePanel->BtSend)})
+        for (QWidget *b :
+             {static_cast<QWidget *>(diagPage->BtStep1), static_cast<QWidget *>(diagPage->BtStep1Stop),
+              static_cast<QWidget *>(diagPage->BtErrRead), static_cast<QWidget *>(diagPage->BtChangeID),
+              static_cast<QWidget *>(diagPage->BtStep2), static_cast<QWidget *>(diagPage->BtStep2Stop),
+              static_cast<QWidget *>(remotePanel->BtSend)})
             enable(b, true);
         ComPortBox->setEnabled(false);
         memo::clear(Memo1);
@@ -188,8 +193,9 @@ void KvdeskWindow::ApdComPort1PortOpen() {
         diagPage->DiagPfCb1Change();
         st.MissingCount = 0;
         if (platform != 111)
-            for (QWidget *b : {static_cast<QWidget *>(diagPage->BtStep1), static_cast<QWidget *>(diagPage->BtStep1Stop),
-                               static_cast<QWidget *>(diagPage->BtStep2), static_cast<QWidget *>(diagPage->BtStep2Stop)})
+            for (QWidget *b :
+                 {static_cast<QWidget *>(diagPage->BtStep1), static_cast<QWidget *>(diagPage->BtStep1Stop),
+                  static_cast<QWidget *>(diagPage->BtStep2), static_cast<QWidget *>(diagPage->BtStep2Stop)})
                 if (b)
                     b->setVisible(true);
         PortOpenBt->setIcon(OpenPortImage->pixmap());

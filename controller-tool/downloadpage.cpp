@@ -27,10 +27,10 @@
 #include <QPieSlice>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
-#include <QScrollBar>
 #include <QTreeView>
 #include <QUrl>
 
@@ -56,7 +56,9 @@ QString extensionOf(const QString &path) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
-bool folderExists(const QString &folder) { return !folder.isEmpty() && QFileInfo(folder).isDir(); }
+bool folderExists(const QString &folder) {
+    return !folder.isEmpty() && QFileInfo(folder).isDir();
+}
 
 bool fileExists(const QString &path) {
     QFileInfo fi(path);
@@ -64,14 +66,16 @@ bool fileExists(const QString &path) {
 }
 
 // Stored paths are code page 949 texts; the file system takes the local encoding.
-std::string fsPath(const QString &path) { return QFile::encodeName(path).toStdString(); }
+std::string fsPath(const QString &path) {
+    return QFile::encodeName(path).toStdString();
+}
 
 // Draws each row in the colour the page gives it, and the drop-target row highlighted.
 class RowDelegate : public QStyledItemDelegate {
-public:
+  public:
     RowDelegate(const DownloadPage &page, QObject *parent) : QStyledItemDelegate(parent), page_(page) {}
 
-protected:
+  protected:
     void initStyleOption(QStyleOptionViewItem *option, const QModelIndex &index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (index.row() == page_.dropTargetRow())
@@ -80,7 +84,7 @@ protected:
             option->backgroundBrush = page_.ListView1CustomDrawItem(index.row());
     }
 
-private:
+  private:
     const DownloadPage &page_;
 };
 
@@ -209,10 +213,13 @@ DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(Downl
         DirTree1->hideColumn(c);
     // The model reads folders in the background: each time rows arrive the tree grows, and the
     // shown folder is brought into view again until the user moves the tree himself.
-    connect(DirTree1->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] {
-        if (treeScrollPending_)
-            DirTree1->scrollTo(DirTree1->currentIndex(), QAbstractItemView::PositionAtCenter);
-    }, Qt::QueuedConnection); // after the tree has finished laying out the new rows
+    connect(
+        DirTree1->verticalScrollBar(), &QScrollBar::rangeChanged, this,
+        [this] {
+            if (treeScrollPending_)
+                DirTree1->scrollTo(DirTree1->currentIndex(), QAbstractItemView::PositionAtCenter);
+        },
+        Qt::QueuedConnection); // after the tree has finished laying out the new rows
     connect(DirTree1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
             [this] { treeScrollPending_ = false; });
     connect(DirTree1, &QTreeView::pressed, this, [this] { treeScrollPending_ = false; });
@@ -364,8 +371,9 @@ void DownloadPage::readFileList() {
     if (listFolder_.isEmpty())
         return;
     // The mask does not care about case, as the file list always did.
-    const QStringList names = QDir(listFolder_).entryList(QStringList{listMask_}, QDir::Files | QDir::Hidden,
-                                                          QDir::Name | QDir::IgnoreCase);
+    const QStringList names =
+        QDir(listFolder_)
+            .entryList(QStringList{listMask_}, QDir::Files | QDir::Hidden, QDir::Name | QDir::IgnoreCase);
     FileListBox1->addItems(names);
     for (int i = 0; i < FileListBox1->count(); ++i) {
         QListWidgetItem *it = FileListBox1->item(i);
@@ -379,7 +387,9 @@ void DownloadPage::readFileList() {
 // ---------------------------------------------------------------------------------------------
 // Lists
 
-DownloadPage::Kind DownloadPage::shownKind() const { return RadioGroup1->itemIndex() == 1 ? Action : Motion; }
+DownloadPage::Kind DownloadPage::shownKind() const {
+    return RadioGroup1->itemIndex() == 1 ? Action : Motion;
+}
 
 DownloadPage::List DownloadPage::list(Kind kind) {
     ToolState &s = w_.st;
@@ -387,11 +397,12 @@ DownloadPage::List DownloadPage::list(Kind kind) {
         const int cap = std::clamp<int>(s.MaxMotions, 0, static_cast<int>(s.MotionFileSize.size()));
         if (s.MotionPaths.size() < static_cast<size_t>(cap))
             s.MotionPaths.resize(static_cast<size_t>(cap));
-        return {s.MotionPaths,
-                s.MotionCount,
-                cap,
-                s.LastMotionPath,
-                {s.MotionFileSize, s.MotionPlatform, s.MotionServoCount, s.MotionSceneCount, s.MotionRunTime}};
+        return {
+            s.MotionPaths,
+            s.MotionCount,
+            cap,
+            s.LastMotionPath,
+            {s.MotionFileSize, s.MotionPlatform, s.MotionServoCount, s.MotionSceneCount, s.MotionRunTime}};
     }
     const int cap = std::clamp<int>(s.MaxActions, 0, static_cast<int>(s.ActionFileSize.size()));
     if (s.ActionPaths.size() < static_cast<size_t>(cap))
@@ -445,7 +456,9 @@ void DownloadPage::CompactLists() {
     }
 }
 
-uint32_t DownloadPage::MemoryEstimate(uint32_t b) { return b - b % 64 + 64; }
+uint32_t DownloadPage::MemoryEstimate(uint32_t b) {
+    return b - b % 64 + 64;
+}
 
 // Unsigned arithmetic: values from the INI may be anything, and the total is unsigned anyway.
 uint32_t DownloadPage::MotionBytes(int32_t scenes, int32_t servos) {
@@ -453,7 +466,9 @@ uint32_t DownloadPage::MotionBytes(int32_t scenes, int32_t servos) {
     return s * (5 * m + 6) + 6 * m + 9;
 }
 
-uint32_t DownloadPage::ActionBytes(int32_t statements) { return 12 * static_cast<uint32_t>(statements) + 7; }
+uint32_t DownloadPage::ActionBytes(int32_t statements) {
+    return 12 * static_cast<uint32_t>(statements) + 7;
+}
 
 QColor DownloadPage::PlatformColour(int32_t code, QColor windowColour) {
     switch (code) {
@@ -536,7 +551,8 @@ void DownloadPage::ShowEntryDetails() {
         return;
     const auto i = static_cast<size_t>(s);
     const int32_t code = l.columns[1][i];
-    const bool known = code >= 0 && code <= 255 && kv::PlatformIndex(static_cast<uint8_t>(code)) < kv::PlatformCount;
+    const bool known =
+        code >= 0 && code <= 255 && kv::PlatformIndex(static_cast<uint8_t>(code)) < kv::PlatformCount;
     QStringList panels;
     panels << QFileInfo(kv::fromCp949(l.paths[i])).fileName();
     panels << QString::number(l.columns[0][i]) + QStringLiteral(" [Bytes]");
@@ -554,7 +570,9 @@ void DownloadPage::ShowEntryDetails() {
 // ---------------------------------------------------------------------------------------------
 // Adding
 
-void DownloadPage::showText(const std::string &cp949) { w_.dialogs.showMessage(kv::fromCp949(cp949)); }
+void DownloadPage::showText(const std::string &cp949) {
+    w_.dialogs.showMessage(kv::fromCp949(cp949));
+}
 
 bool DownloadPage::addFile(Kind kind, const QString &path, Records &rec) {
     const KvdeskTexts &t = w_.texts;
@@ -629,9 +647,13 @@ void DownloadPage::addFiles(bool selectedOnly) {
     RefreshDownloadList();
 }
 
-void DownloadPage::Button1Click() { addFiles(true); }
+void DownloadPage::Button1Click() {
+    addFiles(true);
+}
 
-void DownloadPage::Button2Click() { addFiles(false); }
+void DownloadPage::Button2Click() {
+    addFiles(false);
+}
 
 void DownloadPage::AddDroppedFiles(const QStringList &paths) {
     const Kind kind = shownKind();
@@ -677,7 +699,8 @@ void DownloadPage::DirTree1Click() {
     if (const auto bytes = kv::tryToCp949(treeFolder_))
         list(shownKind()).lastPath = *bytes;
     else
-        w_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ") + treeFolder_);
+        w_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ") +
+                               treeFolder_);
     RefreshDownloadList();
 }
 

@@ -26,7 +26,7 @@ class KvdeskWindow;
 // A titled group of radio buttons with one item index (-1: none chosen).
 class RadioGroup : public QGroupBox {
     Q_OBJECT
-public:
+  public:
     explicit RadioGroup(QWidget *parent = nullptr);
     // Replaces the items; no item is chosen afterwards.
     void setItems(const QStringList &items);
@@ -35,10 +35,10 @@ public:
     // Choosing another item emits clicked(), as a user's choice would (unless notify is false).
     void setItemIndex(int index, bool notify = true);
 
-signals:
+  signals:
     void clicked();
 
-private:
+  private:
     void layoutButtons();
     std::vector<QRadioButton *> buttons_;
     int index_ = -1;
@@ -46,7 +46,7 @@ private:
 
 class DownloadPage : public QObject {
     Q_OBJECT
-public:
+  public:
     // Builds the page's controls inside DownloadTs and the five panels of the window's status bar.
     DownloadPage(KvdeskWindow &w, QWidget *DownloadTs);
 
@@ -122,7 +122,7 @@ public:
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
-private:
+  private:
     // One list of ToolState seen through its kind.
     struct List {
         std::vector<std::string> &paths;

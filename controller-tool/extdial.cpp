@@ -25,7 +25,9 @@ int trunc32(double v) {
 }
 
 // A rectangle given as its corners (right and bottom exclusive) to the box Qt draws an ellipse in.
-QRect gdiBox(int l, int t, int r, int b) { return QRect(l, t, r - l - 1, b - t - 1); }
+QRect gdiBox(int l, int t, int r, int b) {
+    return QRect(l, t, r - l - 1, b - t - 1);
+}
 
 // Pie in box (l, t)-(r, b): counter-clockwise on screen from the radial through p1 to the one
 // through p2, filled with the brush and outlined with the pen.
@@ -52,13 +54,17 @@ TExtDial::TExtDial(QWidget *owner) : QWidget(owner) {
 
 TExtDial::~TExtDial() = default;
 
-QColor TExtDial::ButtonFaceColor() { return QGuiApplication::palette().color(QPalette::Active, QPalette::Button); }
+QColor TExtDial::ButtonFaceColor() {
+    return QGuiApplication::palette().color(QPalette::Active, QPalette::Button);
+}
 
 QColor TExtDial::InactiveBorderColor() {
     return QGuiApplication::palette().color(QPalette::Inactive, QPalette::Midlight);
 }
 
-void TExtDial::redraw() { repaint(); }
+void TExtDial::redraw() {
+    repaint();
+}
 
 void TExtDial::setMaxPos(int v) {
     maxPos_ = v;
@@ -206,7 +212,9 @@ void TExtDial::MouseMove(int x, int y) {
     redraw();
 }
 
-void TExtDial::MouseUp(Qt::MouseButton, int, int) { dragging_ = false; }
+void TExtDial::MouseUp(Qt::MouseButton, int, int) {
+    dragging_ = false;
+}
 
 void TExtDial::mousePressEvent(QMouseEvent *e) {
     const QPoint pt = e->position().toPoint();

@@ -27,7 +27,7 @@ class TExtDial : public QWidget {
     Q_PROPERTY(int CenterY READ CenterY WRITE setCenterY)
     Q_PROPERTY(int Tag READ Tag WRITE setTag)
 
-public:
+  public:
     // Sender and the new position.
     using ChangeHandler = std::function<void(TExtDial *Sender, int Index)>;
 
@@ -76,7 +76,7 @@ public:
     bool dragging() const { return dragging_; }
 
     // Angle helpers (pi is taken as 3.14159, as the stored positions were made with it).
-    int Ang2Pos(double angle) const;       // -1 outside the span
+    int Ang2Pos(double angle) const; // -1 outside the span
     double Pos2Ang(int pos) const;
     QPointF Ang2Coord(double angle, double radius) const;
     double Coord2Ang(int x, int y) const;
@@ -88,19 +88,19 @@ public:
     static QColor ButtonFaceColor();
     static QColor InactiveBorderColor();
 
-protected:
+  protected:
     void paintEvent(QPaintEvent *) override;
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
 
-public:
+  public:
     // The mouse handlers in control coordinates (the Qt events call these).
     void MouseDown(Qt::MouseButton button, int x, int y);
     void MouseMove(int x, int y);
     void MouseUp(Qt::MouseButton button, int x, int y);
 
-private:
+  private:
     void Paint(QPainter &p) const;
     void span(double &lower, double &upper, double &width) const;
     void redraw();

@@ -226,17 +226,20 @@ void KvdeskWindow::buildLayout() {
 
 void KvdeskWindow::connectHandlers() {
     auto onClick = [this](QPushButton *b, void (KvdeskWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
+        connect(b, &QPushButton::clicked, this,
+                kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
     };
     onClick(PortOpenBt, &KvdeskWindow::PortOpenBtClick);
     onClick(BtPortScan, &KvdeskWindow::BtPortScanClick);
     onClick(BtCallTs, &KvdeskWindow::BtCallTsClick);
     onClick(BtCallVm, &KvdeskWindow::BtCallVmClick);
     // Open and close events run inside SerialPort::open and close, as the port scan expects.
-    connect(&ApdComPort1, &kv::SerialPort::PortOpen, this, [this] { ApdComPort1PortOpen(); },
-            Qt::DirectConnection);
-    connect(&ApdComPort1, &kv::SerialPort::PortClose, this, [this] { ApdComPort1PortClose(); },
-            Qt::DirectConnection);
+    connect(
+        &ApdComPort1, &kv::SerialPort::PortOpen, this, [this] { ApdComPort1PortOpen(); },
+        Qt::DirectConnection);
+    connect(
+        &ApdComPort1, &kv::SerialPort::PortClose, this, [this] { ApdComPort1PortClose(); },
+        Qt::DirectConnection);
     connect(&ApdComPort1, &kv::SerialPort::TriggerAvail, &link, &kv::ControllerLink::ApdComPort1TriggerAvail);
     connect(&handover, &kv::PortHandover::releaseRequested, this, [this] { WMReleasePort(); });
 }
@@ -286,8 +289,8 @@ void KvdeskWindow::FormCreate() {
     zeroPage->createZeroPointEdits();
     zeroPage->setDefaultUpDowns();
 
-    const auto names =
-        kv::BuildPlatformNames(kv::PlatformProgram::Kvdesk, [this](std::string_view key) { return texts.get(key); });
+    const auto names = kv::BuildPlatformNames(kv::PlatformProgram::Kvdesk,
+                                              [this](std::string_view key) { return texts.get(key); });
     gPfCb->clear();
     for (const std::string &n : names)
         gPfCb->addItem(kv::fromCp949(n));
@@ -394,15 +397,23 @@ void KvdeskWindow::startSibling(const QString &name) {
         QProcess::startDetached(program, {});
 }
 
-void KvdeskWindow::BtCallTsClick() { startSibling("tessaline"); }
+void KvdeskWindow::BtCallTsClick() {
+    startSibling("tessaline");
+}
 
-void KvdeskWindow::BtCallVmClick() { startSibling("velmora"); }
+void KvdeskWindow::BtCallVmClick() {
+    startSibling("velmora");
+}
 
 // ---- what controller replies show ----
 
-void KvdeskWindow::clearVersion() { FwVerEdit->clear(); }
+void KvdeskWindow::clearVersion() {
+    FwVerEdit->clear();
+}
 
-void KvdeskWindow::clearSerial() { SNEdit->clear(); }
+void KvdeskWindow::clearSerial() {
+    SNEdit->clear();
+}
 
 void KvdeskWindow::clearStatus() {
     PfEdit->clear();

@@ -31,7 +31,7 @@ class QTextEdit;
 
 class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     Q_OBJECT
-public:
+  public:
     static constexpr const char *Version = "1.13";
     static constexpr int WindowWidth = 963;
     static constexpr int WindowHeight = 675;
@@ -107,10 +107,10 @@ public:
 
     QString exeDir() const { return exeDir_; }
 
-protected:
+  protected:
     void closeEvent(QCloseEvent *event) override;
 
-private:
+  private:
     void buildLayout();
     void connectHandlers();
     void languageStep();

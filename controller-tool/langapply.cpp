@@ -21,17 +21,18 @@ namespace {
 
 // Controls named here that a page does not have are skipped.
 const char *const FullFontControls[] = {
-    "SText2",    "SText3",      "RadioGroup1", "Label1",       "Label2",       "Label3",     "Label7",
-    "UpArrowBt", "DownArrowBt", "DeleteBt",    "DelAllBt",     "DownloadBt",   "Label6",     "Label8",
-    "LabelRemocon", "DownloadTs", "DiagnosticTs", "ZeropointTs", "LabelSeqOfD", "BtZpRead", "BtZpWrite",
-    "BtSetDefault", "BtLoadFile", "BtSaveFile", "ZpGB",        "BitBtn1",      "IrBtn_A",    "IrBtn_LR",
-    "IrBtn_U",   "IrBtn_RR",    "IrBtn_B",     "IrBtn_L",      "IrBtn_C",      "IrBtn_R",    "IrBtn_LA",
-    "IrBtn_D",   "IrBtn_RA",    "IrBtn_1",     "IrBtn_2",      "IrBtn_3",      "IrBtn_4",    "IrBtn_5",
-    "IrBtn_6",   "IrBtn_7",     "IrBtn_8",     "IrBtn_9",      "IrBtn_STAR",   "IrBtn_0",    "IrBtn_SHARP"};
+    "SText2",       "SText3",      "RadioGroup1",  "Label1",      "Label2",      "Label3",   "Label7",
+    "UpArrowBt",    "DownArrowBt", "DeleteBt",     "DelAllBt",    "DownloadBt",  "Label6",   "Label8",
+    "LabelRemocon", "DownloadTs",  "DiagnosticTs", "ZeropointTs", "LabelSeqOfD", "BtZpRead", "BtZpWrite",
+    "BtSetDefault", "BtLoadFile",  "BtSaveFile",   "ZpGB",        "BitBtn1",     "IrBtn_A",  "IrBtn_LR",
+    "IrBtn_U",      "IrBtn_RR",    "IrBtn_B",      "IrBtn_L",     "IrBtn_C",     "IrBtn_R",  "IrBtn_LA",
+    "IrBtn_D",      "IrBtn_RA",    "IrBtn_1",      "IrBtn_2",     "IrBtn_3",     "IrBtn_4",  "IrBtn_5",
+    "IrBtn_6",      "IrBtn_7",     "IrBtn_8",      "IrBtn_9",     "IrBtn_STAR",  "IrBtn_0",  "IrBtn_SHARP"};
 const char *const NameFontControls[] = {
-    "PortOpenBt", "BtPortScan", "BtCallTs",  "BtCallVm",  "BtStep1",      "BtStep1Stop", "BtStep2",    "BtStep2Stop",
-    "FwVerLabel", "PfLabel",    "Pf2Label",  "SnLabel",   "ErrLabel",     "BtSend",      "TabSheet1",  "TabSheet2",
-    "TabSheet3",  "BtErrRead",  "IdRangeLabel", "LabelCId", "LabelNId",   "BtChangeID",  "LabelKeyDes"};
+    "PortOpenBt",   "BtPortScan",  "BtCallTs",   "BtCallVm",   "BtStep1",    "BtStep1Stop",
+    "BtStep2",      "BtStep2Stop", "FwVerLabel", "PfLabel",    "Pf2Label",   "SnLabel",
+    "ErrLabel",     "BtSend",      "TabSheet1",  "TabSheet2",  "TabSheet3",  "BtErrRead",
+    "IdRangeLabel", "LabelCId",    "LabelNId",   "BtChangeID", "LabelKeyDes"};
 const char *const SizeFontControls[] = {"StatusBar1", "SNEdit"};
 const char *const Size9Controls[] = {"DirTree1", "FileListBox1"};
 

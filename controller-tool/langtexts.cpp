@@ -54,7 +54,8 @@ const std::pair<const char *, const char *> BuiltIn[] = {
     {"T104", "에러 내용 :"},
     {"T105", "조치 방법 :"},
     {"T106", "vSM(QRT) ID 변경 완료"},
-    {"T156", "PC 케이블로 시리얼 포트와 카베노르를 연결하시고, 알맞은 포트를 선택하신 다음 '포트열기' 또는 '포트검색'을 누르세요."},
+    {"T156", "PC 케이블로 시리얼 포트와 카베노르를 연결하시고, 알맞은 포트를 선택하신 다음 '포트열기' 또는 "
+             "'포트검색'을 누르세요."},
     {"EC255", "에러 없음"},
     {"EC1", "S-EEPROM 쓰기 실패"},
     {"EC1S", "전원 스위치를 껐다가 켠 다음 다시 시도해 보세요"},
@@ -72,21 +73,27 @@ const std::pair<const char *, const char *> BuiltIn[] = {
     {"EC8S", "영점값 범위를 넘었습니다. 영점을 기본값으로 바꾼 다음 다시 시도해 보세요"},
     {"EC9", "vSM(QRT) 개수 초과"},
     {"EC10", "위치 제어 실패"},
-    {"EC10S", "목표 위치까지 움직이는데 실패한 vSM(QRT)가 있습니다. 조립 상태나 vSM(QRT) 모듈에 이상이 있는지 점검해 보세요."},
+    {"EC10S", "목표 위치까지 움직이는데 실패한 vSM(QRT)가 있습니다. 조립 상태나 vSM(QRT) 모듈에 이상이 "
+              "있는지 점검해 보세요."},
     {"EC11", "통신 실패"},
     {"EC11S", "통신이 안되는 vSM(QRT)가 있습니다. 케이블이나 vSM(QRT) 모듈에 이상이 있는지 점검해 보세요."},
     {"EC12", "충전중 아답터 제거"},
-    {"EC12S", "충전중에 아답터가 제거되었습니다. 아답터의 LED가 꺼져있으면 전원 케이블을 확인해 보세요. 아답터 플러그가 잘 꽂혀 있는지 확인해 보세요."},
+    {"EC12S", "충전중에 아답터가 제거되었습니다. 아답터의 LED가 꺼져있으면 전원 케이블을 확인해 보세요. "
+              "아답터 플러그가 잘 꽂혀 있는지 확인해 보세요."},
 };
 
 // Keys of the language file with a default other than the empty text.
 const std::pair<const char *, const char *> FileDefaults[] = {
-    {"T60", "Remocon"},          {"T61", "Download Tool"},
-    {"T62", "Diagnostic Tool"},  {"T63", "Zeropoint Tool"},
-    {"T64", "Tessaline"},        {"T65", "Velmora"},
+    {"T60", "Remocon"},
+    {"T61", "Download Tool"},
+    {"T62", "Diagnostic Tool"},
+    {"T63", "Zeropoint Tool"},
+    {"T64", "Tessaline"},
+    {"T65", "Velmora"},
     {"T66", "Check vSM Connections"},
     {"T67", "Scan and Check vSM(QRT) ID"},
-    {"T68", "STOP"},             {"T95", "ClosePort"},
+    {"T68", "STOP"},
+    {"T95", "ClosePort"},
     {"T152", "Sequence of diagnostic"},
 };
 
@@ -107,7 +114,9 @@ const std::string &KvdeskTexts::get(std::string_view key) const {
     return it == text.end() ? empty : it->second;
 }
 
-QString KvdeskTexts::q(std::string_view key) const { return kv::fromCp949(get(key)); }
+QString KvdeskTexts::q(std::string_view key) const {
+    return kv::fromCp949(get(key));
+}
 
 const std::vector<std::string> &KvdeskTexts::keys() {
     static const std::vector<std::string> all = [] {
@@ -117,9 +126,9 @@ const std::vector<std::string> &KvdeskTexts::keys() {
         k.push_back("T152");
         addRange(k, "T", 156, 183);
         addRange(k, "T", 200, 224);
-        for (const char *ec : {"EC255", "EC1", "EC1S", "EC2", "EC2S", "EC3", "EC4", "EC5", "EC5S", "EC6",
-                               "EC6S", "EC7", "EC7S", "EC8", "EC8S", "EC9", "EC10", "EC10S", "EC11", "EC11S",
-                               "EC12", "EC12S"})
+        for (const char *ec :
+             {"EC255", "EC1",  "EC1S", "EC2",  "EC2S", "EC3",  "EC4",   "EC5",  "EC5S",  "EC6",  "EC6S",
+              "EC7",   "EC7S", "EC8",  "EC8S", "EC9",  "EC10", "EC10S", "EC11", "EC11S", "EC12", "EC12S"})
             k.push_back(ec);
         return k;
     }();
@@ -147,7 +156,8 @@ void KvdeskTexts::loadFile(const std::string &path) {
     LangLoaded = true;
     LangFontName = ini.readString("CONFIG", "FONT", DefaultFont);
     // A value that is not a whole number keeps the default.
-    LangCharset = static_cast<uint8_t>(kv::strToIntDef(ini.readString("CONFIG", "CHSET", "1"), DefaultCharset));
+    LangCharset =
+        static_cast<uint8_t>(kv::strToIntDef(ini.readString("CONFIG", "CHSET", "1"), DefaultCharset));
     LangFontSize = kv::strToIntDef(ini.readString("CONFIG", "FSIZE", "8"), DefaultFontSize);
     std::map<std::string, std::string, std::less<>> defaults;
     for (const auto &[key, value] : FileDefaults)

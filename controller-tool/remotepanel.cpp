@@ -107,13 +107,13 @@ RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(Remoc
     ImageRemocon->setPixmap(remotePicture());
 
     static constexpr void (RemotePanel::*KeyHandlers[kv::RemoteKeyCount])() = {
-        &RemotePanel::IrBtn_AClick,  &RemotePanel::IrBtn_BClick, &RemotePanel::IrBtn_LRClick,
-        &RemotePanel::IrBtn_UClick,  &RemotePanel::IrBtn_RRClick, &RemotePanel::IrBtn_LClick,
-        &RemotePanel::IrBtn_CClick,  &RemotePanel::IrBtn_RClick, &RemotePanel::IrBtn_LAClick,
-        &RemotePanel::IrBtn_DClick,  &RemotePanel::IrBtn_RAClick, &RemotePanel::IrBtn_1Click,
-        &RemotePanel::IrBtn_2Click,  &RemotePanel::IrBtn_3Click, &RemotePanel::IrBtn_4Click,
-        &RemotePanel::IrBtn_5Click,  &RemotePanel::IrBtn_6Click, &RemotePanel::IrBtn_7Click,
-        &RemotePanel::IrBtn_8Click,  &RemotePanel::IrBtn_9Click, &RemotePanel::IrBtn_0Click,
+        &RemotePanel::IrBtn_AClick, &RemotePanel::IrBtn_BClick,  &RemotePanel::IrBtn_LRClick,
+        &RemotePanel::IrBtn_UClick, &RemotePanel::IrBtn_RRClick, &RemotePanel::IrBtn_LClick,
+        &RemotePanel::IrBtn_CClick, &RemotePanel::IrBtn_RClick,  &RemotePanel::IrBtn_LAClick,
+        &RemotePanel::IrBtn_DClick, &RemotePanel::IrBtn_RAClick, &RemotePanel::IrBtn_1Click,
+        &RemotePanel::IrBtn_2Click, &RemotePanel::IrBtn_3Click,  &RemotePanel::IrBtn_4Click,
+        &RemotePanel::IrBtn_5Click, &RemotePanel::IrBtn_6Click,  &RemotePanel::IrBtn_7Click,
+        &RemotePanel::IrBtn_8Click, &RemotePanel::IrBtn_9Click,  &RemotePanel::IrBtn_0Click,
     };
     for (int i = 0; i < kv::RemoteKeyCount; ++i) {
         const KeyPlace &k = KeyPlaces[i];
@@ -155,39 +155,89 @@ void RemotePanel::showShift() {
         setLook(b, false, s != kv::RemoconNone, caption);
 }
 
-void RemotePanel::keyClick(kv::RemoteKey key) { w_.link.SendRemoteKey(kv::RemoteKeyCode(key, w_.st.RemoconShift)); }
+void RemotePanel::keyClick(kv::RemoteKey key) {
+    w_.link.SendRemoteKey(kv::RemoteKeyCode(key, w_.st.RemoconShift));
+}
 
 void RemotePanel::modifierClick(int32_t pressed) {
     w_.st.RemoconShift = kv::RemoconShiftAfter(w_.st.RemoconShift, pressed);
     showShift();
 }
 
-void RemotePanel::IrBtn_AClick() { keyClick(kv::RemoteKey::A); }
-void RemotePanel::IrBtn_BClick() { keyClick(kv::RemoteKey::B); }
-void RemotePanel::IrBtn_LRClick() { keyClick(kv::RemoteKey::LR); }
-void RemotePanel::IrBtn_UClick() { keyClick(kv::RemoteKey::U); }
-void RemotePanel::IrBtn_RRClick() { keyClick(kv::RemoteKey::RR); }
-void RemotePanel::IrBtn_LClick() { keyClick(kv::RemoteKey::L); }
-void RemotePanel::IrBtn_CClick() { keyClick(kv::RemoteKey::C); }
-void RemotePanel::IrBtn_RClick() { keyClick(kv::RemoteKey::R); }
-void RemotePanel::IrBtn_LAClick() { keyClick(kv::RemoteKey::LA); }
-void RemotePanel::IrBtn_DClick() { keyClick(kv::RemoteKey::D); }
-void RemotePanel::IrBtn_RAClick() { keyClick(kv::RemoteKey::RA); }
-void RemotePanel::IrBtn_1Click() { keyClick(kv::RemoteKey::Digit1); }
-void RemotePanel::IrBtn_2Click() { keyClick(kv::RemoteKey::Digit2); }
-void RemotePanel::IrBtn_3Click() { keyClick(kv::RemoteKey::Digit3); }
-void RemotePanel::IrBtn_4Click() { keyClick(kv::RemoteKey::Digit4); }
-void RemotePanel::IrBtn_5Click() { keyClick(kv::RemoteKey::Digit5); }
-void RemotePanel::IrBtn_6Click() { keyClick(kv::RemoteKey::Digit6); }
-void RemotePanel::IrBtn_7Click() { keyClick(kv::RemoteKey::Digit7); }
-void RemotePanel::IrBtn_8Click() { keyClick(kv::RemoteKey::Digit8); }
-void RemotePanel::IrBtn_9Click() { keyClick(kv::RemoteKey::Digit9); }
-void RemotePanel::IrBtn_0Click() { keyClick(kv::RemoteKey::Digit0); }
+void RemotePanel::IrBtn_AClick() {
+    keyClick(kv::RemoteKey::A);
+}
+void RemotePanel::IrBtn_BClick() {
+    keyClick(kv::RemoteKey::B);
+}
+void RemotePanel::IrBtn_LRClick() {
+    keyClick(kv::RemoteKey::LR);
+}
+void RemotePanel::IrBtn_UClick() {
+    keyClick(kv::RemoteKey::U);
+}
+void RemotePanel::IrBtn_RRClick() {
+    keyClick(kv::RemoteKey::RR);
+}
+void RemotePanel::IrBtn_LClick() {
+    keyClick(kv::RemoteKey::L);
+}
+void RemotePanel::IrBtn_CClick() {
+    keyClick(kv::RemoteKey::C);
+}
+void RemotePanel::IrBtn_RClick() {
+    keyClick(kv::RemoteKey::R);
+}
+void RemotePanel::IrBtn_LAClick() {
+    keyClick(kv::RemoteKey::LA);
+}
+void RemotePanel::IrBtn_DClick() {
+    keyClick(kv::RemoteKey::D);
+}
+void RemotePanel::IrBtn_RAClick() {
+    keyClick(kv::RemoteKey::RA);
+}
+void RemotePanel::IrBtn_1Click() {
+    keyClick(kv::RemoteKey::Digit1);
+}
+void RemotePanel::IrBtn_2Click() {
+    keyClick(kv::RemoteKey::Digit2);
+}
+void RemotePanel::IrBtn_3Click() {
+    keyClick(kv::RemoteKey::Digit3);
+}
+void RemotePanel::IrBtn_4Click() {
+    keyClick(kv::RemoteKey::Digit4);
+}
+void RemotePanel::IrBtn_5Click() {
+    keyClick(kv::RemoteKey::Digit5);
+}
+void RemotePanel::IrBtn_6Click() {
+    keyClick(kv::RemoteKey::Digit6);
+}
+void RemotePanel::IrBtn_7Click() {
+    keyClick(kv::RemoteKey::Digit7);
+}
+void RemotePanel::IrBtn_8Click() {
+    keyClick(kv::RemoteKey::Digit8);
+}
+void RemotePanel::IrBtn_9Click() {
+    keyClick(kv::RemoteKey::Digit9);
+}
+void RemotePanel::IrBtn_0Click() {
+    keyClick(kv::RemoteKey::Digit0);
+}
 
-void RemotePanel::IrBtn_STARClick() { modifierClick(kv::RemoconStar); }
-void RemotePanel::IrBtn_SHARPClick() { modifierClick(kv::RemoconSharp); }
+void RemotePanel::IrBtn_STARClick() {
+    modifierClick(kv::RemoconStar);
+}
+void RemotePanel::IrBtn_SHARPClick() {
+    modifierClick(kv::RemoconSharp);
+}
 
-void RemotePanel::ButtonListCbChange() { ButtonListEdit->setText(QString::number(ButtonListCb->currentIndex() + 1)); }
+void RemotePanel::ButtonListCbChange() {
+    ButtonListEdit->setText(QString::number(ButtonListCb->currentIndex() + 1));
+}
 
 void RemotePanel::BtSendClick() {
     // Any integer goes out as its low byte (300 as 44, -1 as 255); the modifier does not apply.

@@ -16,7 +16,7 @@ class KvdeskWindow;
 
 class RemotePanel : public QObject {
     Q_OBJECT
-public:
+  public:
     // Builds the panel's controls inside RemoconPanel (145 x 375).
     RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel);
 
@@ -57,7 +57,7 @@ public:
     void ButtonListCbChange();
     void BtSendClick(); // throws kv::ConversionError when the edit holds no integer
 
-private:
+  private:
     void keyClick(kv::RemoteKey key);
     void modifierClick(int32_t pressed);
     void showShift();

@@ -1,8 +1,8 @@
 // Figures for the controller link, printed one per line as "name: value".
-//   download_ratio          paced download time / (line time of its bytes + the controller's ack delays), goal <= 1.10
-//   silent_wait_cpu_percent CPU used by ten silent 500 ms waits, in percent of their wall time, goal <= 5
-//   frame_build_ns          building one command frame
-//   reply_check_ns          the common reply test on a whole reply
+//   download_ratio          paced download time / (line time of its bytes + the controller's ack delays),
+//   goal <= 1.10 silent_wait_cpu_percent CPU used by ten silent 500 ms waits, in percent of their wall time,
+//   goal <= 5 frame_build_ns          building one command frame reply_check_ns          the common reply
+//   test on a whole reply
 #include "fakecontroller.h"
 #include "link/controllerlink.h"
 #include "link/serialport.h"
@@ -17,7 +17,8 @@ namespace {
 double cpuSeconds() {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 template <class F> double nsPerCall(F f, int n) {
@@ -77,13 +78,19 @@ int main(int argc, char **argv) {
 
     const uint8_t one[1] = {1};
     volatile size_t sink = 0;
-    std::printf("frame_build_ns: %.1f\n",
-                nsPerCall([&] { sink = sink + kv::ControllerFrame(kv::CmdReadVersion, 1, one).size(); }, 1000000));
+    std::printf(
+        "frame_build_ns: %.1f\n",
+        nsPerCall([&] { sink = sink + kv::ControllerFrame(kv::CmdReadVersion, 1, one).size(); }, 1000000));
     const auto reply = kv::FakeController::frame(kv::CmdReadStatus, 1, {0x0A, 0x02, 0, 2, 0, 9, 0});
-    std::printf("reply_check_ns: %.1f\n", nsPerCall([&] {
-                    uint32_t len = 0;
-                    sink = sink + kv::ControllerLink::CommonReplyTest(reply.data(), uint32_t(reply.size()),
-                                                                      kv::CmdReadStatus, len) + len;
-                }, 10000000));
+    std::printf("reply_check_ns: %.1f\n",
+                nsPerCall(
+                    [&] {
+                        uint32_t len = 0;
+                        sink = sink +
+                               kv::ControllerLink::CommonReplyTest(reply.data(), uint32_t(reply.size()),
+                                                                   kv::CmdReadStatus, len) +
+                               len;
+                    },
+                    10000000));
     return 0;
 }

@@ -12,8 +12,8 @@
 namespace kv {
 
 std::array<uint8_t, 10> sStatement::ParamBlock() const {
-    return {CondKind,     CondParam[0], CondParam[1], CondParam[2], CondParam[3],
-            ExecKind,     ExecParam[0], ExecParam[1], Spare[0],     Spare[1]};
+    return {CondKind, CondParam[0], CondParam[1], CondParam[2], CondParam[3],
+            ExecKind, ExecParam[0], ExecParam[1], Spare[0],     Spare[1]};
 }
 
 void sStatement::SetParamBlock(const std::array<uint8_t, 10> &b) {
@@ -74,7 +74,8 @@ bool WriteActionFile(const std::string &path, const sActionInfo &info, std::stri
     const std::string text = ActionFileText(info);
     errno = 0;
     std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    bool ok = f && std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() && std::fflush(f.get()) == 0;
+    bool ok =
+        f && std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() && std::fflush(f.get()) == 0;
     int err = errno;
     if (f) {
         // fclose may be the first to see a full disk.

@@ -68,7 +68,7 @@ bool SaveActionFile(sActionInfo &info, std::string *error = nullptr);
 
 // What Velmora's window does while a file is read; the tool passes none.
 class ActionReadObserver {
-public:
+  public:
     virtual ~ActionReadObserver() = default;
     // Right after header field 11: set the feature tabs from the platform.
     virtual void PlatformRead(uint8_t /*platform*/) {}
@@ -86,6 +86,7 @@ public:
 // Sets neither FileName, FilePath, Modified nor ListMark; statements past the count keep their values.
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer = nullptr);
 // The same on a file's bytes already in memory.
-ReadResult ReadActionData(std::string_view content, sActionInfo &info, ActionReadObserver *observer = nullptr);
+ReadResult ReadActionData(std::string_view content, sActionInfo &info,
+                          ActionReadObserver *observer = nullptr);
 
 } // namespace kv

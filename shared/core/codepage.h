@@ -14,6 +14,8 @@ std::optional<std::string> tryToCp949(const QString &text);
 // As tryToCp949; characters that cannot be held become "?".
 std::string toCp949(const QString &text);
 // Convenience for code that holds UTF-8 literals (built-in texts are written as UTF-8 in source).
-inline std::string cp949FromUtf8(const char *utf8) { return toCp949(QString::fromUtf8(utf8)); }
+inline std::string cp949FromUtf8(const char *utf8) {
+    return toCp949(QString::fromUtf8(utf8));
+}
 
 } // namespace kv

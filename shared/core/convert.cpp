@@ -59,7 +59,9 @@ int32_t strToInt(std::string_view text) {
     throw ConversionError(std::string(text));
 }
 
-int32_t strToIntDef(std::string_view text, int32_t def) { return tryStrToInt(text).value_or(def); }
+int32_t strToIntDef(std::string_view text, int32_t def) {
+    return tryStrToInt(text).value_or(def);
+}
 
 int32_t strtolNumber(std::string_view s) {
     size_t i = 0;

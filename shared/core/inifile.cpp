@@ -95,14 +95,17 @@ long IniFile::findKey(long sec, const std::string &key) const {
     return -1;
 }
 
-bool IniFile::sectionExists(const std::string &section) const { return findSection(section) >= 0; }
+bool IniFile::sectionExists(const std::string &section) const {
+    return findSection(section) >= 0;
+}
 
 bool IniFile::valueExists(const std::string &section, const std::string &key) const {
     long sec = findSection(section);
     return sec >= 0 && findKey(sec, key) >= 0;
 }
 
-std::string IniFile::readString(const std::string &section, const std::string &key, const std::string &def) const {
+std::string IniFile::readString(const std::string &section, const std::string &key,
+                                const std::string &def) const {
     long sec = findSection(section);
     if (sec < 0)
         return def;

@@ -7,7 +7,7 @@
 namespace kv {
 
 class IniFile {
-public:
+  public:
     static constexpr size_t MaxValueBytes = 2047;
 
     // Reads the file now if it exists; a missing file is an empty one.
@@ -31,7 +31,7 @@ public:
     void eraseSection(const std::string &section);
     void deleteKey(const std::string &section, const std::string &key);
 
-private:
+  private:
     void save() const;
     // Index of the "[section]" line, or -1.
     long findSection(const std::string &section) const;

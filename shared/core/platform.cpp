@@ -32,62 +32,64 @@ constexpr uint32_t ids(int from, int to) {
         m |= 1u << i;
     return m;
 }
-constexpr uint32_t id(int n) { return 1u << n; }
+constexpr uint32_t id(int n) {
+    return 1u << n;
+}
 constexpr uint32_t kTop = id(29) | id(30);
 
 constexpr std::array<uint32_t, PlatformRowCount> kServoMasks = {
-    0,                            // 0: code 0
-    ids(0, 15),                   // 1: code 1
-    ids(0, 15),                   // 2: code 2
-    ids(0, 15),                   // 3: code 3
-    ids(0, 30),                   // 4: code 4
-    ids(0, 16),                   // 5: code 8
-    ids(0, 15),                   // 6: code 101
-    kTop,                         // 7: 110
-    0,                            // 8: 111
-    id(29),                       // 9: 112
-    id(29),                       // 10: 113
-    kTop,                         // 11: 114
-    kTop,                         // 12: 115
-    kTop,                         // 13: 116
-    kTop,                         // 14: 117
-    kTop,                         // 15: 118
-    kTop,                         // 16: 119
-    id(0),                        // 17: 120
-    ids(0, 1),                    // 18: 121
-    id(0) | id(29),               // 19: 122
-    id(0) | kTop,                 // 20: 123
-    id(0) | kTop,                 // 21: 124
-    id(0) | kTop,                 // 22: 125
-    id(0) | kTop,                 // 23: 126
-    id(0) | kTop,                 // 24: 127
-    id(0) | kTop,                 // 25: 128
-    ids(0, 1) | kTop,             // 26: 129
-    kTop,                         // 27: 130
-    ids(0, 3),                    // 28: 131
-    ids(0, 1) | kTop,             // 29: 132
-    ids(0, 3) | kTop,             // 30: 133
-    ids(0, 3) | kTop,             // 31: 134
-    ids(0, 3) | kTop,             // 32: 135
-    ids(0, 3) | kTop,             // 33: 136
-    ids(0, 3) | kTop,             // 34: 137
-    ids(0, 2) | kTop,             // 35: 138
-    ids(0, 3) | kTop,             // 36: 139
-    ids(0, 3) | id(6),            // 37: 140
-    ids(0, 6),                    // 38: 141
-    ids(0, 6),                    // 39: 142
-    ids(0, 6),                    // 40: 143
-    ids(0, 5),                    // 41: 144
-    ids(0, 7),                    // 42: 150
-    ids(0, 9),                    // 43: 151
-    ids(0, 7),                    // 44: 152
-    id(0) | id(3) | ids(6, 10),   // 45: 160
-    ids(0, 5),                    // 46: 161
-    ids(0, 10),                   // 47: 162
+    0,                          // 0: code 0
+    ids(0, 15),                 // 1: code 1
+    ids(0, 15),                 // 2: code 2
+    ids(0, 15),                 // 3: code 3
+    ids(0, 30),                 // 4: code 4
+    ids(0, 16),                 // 5: code 8
+    ids(0, 15),                 // 6: code 101
+    kTop,                       // 7: 110
+    0,                          // 8: 111
+    id(29),                     // 9: 112
+    id(29),                     // 10: 113
+    kTop,                       // 11: 114
+    kTop,                       // 12: 115
+    kTop,                       // 13: 116
+    kTop,                       // 14: 117
+    kTop,                       // 15: 118
+    kTop,                       // 16: 119
+    id(0),                      // 17: 120
+    ids(0, 1),                  // 18: 121
+    id(0) | id(29),             // 19: 122
+    id(0) | kTop,               // 20: 123
+    id(0) | kTop,               // 21: 124
+    id(0) | kTop,               // 22: 125
+    id(0) | kTop,               // 23: 126
+    id(0) | kTop,               // 24: 127
+    id(0) | kTop,               // 25: 128
+    ids(0, 1) | kTop,           // 26: 129
+    kTop,                       // 27: 130
+    ids(0, 3),                  // 28: 131
+    ids(0, 1) | kTop,           // 29: 132
+    ids(0, 3) | kTop,           // 30: 133
+    ids(0, 3) | kTop,           // 31: 134
+    ids(0, 3) | kTop,           // 32: 135
+    ids(0, 3) | kTop,           // 33: 136
+    ids(0, 3) | kTop,           // 34: 137
+    ids(0, 2) | kTop,           // 35: 138
+    ids(0, 3) | kTop,           // 36: 139
+    ids(0, 3) | id(6),          // 37: 140
+    ids(0, 6),                  // 38: 141
+    ids(0, 6),                  // 39: 142
+    ids(0, 6),                  // 40: 143
+    ids(0, 5),                  // 41: 144
+    ids(0, 7),                  // 42: 150
+    ids(0, 9),                  // 43: 151
+    ids(0, 7),                  // 44: 152
+    id(0) | id(3) | ids(6, 10), // 45: 160
+    ids(0, 5),                  // 46: 161
+    ids(0, 10),                 // 47: 162
 };
 
 constexpr std::array<std::string_view, 10> kFixedNames = {
-    "None",        "Alvane PAVO",  "Alvane REXA",  "Alvane KANI",   "Alvane Others",
+    "None",         "Alvane PAVO",  "Alvane REXA",  "Alvane KANI",   "Alvane Others",
     "Morrick PAVO", "Morrick REXA", "Morrick KANI", "Alvane PAVO17", "MZ-PAVO",
 };
 
@@ -99,10 +101,12 @@ struct Completion {
 };
 
 #define KV_CHAPTERS(P)                                                                                       \
-    {P, "T200", "T83", "1장", "1장"}, {P, "T201", "T84", "2장", "2장"}, {P, "T202", "T85", "3장", "3장"},     \
-        {P, "T204", "T87", "5장", "5장"}, {P, "T205", "T88", "6장", "6장"}, {P, "T206", "T89", "7장", "7장"}, \
-        {P, "T208", "T91", "9장", "9장"}, {P, "T209", "T92", "10장", "10장"},                                 \
-        {P, "T210", "T93", "11장", "11장"}, {P, "T211", "T94", "12장", "12장"}
+    {P, "T200", "T83", "1장", "1장"}, {P, "T201", "T84", "2장", "2장"}, {P, "T202", "T85", "3장", "3장"},    \
+        {P, "T204", "T87", "5장", "5장"}, {P, "T205", "T88", "6장", "6장"},                                  \
+        {P, "T206", "T89", "7장", "7장"}, {P, "T208", "T91", "9장", "9장"},                                  \
+        {P, "T209", "T92", "10장", "10장"}, {P, "T210", "T93", "11장", "11장"}, {                            \
+        P, "T211", "T94", "12장", "12장"                                                                    \
+    }
 
 constexpr Completion kCompletions[PlatformCount - 10] = {
     KV_CHAPTERS("MZ-110  "),
@@ -191,7 +195,8 @@ std::vector<std::pair<std::string, std::string>> PlatformBuiltInCompletions(Plat
     return out;
 }
 
-std::array<std::string, PlatformCount> BuildPlatformNames(PlatformProgram program, const PlatformTextLookup &text) {
+std::array<std::string, PlatformCount> BuildPlatformNames(PlatformProgram program,
+                                                          const PlatformTextLookup &text) {
     std::array<std::string, PlatformCount> names;
     for (int i = 0; i < PlatformCount; ++i) {
         std::string name(PlatformFixedName(i));

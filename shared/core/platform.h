@@ -32,7 +32,9 @@ int PlatformIndex(uint8_t code);
 // Row of a code in the 48-row order, -1 for codes without a row (5, 6, 7 and codes not in the table).
 int PlatformRow(uint8_t code);
 // Code at a list index; the caller keeps the index within 0..50.
-inline uint8_t PlatformCodeAt(int index) { return PlatformCodes.at(static_cast<size_t>(index)); }
+inline uint8_t PlatformCodeAt(int index) {
+    return PlatformCodes.at(static_cast<size_t>(index));
+}
 // The servo-ID byte of a code's row; 0 for codes without a row or IDs outside 0..30.
 uint8_t PlatformHasServo(uint8_t code, int id);
 
@@ -53,7 +55,8 @@ std::vector<std::pair<std::string, std::string>> PlatformBuiltInCompletions(Plat
 
 // The 51 display names in list order: the fixed part, followed for indices 10..50 by the program's text
 // of the completion key, as it is in force now (an absent key gives the prefix alone).
-std::array<std::string, PlatformCount> BuildPlatformNames(PlatformProgram program, const PlatformTextLookup &text);
+std::array<std::string, PlatformCount> BuildPlatformNames(PlatformProgram program,
+                                                          const PlatformTextLookup &text);
 
 // The name at a list index of built names; empty for index 51 (and anything outside 0..50).
 inline const std::string &PlatformNameAt(const std::array<std::string, PlatformCount> &names, int index) {

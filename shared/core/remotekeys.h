@@ -15,8 +15,27 @@ inline constexpr int RemoteKeyNameCount = 63; // codes 1..63 with both modifiers
 
 // Plain key codes; the digits 1..9 are 12..20 and 0 is 21.
 enum class RemoteKey : uint8_t {
-    A = 1, B, LR, U, RR, L, C, R, LA, D, RA,
-    Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
+    A = 1,
+    B,
+    LR,
+    U,
+    RR,
+    L,
+    C,
+    R,
+    LA,
+    D,
+    RA,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Digit0,
 };
 
 // Modifier states of the panel (RemoconShift).

@@ -26,9 +26,13 @@ std::string SplitToken(std::string &rest) {
     return field;
 }
 
-int32_t FieldReader::integer() { return strToInt(SplitToken(rest_)); }
+int32_t FieldReader::integer() {
+    return strToInt(SplitToken(rest_));
+}
 
-int32_t FieldReader::number() { return strtolNumber(SplitToken(rest_)); }
+int32_t FieldReader::number() {
+    return strtolNumber(SplitToken(rest_));
+}
 
 std::optional<std::string_view> FirstLine(std::string_view content) {
     if (content.empty())

@@ -16,7 +16,7 @@ std::string_view SplitToken(std::string_view &rest);
 
 // Reads the fields of one line by kind. integer()/byte() throw ConversionError.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(std::string_view line) : rest_(line) {}
     // Strict conversion (leading blanks, sign, "$"/"x"/"X"/"0x"/"0X" hex, must fit 32 bits).
     int32_t integer();
@@ -28,7 +28,7 @@ public:
     void skip() { SplitToken(rest_); }
     std::string_view rest() const { return rest_; }
 
-private:
+  private:
     std::string_view rest_;
 };
 
@@ -37,7 +37,7 @@ std::optional<std::string_view> FirstLine(std::string_view content);
 
 // Outcome of loading a file's first line from disk.
 struct LoadedLine {
-    bool loaded = false; // the file could be opened and read
+    bool loaded = false;  // the file could be opened and read
     bool hasLine = false; // false for an empty file
     std::string line;
 };

@@ -61,7 +61,9 @@ ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *par
     connect(&port_, &SerialPort::TriggerAvail, this, &ControllerLink::ApdComPort1TriggerAvail);
 }
 
-bool ControllerLink::busy() const { return depth_ > 0; }
+bool ControllerLink::busy() const {
+    return depth_ > 0;
+}
 
 bool ControllerLink::refused() {
     if (depth_ == 0)
@@ -144,10 +146,12 @@ ControllerLink::Verdict ControllerLink::replyRule(uint8_t command, std::span<uin
     case CmdQueryMemory: {
         if (len != 4)
             return Verdict::Wait;
-        int32_t *slot[] = {&state.MotionFreeMem, &state.ActionFreeMem, &state.MotionMemSize, &state.ActionMemSize};
+        int32_t *slot[] = {&state.MotionFreeMem, &state.ActionFreeMem, &state.MotionMemSize,
+                           &state.ActionMemSize};
         if (kind >= 1 && kind <= 4) {
             copy();
-            *slot[kind - 1] = int32_t(uint32_t(r[0]) << 24 | uint32_t(r[1]) << 16 | uint32_t(r[2]) << 8 | r[3]);
+            *slot[kind - 1] =
+                int32_t(uint32_t(r[0]) << 24 | uint32_t(r[1]) << 16 | uint32_t(r[2]) << 8 | r[3]);
         }
         return Verdict::Accept;
     }
@@ -165,14 +169,16 @@ ControllerLink::Verdict ControllerLink::replyRule(uint8_t command, std::span<uin
     }
 }
 
-bool ControllerLink::ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data) {
+bool ControllerLink::ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length,
+                                       std::span<uint8_t> data) {
     if (refused())
         return false;
     Exchange ex(depth_);
     return commandImpl(command, parameter, length, data);
 }
 
-bool ControllerLink::commandImpl(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data) {
+bool ControllerLink::commandImpl(uint8_t command, uint8_t parameter, uint8_t length,
+                                 std::span<uint8_t> data) {
     if (policy_.controllerTool) {
         if (command == CmdReadSerial)
             display().clearSerial();
@@ -195,11 +201,13 @@ bool ControllerLink::commandImpl(uint8_t command, uint8_t parameter, uint8_t len
         return true;
     }
     Verdict v = Verdict::Wait;
-    waitUntil([&] {
-        if (v == Verdict::Wait)
-            v = replyRule(command, data, kind);
-        return v != Verdict::Wait;
-    }, ReplyTimeoutMs);
+    waitUntil(
+        [&] {
+            if (v == Verdict::Wait)
+                v = replyRule(command, data, kind);
+            return v != Verdict::Wait;
+        },
+        ReplyTimeoutMs);
     return v == Verdict::Accept;
 }
 
@@ -371,7 +379,8 @@ TransferOutcome ControllerLink::SendImage(const std::vector<uint8_t> &image, boo
     if (image.size() < 15 || (image[8] != CmdMotionImage && image[8] != CmdActionImage))
         throw KvError("Not a download image");
     const uint8_t kind = image[8], platform = image[9];
-    const uint32_t len = uint32_t(image[10]) << 24 | uint32_t(image[11]) << 16 | uint32_t(image[12]) << 8 | image[13];
+    const uint32_t len =
+        uint32_t(image[10]) << 24 | uint32_t(image[11]) << 16 | uint32_t(image[12]) << 8 | image[13];
     if (uint64_t(image.size()) < uint64_t(len) + 14)
         throw KvError("Download image shorter than its length field");
 
@@ -382,7 +391,8 @@ TransferOutcome ControllerLink::SendImage(const std::vector<uint8_t> &image, boo
         out.result = closedOr(TransferResult::NoAnswer);
         return out;
     }
-    int32_t free = int32_t(uint32_t(reply[0]) << 24 | uint32_t(reply[1]) << 16 | uint32_t(reply[2]) << 8 | reply[3]);
+    int32_t free =
+        int32_t(uint32_t(reply[0]) << 24 | uint32_t(reply[1]) << 16 | uint32_t(reply[2]) << 8 | reply[3]);
     if (policy_.controllerTool && (kind == 1 || kind == 2))
         free = kind == 1 ? state.MotionFreeMem : state.ActionFreeMem;
     if (int64_t(free) < int64_t(len)) {
@@ -461,7 +471,9 @@ bool ControllerLink::waitUntil(const std::function<bool()> &pred, int ms) {
     return done || pred();
 }
 
-void ControllerLink::ProcessMessages() { QCoreApplication::processEvents(); }
+void ControllerLink::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
 
 void ControllerLink::Delay(int ms) {
     if (ms > 0)

@@ -52,21 +52,23 @@ struct ControllerState {
 
 // What replies do to the window. The controller tool implements it; the default does nothing.
 class LinkDisplay {
-public:
+  public:
     virtual ~LinkDisplay() = default;
-    virtual void clearVersion() {}   // command 18 empties FwVerEdit
-    virtual void clearSerial() {}    // command 12 empties SNEdit
-    virtual void clearStatus() {}    // command 17 empties PfEdit, then ErrCodeEdit
+    virtual void clearVersion() {} // command 18 empties FwVerEdit
+    virtual void clearSerial() {}  // command 12 empties SNEdit
+    virtual void clearStatus() {}  // command 17 empties PfEdit, then ErrCodeEdit
     // Command 17 reply: ErrCodeEdit and PfEdit (platform index 51 when the code is not in the table).
     virtual void showStatus(uint8_t errorCode, int platformIndex) { (void)errorCode, (void)platformIndex; }
     // Commands 11 and 14: ZeroPointEdits[id] shows value on white; setUpDown also moves UpDown<id>.
-    virtual void showZeroPoint(int id, uint8_t value, bool setUpDown) { (void)id, (void)value, (void)setUpDown; }
+    virtual void showZeroPoint(int id, uint8_t value, bool setUpDown) {
+        (void)id, (void)value, (void)setUpDown;
+    }
     // An exchange was asked for while another one waits; nothing was sent.
     virtual void exchangeRefused() {}
 };
 
 struct LinkPolicy {
-    bool controllerTool = true;  // false: the action editor's reply rules (18 and 15 copy only, no state)
+    bool controllerTool = true;   // false: the action editor's reply rules (18 and 15 copy only, no state)
     int leaveDirectDelayMs = 100; // the action editor waits 400 ms after leaving direct mode
     static LinkPolicy actionEditor() { return {false, 400}; }
 };
@@ -85,13 +87,13 @@ enum class TransferResult {
 
 struct TransferOutcome {
     TransferResult result = TransferResult::Ok;
-    int elapsedMs = 0;       // for DataTimeout: milliseconds spent in the failed wait
-    int32_t freeMemory = 0;  // free value after lowering it by the payload length
+    int elapsedMs = 0;      // for DataTimeout: milliseconds spent in the failed wait
+    int32_t freeMemory = 0; // free value after lowering it by the payload length
 };
 
 class ControllerLink : public QObject {
     Q_OBJECT
-public:
+  public:
     static constexpr uint32_t RxCapacity = 40000;
 
     explicit ControllerLink(SerialPort &port, LinkPolicy policy = {}, QObject *parent = nullptr);
@@ -152,7 +154,7 @@ public:
     // Sleeps without processing events.
     static void Delay(int ms);
 
-private:
+  private:
     enum class Verdict { Wait, Accept, Refuse };
     struct Exchange;
     bool refused();

@@ -82,7 +82,8 @@ bool isStale(const QString &path, qint64 pid) {
     int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return false;
-    bool refused = ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
+    bool refused =
+        ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 && errno == ECONNREFUSED;
     ::close(fd);
     return refused;
 }
@@ -128,7 +129,9 @@ QString PortHandover::socketFolder() {
     return privateFolder(fallback) ? QFile::decodeName(fallback) : QString();
 }
 
-QString PortHandover::socketPath() const { return server_ ? server_->fullServerName() : QString(); }
+QString PortHandover::socketPath() const {
+    return server_ ? server_->fullServerName() : QString();
+}
 
 void PortHandover::listen(const QString &ownTitle) {
     if (server_) {
@@ -143,8 +146,10 @@ void PortHandover::listen(const QString &ownTitle) {
         return;
     }
     removeStale(socketFiles(folder));
-    const QString path = QDir(folder).filePath(
-        QStringLiteral("%1-%2-%3").arg(titleKey(ownTitle)).arg(QCoreApplication::applicationPid()).arg(serial_));
+    const QString path = QDir(folder).filePath(QStringLiteral("%1-%2-%3")
+                                                   .arg(titleKey(ownTitle))
+                                                   .arg(QCoreApplication::applicationPid())
+                                                   .arg(serial_));
     // Only a dead process of our own pid could have left this name.
     QLocalServer::removeServer(path);
     server_ = new QLocalServer(this);

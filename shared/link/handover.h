@@ -12,7 +12,7 @@ namespace kv {
 
 class PortHandover : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit PortHandover(QObject *parent = nullptr);
     ~PortHandover() override;
 
@@ -28,11 +28,11 @@ public:
     // The private folder that holds the sockets (created on demand); empty when none can be had.
     static QString socketFolder();
 
-signals:
+  signals:
     // A sibling asked this program to close its port.
     void releaseRequested();
 
-private:
+  private:
     void acceptPending();
 
     QLocalServer *server_ = nullptr;

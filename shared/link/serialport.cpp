@@ -34,7 +34,8 @@ SerialPort::SerialPort(QObject *parent) : SerialPort(Settings{}, parent) {}
 SerialPort::SerialPort(Settings settings, QObject *parent) : QObject(parent), settings_(settings) {
     port_ = new QSerialPort(this);
     connect(port_, &QSerialPort::readyRead, this, &SerialPort::onReadyRead);
-    connect(port_, &QSerialPort::errorOccurred, this, [this](QSerialPort::SerialPortError e) { onError(int(e)); });
+    connect(port_, &QSerialPort::errorOccurred, this,
+            [this](QSerialPort::SerialPortError e) { onError(int(e)); });
 }
 
 SerialPort::~SerialPort() {
@@ -48,14 +49,17 @@ std::string SerialPort::openFailureText(const std::string &path, int error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return "The serial port " + path + " does not exist. Check that the cable or USB adapter is plugged "
+        return "The serial port " + path +
+               " does not exist. Check that the cable or USB adapter is plugged "
                "in, then choose the port again.";
     case EACCES:
     case EPERM:
-        return "No permission to open the serial port " + path + ". Add your user to the 'dialout' group "
+        return "No permission to open the serial port " + path +
+               ". Add your user to the 'dialout' group "
                "(sudo usermod -aG dialout $USER), then log out and log in again.";
     case EBUSY:
-        return "The serial port " + path + " is in use by another program. Close that program or its "
+        return "The serial port " + path +
+               " is in use by another program. Close that program or its "
                "connection, then try again.";
     default:
         return "The serial port " + path + " could not be opened: " + std::strerror(error) + ".";
@@ -107,7 +111,9 @@ void SerialPort::close() {
     emit PortClose();
 }
 
-bool SerialPort::isOpen() const { return port_->isOpen(); }
+bool SerialPort::isOpen() const {
+    return port_->isOpen();
+}
 
 void SerialPort::PutChar(uint8_t byte) {
     // Collected and written at the next event pass or wait: a download queues 64 bytes at a time.
@@ -153,7 +159,9 @@ bool SerialPort::WaitOutSpace(int need) {
     return port_->isOpen();
 }
 
-size_t SerialPort::InBuffUsed() const { return port_->isOpen() ? size_t(port_->bytesAvailable()) : 0; }
+size_t SerialPort::InBuffUsed() const {
+    return port_->isOpen() ? size_t(port_->bytesAvailable()) : 0;
+}
 
 void SerialPort::FlushInBuffer() {
     if (port_->isOpen())
@@ -176,10 +184,13 @@ void SerialPort::onError(int error) {
     // Closed from the event loop, not from inside QSerialPort's own notification.
     if (error == QSerialPort::ResourceError && port_->isOpen()) {
         const unsigned session = openCount_;
-        QMetaObject::invokeMethod(this, [this, session] {
-            if (port_->isOpen() && session == openCount_)
-                close();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this, session] {
+                if (port_->isOpen() && session == openCount_)
+                    close();
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -19,11 +19,11 @@ struct PortError : KvError {
 
 class SerialPort : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Settings {
-        int inSize = 40960;   // input buffer, bytes
-        int outSize = 40960;  // output buffer, bytes
-        bool dtrRts = false;  // raise DTR and RTS while open
+        int inSize = 40960;  // input buffer, bytes
+        int outSize = 40960; // output buffer, bytes
+        bool dtrRts = false; // raise DTR and RTS while open
         // The action editor's port: the serial component's own defaults.
         static Settings actionEditor() { return {4096, 4096, true}; }
     };
@@ -58,13 +58,13 @@ public:
     // What open() says for a failure, from the device path and the errno of the failed open.
     static std::string openFailureText(const std::string &path, int error);
 
-signals:
+  signals:
     // Received bytes are waiting (count = bytes available, capped at 65535).
     void TriggerAvail(unsigned count);
     void PortOpen();
     void PortClose();
 
-private:
+  private:
     void onReadyRead();
     void onError(int error);
 

@@ -34,7 +34,8 @@ QStringList QtDialogs::openFiles(const QString &folder, const QString &filter, c
 
 QString QtDialogs::saveFile(const QString &folder, const QString &name, const QString &filter,
                             const QString &title) {
-    // No overwrite question: the callers decide what a chosen name means (it may be completed or updated in place).
+    // No overwrite question: the callers decide what a chosen name means (it may be completed or updated in
+    // place).
     return QFileDialog::getSaveFileName(parent_, title, folder.isEmpty() ? name : folder + "/" + name, filter,
                                         nullptr, QFileDialog::DontConfirmOverwrite);
 }

@@ -9,7 +9,7 @@ class QWidget;
 namespace kv {
 
 class Dialogs {
-public:
+  public:
     enum Answer { Ok, Cancel, Yes, No };
     virtual ~Dialogs() = default;
     // Plain message with an OK button.
@@ -18,14 +18,15 @@ public:
     virtual Answer ask(const QString &text, const QString &caption, bool withCancel) = 0;
     // Empty result = cancelled.
     virtual QString openFile(const QString &folder, const QString &filter, const QString &title = {}) = 0;
-    virtual QStringList openFiles(const QString &folder, const QString &filter, const QString &title = {}) = 0;
+    virtual QStringList openFiles(const QString &folder, const QString &filter,
+                                  const QString &title = {}) = 0;
     virtual QString saveFile(const QString &folder, const QString &name, const QString &filter,
                              const QString &title = {}) = 0;
 };
 
 // The real dialogs, parented to a window.
 class QtDialogs : public Dialogs {
-public:
+  public:
     explicit QtDialogs(QWidget *parent = nullptr) : parent_(parent) {}
     void setParent(QWidget *parent) { parent_ = parent; }
     void showMessage(const QString &text) override;
@@ -35,13 +36,13 @@ public:
     QString saveFile(const QString &folder, const QString &name, const QString &filter,
                      const QString &title) override;
 
-private:
+  private:
     QWidget *parent_;
 };
 
 // For tests: records every message and answers from queues (Ok/Yes and empty paths when a queue is empty).
 class ScriptedDialogs : public Dialogs {
-public:
+  public:
     QStringList messages;
     QStringList questions;
     std::deque<Answer> answers;
@@ -58,7 +59,9 @@ public:
         answers.pop_front();
         return a;
     }
-    QString openFile(const QString &folder, const QString &, const QString &) override { return next(folder); }
+    QString openFile(const QString &folder, const QString &, const QString &) override {
+        return next(folder);
+    }
     QStringList openFiles(const QString &folder, const QString &, const QString &) override {
         folders << folder;
         if (fileLists.empty())
@@ -71,7 +74,7 @@ public:
         return next(folder);
     }
 
-private:
+  private:
     QString next(const QString &folder) {
         folders << folder;
         if (files.empty())

@@ -22,12 +22,12 @@ template <class F> auto guarded(Dialogs &dialogs, F handler) {
 
 // Last line of defence for errors thrown from event delivery that no guarded() caught.
 class KvApplication : public QApplication {
-public:
+  public:
     using QApplication::QApplication;
     void setDialogs(Dialogs *dialogs) { dialogs_ = dialogs; }
     bool notify(QObject *receiver, QEvent *event) override;
 
-private:
+  private:
     Dialogs *dialogs_ = nullptr;
 };
 

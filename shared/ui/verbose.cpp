@@ -13,10 +13,10 @@ namespace {
 
 // Read-only log memo that leaves Enter to the window, as a memo without WantReturns does.
 class LogMemo : public QPlainTextEdit {
-public:
+  public:
     using QPlainTextEdit::QPlainTextEdit;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent *e) override {
         if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
             e->ignore();

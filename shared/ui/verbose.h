@@ -8,16 +8,16 @@ namespace kv {
 
 class TFormVerbose : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit TFormVerbose(QWidget *parent = nullptr);
     // Appends one line (UTF-8 text) and scrolls to it.
     void log(const QString &line);
     QPlainTextEdit *Memo1 = nullptr;
 
-protected:
+  protected:
     void showEvent(QShowEvent *e) override;
 
-private:
+  private:
     void centreOnScreen();
 };
 

@@ -13,7 +13,7 @@ using namespace kv;
 
 class TestBase : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void strToInt_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("ok");
@@ -95,8 +95,10 @@ private slots:
         std::ifstream in(path, std::ios::binary);
         std::stringstream ss;
         ss << in.rdbuf();
-        QCOMPARE(ss.str(), std::string("; comment\r\n[RS-232]\r\nCOM PORT=COM4\r\nOther=1\r\n\r\n[Config]\r\nA=\xC6\x8C\r\n"
-                                       "B=2\r\n\r\n[New]\r\nC=3\r\n"));
+        QCOMPARE(
+            ss.str(),
+            std::string("; comment\r\n[RS-232]\r\nCOM PORT=COM4\r\nOther=1\r\n\r\n[Config]\r\nA=\xC6\x8C\r\n"
+                        "B=2\r\n\r\n[New]\r\nC=3\r\n"));
         QCOMPARE(IniFile(path).readString("new", "c", ""), std::string("3"));
     }
     void iniValueCut() {

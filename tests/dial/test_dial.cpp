@@ -42,13 +42,15 @@ void sendMouse(QWidget &w, QEvent::Type type, Qt::MouseButton button, QPoint pt)
     QCoreApplication::sendEvent(&w, &e);
 }
 
-QRgb at(const QImage &img, int x, int y) { return img.pixel(x, y); }
+QRgb at(const QImage &img, int x, int y) {
+    return img.pixel(x, y);
+}
 
 } // namespace
 
 class TestDial : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void initialValues() {
         TExtDial d;
         int events = 0;
@@ -90,7 +92,8 @@ private slots:
         QFETCH(double, angle);
         TExtDial d;
         apply(d, c);
-        QVERIFY2(std::abs(d.Pos2Ang(pos) - angle) < 1e-4, qPrintable(QString::number(d.Pos2Ang(pos), 'f', 6)));
+        QVERIFY2(std::abs(d.Pos2Ang(pos) - angle) < 1e-4,
+                 qPrintable(QString::number(d.Pos2Ang(pos), 'f', 6)));
     }
 
     void ang2Pos_data() {
@@ -136,7 +139,8 @@ private slots:
         QFETCH(int, y);
         QFETCH(double, angle);
         TExtDial d;
-        QVERIFY2(std::abs(d.Coord2Ang(x, y) - angle) < 1e-5, qPrintable(QString::number(d.Coord2Ang(x, y), 'f', 6)));
+        QVERIFY2(std::abs(d.Coord2Ang(x, y) - angle) < 1e-5,
+                 qPrintable(QString::number(d.Coord2Ang(x, y), 'f', 6)));
     }
 
     // Whole degrees, remainder keeping the sign: 419 draws as 59, -149.5 as -149.
@@ -289,13 +293,13 @@ private slots:
         const QRgb face = TExtDial::ButtonFaceColor().rgb(), red = qRgb(0xFF, 0, 0), knob = qRgb(0, 0xC0, 0);
         QImage img = d->renderImage();
         QCOMPARE(img.size(), QSize(66, 61));
-        QCOMPARE(at(img, 32, 1), red);                  // limit band at the top
-        QCOMPARE(at(img, 32, 4), face);                 // inside the band
-        QCOMPARE(at(img, 32, 60), face);                // bottom gap of the span
-        QCOMPARE(at(img, 50, 50), qRgb(0x80, 0x80, 0x80)); // ring, lower right
+        QCOMPARE(at(img, 32, 1), red);                                    // limit band at the top
+        QCOMPARE(at(img, 32, 4), face);                                   // inside the band
+        QCOMPARE(at(img, 32, 60), face);                                  // bottom gap of the span
+        QCOMPARE(at(img, 50, 50), qRgb(0x80, 0x80, 0x80));                // ring, lower right
         QCOMPARE(at(img, 14, 14), TExtDial::InactiveBorderColor().rgb()); // cap, upper left
         QCOMPARE(at(img, 32, 32), knob);
-        QCOMPARE(at(img, 31, 14), red);                 // pointer dot a hair left of up
+        QCOMPARE(at(img, 31, 14), red); // pointer dot a hair left of up
         QCOMPARE(at(img, 65, 60), face);
 
         d->setPosition(0); // pointer to 121 degrees, lower left

@@ -66,16 +66,26 @@ struct Recorder : ActionReadObserver {
 
 class TestActionFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void splitToken_data() {
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("rest");
-        QTest::newRow("first colon") << "a:b:c" << "a" << "b:c";
-        QTest::newRow("empty field") << ":x" << "" << "x";
-        QTest::newRow("no colon") << "abc" << "-1" << "abc";
-        QTest::newRow("empty rest") << "" << "-1" << "";
-        QTest::newRow("blanks kept") << " a :" << " a " << "";
+        QTest::newRow("first colon") << "a:b:c"
+                                     << "a"
+                                     << "b:c";
+        QTest::newRow("empty field") << ":x"
+                                     << ""
+                                     << "x";
+        QTest::newRow("no colon") << "abc"
+                                  << "-1"
+                                  << "abc";
+        QTest::newRow("empty rest") << ""
+                                    << "-1"
+                                    << "";
+        QTest::newRow("blanks kept") << " a :"
+                                     << " a "
+                                     << "";
     }
     void splitToken() {
         QFETCH(QString, line);
@@ -103,9 +113,10 @@ private slots:
         a.Statements[0].Number = 999;
         a.Statements[0].Name = cp949FromUtf8("걷기 1");
         a.Statements[0].SetParamBlock({4, 1, 2, 3, 255, 1, 5, 0, 0, 0});
-        QCOMPARE(ActionFileText(a), "1:13:0000000000000:(null): :4:" + a.ActionName + ":1: :-5:162:2:2:" +
-                                        "999:6:" + a.Statements[0].Name + ":0:(null):2:4:1:2:3:255:1:5:0:0:0:" +
-                                        "0:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:");
+        QCOMPARE(ActionFileText(a),
+                 "1:13:0000000000000:(null): :4:" + a.ActionName +
+                     ":1: :-5:162:2:2:" + "999:6:" + a.Statements[0].Name +
+                     ":0:(null):2:4:1:2:3:255:1:5:0:0:0:" + "0:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:");
     }
 
     void saveAndReadBack() {
@@ -147,11 +158,12 @@ private slots:
     }
 
     void readFields_data() {
-        QTest::addColumn<QString>("tail");    // after the header's first 11 fields
-        QTest::addColumn<int>("number");      // of statement 0
-        QTest::addColumn<int>("p1");          // CondParam[0] of statement 0
-        QTest::addColumn<QString>("name");    // of statement 0
-        QTest::newRow("number 300") << "1:2:300:0:(null):0:(null):2:1:9:0:0:0:0:0:0:0:0:" << 44 << 9 << "(null)";
+        QTest::addColumn<QString>("tail"); // after the header's first 11 fields
+        QTest::addColumn<int>("number");   // of statement 0
+        QTest::addColumn<int>("p1");       // CondParam[0] of statement 0
+        QTest::addColumn<QString>("name"); // of statement 0
+        QTest::newRow("number 300") << "1:2:300:0:(null):0:(null):2:1:9:0:0:0:0:0:0:0:0:" << 44 << 9
+                                    << "(null)";
         QTest::newRow("number 256") << "1:2:256:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0:" << 0 << 9 << "s";
         QTest::newRow("param -1") << "1:2:1:0:s:0:d:2:1:-1:0:0:0:0:0:0:0:0:" << 1 << 255 << "s";
         QTest::newRow("hex param") << "1:2:$10:0:s:0:d:2:1:0x1F:0:0:0:0:0:0:0:0:" << 16 << 31 << "s";
@@ -196,8 +208,10 @@ private slots:
     void conversionErrorKeepsWhatWasRead_data() {
         QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("message");
-        QTest::newRow("2x") << "1:2:5:0:s:0:d:2:3:2x:0:0:0:0:0:0:0:0:" << "'2x' is not a valid integer value";
-        QTest::newRow("empty") << "1:2:5:0:s:0:d:2:3::0:0:0:0:0:0:0:0:" << "'' is not a valid integer value";
+        QTest::newRow("2x") << "1:2:5:0:s:0:d:2:3:2x:0:0:0:0:0:0:0:0:"
+                            << "'2x' is not a valid integer value";
+        QTest::newRow("empty") << "1:2:5:0:s:0:d:2:3::0:0:0:0:0:0:0:0:"
+                               << "'' is not a valid integer value";
     }
     void conversionErrorKeepsWhatWasRead() {
         QFETCH(QString, tail);
@@ -220,7 +234,9 @@ private slots:
     void observerOrder() {
         sActionInfo a;
         Recorder r;
-        QVERIFY(ReadActionData(Header + "2:2:0:0:a:0:b:2:4:0:0:0:0:2:0:0:0:0:1:0:a:0:b:2:0:0:0:0:0:1:0:0:0:0:", a, &r).ok());
+        QVERIFY(ReadActionData(
+                    Header + "2:2:0:0:a:0:b:2:4:0:0:0:0:2:0:0:0:0:1:0:a:0:b:2:0:0:0:0:0:1:0:0:0:0:", a, &r)
+                    .ok());
         QCOMPARE(r.events, QStringList({"P1", "C4", "E2", "C0", "E1"}));
     }
 
@@ -228,10 +244,14 @@ private slots:
         QTest::addColumn<int>("capacity");
         QTest::addColumn<QString>("content"); // "<missing>" and "<dir>" for paths that cannot be read
         QTest::addColumn<int>("status");
-        QTest::newRow("1001 in Velmora") << 1000 << QString::fromStdString(Header + "1001:2:") << int(ReadStatus::Refused);
-        QTest::newRow("2001 in the tool") << 2000 << QString::fromStdString(Header + "2001:2:") << int(ReadStatus::Refused);
-        QTest::newRow("header cut short") << 1000 << "1:13:0000000000000:a:b:4:name:0:(null):0:1:" << int(ReadStatus::Refused);
-        QTest::newRow("count as hex -1") << 2000 << QString::fromStdString(Header + "$FFFFFFFF:2:") << int(ReadStatus::Refused);
+        QTest::newRow("1001 in Velmora")
+            << 1000 << QString::fromStdString(Header + "1001:2:") << int(ReadStatus::Refused);
+        QTest::newRow("2001 in the tool")
+            << 2000 << QString::fromStdString(Header + "2001:2:") << int(ReadStatus::Refused);
+        QTest::newRow("header cut short")
+            << 1000 << "1:13:0000000000000:a:b:4:name:0:(null):0:1:" << int(ReadStatus::Refused);
+        QTest::newRow("count as hex -1")
+            << 2000 << QString::fromStdString(Header + "$FFFFFFFF:2:") << int(ReadStatus::Refused);
         QTest::newRow("missing file") << 1000 << "<missing>" << int(ReadStatus::LoadFailed);
         QTest::newRow("folder") << 1000 << "<dir>" << int(ReadStatus::LoadFailed);
     }

@@ -47,7 +47,7 @@ MOTION_INFO marked() {
 
 class TestMotionFile : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void header() {
         MOTION_INFO m = marked();
         QVERIFY(ReadMotionData(" 300:x:c:a:e:5:n:12ab:$65:0:q:0:q:trailing", m).ok());
@@ -95,7 +95,8 @@ private slots:
         QVERIFY(m.Text7.empty()); // after the failing field
 
         m = marked();
-        QVERIFY_THROWS_EXCEPTION(ConversionError, ReadMotionData(OneByOne.substr(0, OneByOne.size() - 8) + "2x:0:0:", m));
+        QVERIFY_THROWS_EXCEPTION(ConversionError,
+                                 ReadMotionData(OneByOne.substr(0, OneByOne.size() - 8) + "2x:0:0:", m));
         QCOMPARE(m.Scenes[0].ServoSlots[0][0], uint8_t(127));
         QCOMPARE(m.Scenes[0].ServoSlots[0][1], uint8_t(7));
     }
@@ -118,7 +119,8 @@ private slots:
         QTest::newRow("300 modules keeps 44") << "1:0:c:a:e:0:n:0:1:0:0:300:0:" << int(ReadStatus::Refused);
         QTest::newRow("2001 scenes") << "1:0:c:a:e:0:n:0:1:2001:0:1:0:" << int(ReadStatus::Refused);
         QTest::newRow("negative scenes") << "1:0:c:a:e:0:n:0:1:-5:0:1:0:" << int(ReadStatus::Refused);
-        QTest::newRow("scenes over, modules bad") << "1:0:c:a:e:0:n:0:1:2001:0:q:0:" << int(ReadStatus::Refused);
+        QTest::newRow("scenes over, modules bad")
+            << "1:0:c:a:e:0:n:0:1:2001:0:q:0:" << int(ReadStatus::Refused);
         QTest::newRow("header cut short") << "1:0:c:a:e:0:n:0:1:" << int(ReadStatus::Refused);
         QTest::newRow("missing file") << "<missing>" << int(ReadStatus::LoadFailed);
         QTest::newRow("folder") << "<dir>" << int(ReadStatus::LoadFailed);
@@ -161,8 +163,9 @@ private slots:
         a.Platform = 1;
         a.StatementCount = 1;
         a.Statements[0].SetParamBlock({0, 0, 0, 0, 0, 1, 5, 0, 0, 0});
-        QCOMPARE(hex(ActionImage(a)), QByteArray("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 13 "
-                                                 "00 00 00 00 01 00 01 00 00 00 00 00 00 00 01 05 00 00 00 04"));
+        QCOMPARE(hex(ActionImage(a)),
+                 QByteArray("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 13 "
+                            "00 00 00 00 01 00 01 00 00 00 00 00 00 00 01 05 00 00 00 04"));
         a.StatementCount = 0;
         a.LeadNumber = 0x01020304;
         QCOMPARE(hex(ActionImage(a)), QByteArray("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 07 "

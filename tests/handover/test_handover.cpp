@@ -62,7 +62,8 @@ struct Helper {
     QByteArray nextLine(int ms = 10000) {
         QDeadlineTimer deadline(ms);
         while (!process.canReadLine())
-            if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))) || deadline.hasExpired())
+            if (!process.waitForReadyRead(int(qMax<qint64>(1, deadline.remainingTime()))) ||
+                deadline.hasExpired())
                 return process.canReadLine() ? process.readLine().trimmed() : QByteArray();
         return process.readLine().trimmed();
     }
@@ -76,7 +77,7 @@ class TestHandover : public QObject {
     QTemporaryDir runtime_;
     QTemporaryDir temp_;
 
-private slots:
+  private slots:
     void initTestCase() {
         QVERIFY(runtime_.isValid() && temp_.isValid());
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
@@ -242,8 +243,8 @@ private slots:
         const QString folder = PortHandover::socketFolder();
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
 
-        const QString expected = useRuntime ? dir.path() + "/kavenor"
-                                            : temp_.path() + "/kavenor-" + QString::number(::getuid());
+        const QString expected =
+            useRuntime ? dir.path() + "/kavenor" : temp_.path() + "/kavenor-" + QString::number(::getuid());
         QCOMPARE(folder, expected);
         struct stat st {};
         QCOMPARE(::lstat(QFile::encodeName(folder).constData(), &st), 0);

@@ -38,27 +38,43 @@ struct Pty {
 
 class TestPorts : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void devicePath_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("path");
         QTest::addColumn<int>("com");
-        QTest::newRow("COM1") << "COM1" << "/dev/ttyS0" << 1;
-        QTest::newRow("COM9") << "COM9" << "/dev/ttyS8" << 9;
-        QTest::newRow("COM10") << "COM10" << "/dev/ttyS9" << 10;
-        QTest::newRow("COM30") << "COM30" << "/dev/ttyS29" << 30;
-        QTest::newRow("COM31 is a name") << "COM31" << "/dev/COM31" << 0;
-        QTest::newRow("COM0 is a name") << "COM0" << "/dev/COM0" << 0;
-        QTest::newRow("leading zero") << "COM03" << "/dev/COM03" << 0;
-        QTest::newRow("small letters") << "com3" << "/dev/com3" << 0;
-        QTest::newRow("trailing blank") << "COM3 " << "/dev/COM3 " << 0;
-        QTest::newRow("sign") << "COM+3" << "/dev/COM+3" << 0;
-        QTest::newRow("COM alone") << "COM" << "/dev/COM" << 0;
-        QTest::newRow("usb name") << "ttyUSB0" << "/dev/ttyUSB0" << 0;
-        QTest::newRow("acm name") << "ttyACM1" << "/dev/ttyACM1" << 0;
-        QTest::newRow("absolute path") << "/dev/pts/3" << "/dev/pts/3" << 0;
-        QTest::newRow("relative path") << "./port" << "./port" << 0;
-        QTest::newRow("empty") << "" << "" << 0;
+        QTest::newRow("COM1") << "COM1"
+                              << "/dev/ttyS0" << 1;
+        QTest::newRow("COM9") << "COM9"
+                              << "/dev/ttyS8" << 9;
+        QTest::newRow("COM10") << "COM10"
+                               << "/dev/ttyS9" << 10;
+        QTest::newRow("COM30") << "COM30"
+                               << "/dev/ttyS29" << 30;
+        QTest::newRow("COM31 is a name") << "COM31"
+                                         << "/dev/COM31" << 0;
+        QTest::newRow("COM0 is a name") << "COM0"
+                                        << "/dev/COM0" << 0;
+        QTest::newRow("leading zero") << "COM03"
+                                      << "/dev/COM03" << 0;
+        QTest::newRow("small letters") << "com3"
+                                       << "/dev/com3" << 0;
+        QTest::newRow("trailing blank") << "COM3 "
+                                        << "/dev/COM3 " << 0;
+        QTest::newRow("sign") << "COM+3"
+                              << "/dev/COM+3" << 0;
+        QTest::newRow("COM alone") << "COM"
+                                   << "/dev/COM" << 0;
+        QTest::newRow("usb name") << "ttyUSB0"
+                                  << "/dev/ttyUSB0" << 0;
+        QTest::newRow("acm name") << "ttyACM1"
+                                  << "/dev/ttyACM1" << 0;
+        QTest::newRow("absolute path") << "/dev/pts/3"
+                                       << "/dev/pts/3" << 0;
+        QTest::newRow("relative path") << "./port"
+                                       << "./port" << 0;
+        QTest::newRow("empty") << ""
+                               << "" << 0;
     }
     void devicePath() {
         QFETCH(QString, text);

@@ -12,10 +12,11 @@
 namespace fx {
 
 // One motion line: M modules with the block 10..15, S scenes of `time` ms with the group 9,127,3,0,0,0.
-inline QByteArray motionLine(int platform, int modules, int scenes, int time = 500, int servoCountField = -1) {
+inline QByteArray motionLine(int platform, int modules, int scenes, int time = 500,
+                             int servoCountField = -1) {
     QByteArray s = QByteArray("1:4:code:auth:mail:5:name:0:") + QByteArray::number(platform) + ':' +
-                   QByteArray::number(scenes) + ":0:" +
-                   QByteArray::number(servoCountField < 0 ? modules : servoCountField) + ":0:";
+                   QByteArray::number(scenes) +
+                   ":0:" + QByteArray::number(servoCountField < 0 ? modules : servoCountField) + ":0:";
     for (int m = 0; m < modules; ++m)
         s += "10:11:12:13:14:15:";
     for (int k = 0; k < scenes; ++k) {
@@ -28,8 +29,8 @@ inline QByteArray motionLine(int platform, int modules, int scenes, int time = 5
 
 // One action line: n statements, each "if nothing then motion 5".
 inline QByteArray actionLine(int platform, int statements) {
-    QByteArray s = QByteArray("1:13:0000000000000:a:e:4:name:4:desc:0:") + QByteArray::number(platform) + ':' +
-                   QByteArray::number(statements) + ":2:";
+    QByteArray s = QByteArray("1:13:0000000000000:a:e:4:name:4:desc:0:") + QByteArray::number(platform) +
+                   ':' + QByteArray::number(statements) + ":2:";
     for (int i = 0; i < statements; ++i)
         s += QByteArray::number(i) + ":0:(null):0:(null):2:0:0:0:0:0:1:5:0:0:0:";
     return s;

@@ -45,7 +45,9 @@ void clickRow(DownloadPage &p, int row) {
     QTest::mouseClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(it).center());
 }
 
-void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
+void click(QPushButton *b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+}
 
 // Drops local files on ListView1 the way the window system delivers them.
 void drop(DownloadPage &p, const QStringList &paths) {
@@ -84,7 +86,7 @@ void setMotion(ToolState &st, int i, const char *path, int platform, int servos,
 
 class TestDownloadList : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void estimate_data() {
         QTest::addColumn<uint>("bytes");
         QTest::addColumn<uint>("estimate");
@@ -545,10 +547,10 @@ private slots:
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(parentRead(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(p.DirModel->filePath(p.DirTree1->currentIndex()) == target &&
-                                     p.DirTree1->viewport()->rect().contains(
-                                         p.DirTree1->visualRect(p.DirTree1->currentIndex())),
-                                 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            p.DirModel->filePath(p.DirTree1->currentIndex()) == target &&
+                p.DirTree1->viewport()->rect().contains(p.DirTree1->visualRect(p.DirTree1->currentIndex())),
+            20000);
     }
 
     void switchKind() {

@@ -42,7 +42,7 @@ struct Rig : fx::Window {
 
 class TestDownloadTransfer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     // One action with one statement: the exact image, and the success message with the memory left
     // (T41 ends in its own colon, and the message adds another).
     void actionDownload() {
@@ -52,8 +52,8 @@ private slots:
         r.drop({r.action("x.kva", 1, 1)});
         r.download();
 
-        QCOMPARE(r.dialogs.messages,
-                 QStringList{QString::fromUtf8("액션 파일  성공입니다. : 1개\n\r남은 메모리 : : 8.173 KBytes")});
+        QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8(
+                                         "액션 파일  성공입니다. : 1개\n\r남은 메모리 : : 8.173 KBytes")});
         QCOMPARE(r.sim.downloads.size(), size_t(1));
         const auto &d = r.sim.downloads[0];
         QCOMPARE(d.command, uint8_t(2));
@@ -75,8 +75,8 @@ private slots:
         QVERIFY(r.open());
         r.download();
         QCOMPARE(r.sim.commandCount(31), 1);
-        QCOMPARE(r.dialogs.messages,
-                 QStringList{QString::fromUtf8("모션 파일  성공입니다. : 0개\n\r남은 메모리 : : 24.576 KBytes")});
+        QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8(
+                                         "모션 파일  성공입니다. : 0개\n\r남은 메모리 : : 24.576 KBytes")});
     }
 
     // The third of four files is missing: two are sent, then the download stops.
@@ -124,10 +124,12 @@ private slots:
         QTest::newRow("start not answered") << false << 31 << -1 << -1 << NoAnswer;
         QTest::newRow("memory query not answered") << true << 15 << -1 << -1 << NoAnswer;
         QTest::newRow("head not acknowledged") << false << -1 << 0 << -1 << NoAnswer;
-        QTest::newRow("motion block not acknowledged") << false << -1 << 2 << -1 << QString::fromUtf8("시간초과 : ");
+        QTest::newRow("motion block not acknowledged")
+            << false << -1 << 2 << -1 << QString::fromUtf8("시간초과 : ");
         QTest::newRow("action block not acknowledged") << true << -1 << 1 << -1 << NoAnswer;
         QTest::newRow("checksum not acknowledged") << true << -1 << 2 << -1 << NoAnswer;
-        QTest::newRow("free one byte short") << true << -1 << -1 << 66 << QString::fromUtf8("메모리 공간 부족합니다.");
+        QTest::newRow("free one byte short")
+            << true << -1 << -1 << 66 << QString::fromUtf8("메모리 공간 부족합니다.");
     }
     void failures() {
         QFETCH(bool, action);

@@ -9,8 +9,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 #include <memory>
 
@@ -45,7 +45,9 @@ struct Rig {
     }
     QLineEdit *edit() const { return w->findChild<QLineEdit *>("ButtonListEdit"); }
     QComboBox *list() const { return w->findChild<QComboBox *>("ButtonListCb"); }
-    void click(const QString &name) { QTest::mouseClick(button(name.toLatin1().constData()), Qt::LeftButton); }
+    void click(const QString &name) {
+        QTest::mouseClick(button(name.toLatin1().constData()), Qt::LeftButton);
+    }
     Codes keys() const { return Codes(sim.remoteKeys.begin(), sim.remoteKeys.end()); }
     // Waits until the fake has seen n remote keys.
     bool waitKeys(qsizetype n) {
@@ -62,15 +64,16 @@ Look lookOf(QPushButton *b) {
     return {b->font().bold(), b->font().italic(), b->palette().color(QPalette::ButtonText)};
 }
 
-const char *const KeyButtons[] = {"IrBtn_A", "IrBtn_B", "IrBtn_LR", "IrBtn_U", "IrBtn_RR", "IrBtn_L", "IrBtn_C",
-                                  "IrBtn_R", "IrBtn_LA", "IrBtn_D", "IrBtn_RA", "IrBtn_1", "IrBtn_2", "IrBtn_3",
-                                  "IrBtn_4", "IrBtn_5", "IrBtn_6", "IrBtn_7", "IrBtn_8", "IrBtn_9", "IrBtn_0"};
+const char *const KeyButtons[] = {"IrBtn_A", "IrBtn_B", "IrBtn_LR", "IrBtn_U", "IrBtn_RR", "IrBtn_L",
+                                  "IrBtn_C", "IrBtn_R", "IrBtn_LA", "IrBtn_D", "IrBtn_RA", "IrBtn_1",
+                                  "IrBtn_2", "IrBtn_3", "IrBtn_4",  "IrBtn_5", "IrBtn_6",  "IrBtn_7",
+                                  "IrBtn_8", "IrBtn_9", "IrBtn_0"};
 
 } // namespace
 
 class TestRemotePanel : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void layoutAtStart() {
         Rig r;
         QVERIFY(r.setUp(false));
@@ -112,8 +115,8 @@ private slots:
         QTest::newRow("* * A") << QStringList{"IrBtn_STAR", "IrBtn_STAR", "IrBtn_A"} << Codes{1} << 0;
         QTest::newRow("# 0") << QStringList{"IrBtn_SHARP", "IrBtn_0"} << Codes{63} << 2;
         QTest::newRow("* # A") << QStringList{"IrBtn_STAR", "IrBtn_SHARP", "IrBtn_A"} << Codes{1} << 0;
-        QTest::newRow("# * * C") << QStringList{"IrBtn_SHARP", "IrBtn_STAR", "IrBtn_STAR", "IrBtn_C"} << Codes{28}
-                                 << 1;
+        QTest::newRow("# * * C") << QStringList{"IrBtn_SHARP", "IrBtn_STAR", "IrBtn_STAR", "IrBtn_C"}
+                                 << Codes{28} << 1;
     }
     void keysAndModifiers() {
         QFETCH(QStringList, clicks);
@@ -146,9 +149,10 @@ private slots:
         QTest::newRow("#") << QStringList{"IrBtn_SHARP"} << false << true << true << red;
         QTest::newRow("* *") << QStringList{"IrBtn_STAR", "IrBtn_STAR"} << false << false << false << black;
         QTest::newRow("* #") << QStringList{"IrBtn_STAR", "IrBtn_SHARP"} << false << false << false << black;
-        QTest::newRow("# * *") << QStringList{"IrBtn_SHARP", "IrBtn_STAR", "IrBtn_STAR"} << true << false << true
-                               << blue;
-        QTest::newRow("* A keeps it") << QStringList{"IrBtn_STAR", "IrBtn_A"} << true << false << true << blue;
+        QTest::newRow("# * *") << QStringList{"IrBtn_SHARP", "IrBtn_STAR", "IrBtn_STAR"} << true << false
+                               << true << blue;
+        QTest::newRow("* A keeps it")
+            << QStringList{"IrBtn_STAR", "IrBtn_A"} << true << false << true << blue;
     }
     void looks() {
         QFETCH(QStringList, clicks);
@@ -179,9 +183,12 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("text");
-        QTest::newRow("last") << int(Qt::Key_End) << "BTN_SHARP_0" << "63";
-        QTest::newRow("first") << int(Qt::Key_Home) << "BTN_A" << "1";
-        QTest::newRow("next") << int(Qt::Key_Down) << "BTN_R" << "8";
+        QTest::newRow("last") << int(Qt::Key_End) << "BTN_SHARP_0"
+                              << "63";
+        QTest::newRow("first") << int(Qt::Key_Home) << "BTN_A"
+                               << "1";
+        QTest::newRow("next") << int(Qt::Key_Down) << "BTN_R"
+                              << "8";
     }
     void listShowsCode() {
         QFETCH(int, key);

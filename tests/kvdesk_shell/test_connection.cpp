@@ -17,7 +17,9 @@
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 QStringList logLines(const KvdeskWindow &w) {
     return w.FormVerbose->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
@@ -39,7 +41,7 @@ class TestConnection : public QObject {
         w.ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
     }
 
-private slots:
+  private slots:
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         d.messages.clear();
@@ -85,7 +87,8 @@ private slots:
         QCOMPARE(w->SNEdit->text(), serialAsked ? QString("KVC2024A00017") : QString());
         QCOMPARE(sim.commandCount(kv::CmdReadSerial), serialAsked ? 1 : 0);
         QCOMPARE(w->ErrCodeEdit->text(), u("에러 없음"));
-        QCOMPARE(w->PfEdit->text(), platform == 200 ? QString() : w->gPfCb->itemText(kv::PlatformIndex(uint8_t(platform))));
+        QCOMPARE(w->PfEdit->text(),
+                 platform == 200 ? QString() : w->gPfCb->itemText(kv::PlatformIndex(uint8_t(platform))));
         QCOMPARE(int(w->link.state.ControllerPlatform), platform);
         QCOMPARE(w->link.state.MotionMemSize, 30000);
         QCOMPARE(w->link.state.ActionMemSize, 9000);
@@ -136,8 +139,9 @@ private slots:
         QVERIFY(w->BtPortScan->isEnabled());
         QCOMPARE(memo::lineCount(w->Memo1), memoLines + 1); // the T21 line, empty without a language file
         QVERIFY(w->FwVerEdit->text().isEmpty());
-        const QStringList expected = {port + u(" 연결을 시도합니다..."), u("버전 조회중..."), u("버전 조회중..."),
-                                      u("버전 조회중..."), "No ack." + port + " Closing..."};
+        const QStringList expected = {port + u(" 연결을 시도합니다..."), u("버전 조회중..."),
+                                      u("버전 조회중..."), u("버전 조회중..."),
+                                      "No ack." + port + " Closing..."};
         QCOMPARE(logLines(*w), expected);
         QVERIFY(w->FormVerbose->isHidden());
 

@@ -15,14 +15,16 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTest>
 #include <QTextEdit>
 
 namespace {
 
-QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+QString u(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
 
 // Writes a file of code page 949 bytes given as UTF-8 text.
 void writeCp949(const QString &path, const char *utf8) {
@@ -37,7 +39,9 @@ QByteArray readAll(const QString &path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString firstMemoLine(QTextEdit *m) { return m->document()->firstBlock().text(); }
+QString firstMemoLine(QTextEdit *m) {
+    return m->document()->firstBlock().text();
+}
 
 } // namespace
 
@@ -49,7 +53,7 @@ class TestShell : public QObject {
     QString path(const char *name) const { return dir->filePath(QString::fromLatin1(name)); }
     std::string ini() const { return QFile::encodeName(path("kvdesk.INI")).toStdString(); }
 
-private slots:
+  private slots:
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         d.messages.clear();
@@ -142,20 +146,31 @@ private slots:
         QTest::addColumn<int>("maxMotions");
         QTest::addColumn<int>("maxActions");
         QTest::addColumn<QString>("baudText");
-        QTest::newRow("above the tables") << "500" << "51" << "12" << 100 << 50 << "115200";
-        QTest::newRow("negative") << "-3" << "-1" << "0" << 0 << 0 << "110";
-        QTest::newRow("not numbers") << "forty" << "1O" << "fast" << 40 << 10 << "115200";
-        QTest::newRow("baud index past the list") << "100" << "50" << "13" << 100 << 50 << "115200";
-        QTest::newRow("baud index negative") << "0" << "0" << "-1" << 0 << 0 << "115200";
+        QTest::newRow("above the tables") << "500"
+                                          << "51"
+                                          << "12" << 100 << 50 << "115200";
+        QTest::newRow("negative") << "-3"
+                                  << "-1"
+                                  << "0" << 0 << 0 << "110";
+        QTest::newRow("not numbers") << "forty"
+                                     << "1O"
+                                     << "fast" << 40 << 10 << "115200";
+        QTest::newRow("baud index past the list") << "100"
+                                                  << "50"
+                                                  << "13" << 100 << 50 << "115200";
+        QTest::newRow("baud index negative") << "0"
+                                             << "0"
+                                             << "-1" << 0 << 0 << "115200";
     }
     void outOfRangeSettingsFallBack() {
         QFETCH(QString, motions);
         QFETCH(QString, actions);
         QFETCH(QString, baud);
-        writeCp949(path("kvdesk.INI"), QString("[RS-232]\nBaud rate=%1\n[Config]\nNum of Motions=%2\nNum of Actions=%3\n")
-                                           .arg(baud, motions, actions)
-                                           .toUtf8()
-                                           .constData());
+        writeCp949(path("kvdesk.INI"),
+                   QString("[RS-232]\nBaud rate=%1\n[Config]\nNum of Motions=%2\nNum of Actions=%3\n")
+                       .arg(baud, motions, actions)
+                       .toUtf8()
+                       .constData());
         KvdeskWindow w(d, dir->path());
         QTEST(w.st.MaxMotions, "maxMotions");
         QTEST(w.st.MaxActions, "maxActions");
@@ -188,11 +203,12 @@ private slots:
         QVERIFY(w.gPfCb->isHidden());
         QVERIFY(w.OpenPortImage->isHidden() && w.ClosePortImage->isHidden());
         QVERIFY(!w.BtCallTs->icon().isNull() && !w.BtCallVm->icon().isNull());
-        for (const char *name : {"CnInfoPanel", "SText2", "ComPortBox", "SText3", "BaudRateBox", "PortOpenBt",
-                                 "BtPortScan", "FwVerLabel", "FwVerEdit", "SnLabel", "SNEdit", "PfLabel", "PfEdit",
-                                 "ErrLabel", "ErrCodeEdit", "OpenPortImage", "ClosePortImage", "BtCallTs", "BtCallVm",
-                                 "PageControl1", "DownloadTs", "DiagnosticTs", "ZeropointTs", "RemoconPanel",
-                                 "Panel3", "Memo1", "PanelVer", "StatusBar1", "gPfCb"})
+        for (const char *name :
+             {"CnInfoPanel", "SText2",       "ComPortBox",  "SText3",        "BaudRateBox",    "PortOpenBt",
+              "BtPortScan",  "FwVerLabel",   "FwVerEdit",   "SnLabel",       "SNEdit",         "PfLabel",
+              "PfEdit",      "ErrLabel",     "ErrCodeEdit", "OpenPortImage", "ClosePortImage", "BtCallTs",
+              "BtCallVm",    "PageControl1", "DownloadTs",  "DiagnosticTs",  "ZeropointTs",    "RemoconPanel",
+              "Panel3",      "Memo1",        "PanelVer",    "StatusBar1",    "gPfCb"})
             QVERIFY2(w.findChild<QWidget *>(name), name);
         QCOMPARE(w.BaudRateBox->count(), 13);
         QCOMPARE(w.BaudRateBox->itemText(0), QString("110"));
@@ -271,11 +287,12 @@ private slots:
     }
     void languageFileTextsAndFont() {
         QFETCH(QString, config);
-        writeCp949(path("lang_kvd.ini"), ("[CONFIG]\nFONT=NanumGothic\n" + config +
-                                          "[TEXT]\nT1=로봇 도구\nT2=포트\nT4=열기\nT64=모션 편집기\nT61=받기\n"
-                                          "T123=에러\nT25=읽기\n")
-                                             .toUtf8()
-                                             .constData());
+        writeCp949(path("lang_kvd.ini"),
+                   ("[CONFIG]\nFONT=NanumGothic\n" + config +
+                    "[TEXT]\nT1=로봇 도구\nT2=포트\nT4=열기\nT64=모션 편집기\nT61=받기\n"
+                    "T123=에러\nT25=읽기\n")
+                       .toUtf8()
+                       .constData());
         KvdeskWindow w(d, dir->path());
         QTEST(int(w.texts.LangCharset), "charset");
         QFETCH(int, size);

@@ -18,7 +18,9 @@ inline std::vector<uint8_t> hex(const QByteArray &text) {
 }
 
 inline QByteArray toHex(const std::vector<uint8_t> &bytes) {
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size())).toHex(' ').toUpper();
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))
+        .toHex(' ')
+        .toUpper();
 }
 
 struct RecordingDisplay : kv::LinkDisplay {
@@ -28,7 +30,9 @@ struct RecordingDisplay : kv::LinkDisplay {
     void clearSerial() override { log << "clearSerial"; }
     void clearStatus() override { log << "clearStatus"; }
     void showStatus(uint8_t e, int p) override { log << QString("status %1 %2").arg(e).arg(p); }
-    void showZeroPoint(int id, uint8_t v, bool ud) override { log << QString("zp %1=%2%3").arg(id).arg(v).arg(ud ? " ud" : ""); }
+    void showZeroPoint(int id, uint8_t v, bool ud) override {
+        log << QString("zp %1=%2%3").arg(id).arg(v).arg(ud ? " ud" : "");
+    }
     void exchangeRefused() override { ++refusals; }
 };
 

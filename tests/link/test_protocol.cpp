@@ -11,7 +11,7 @@ using namespace kv;
 
 class TestProtocol : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void wireFrames_data();
     void wireFrames();
     void replies_data();
@@ -36,8 +36,10 @@ void TestProtocol::wireFrames_data() {
     QTest::addColumn<QString>("op");
     QTest::addColumn<QByteArray>("bytes");
     QTest::newRow("version") << "cmd18" << QByteArray("FF FF AA 55 AA 55 37 BA 12 01 00 00 00 01 01 01");
-    QTest::newRow("zero write 2") << "cmd14" << QByteArray("FF FF AA 55 AA 55 37 BA 0E 01 00 00 00 02 7F 80 FF");
-    QTest::newRow("begin download") << "begin2" << QByteArray("FF FF AA 55 AA 55 37 BA 1F 01 00 00 00 01 02 02");
+    QTest::newRow("zero write 2") << "cmd14"
+                                  << QByteArray("FF FF AA 55 AA 55 37 BA 0E 01 00 00 00 02 7F 80 FF");
+    QTest::newRow("begin download") << "begin2"
+                                    << QByteArray("FF FF AA 55 AA 55 37 BA 1F 01 00 00 00 01 02 02");
     QTest::newRow("read position") << "read5" << QByteArray("FF A5 00 25");
     QTest::newRow("move") << "move" << QByteArray("FF 43 7F 3C");
     QTest::newRow("passive") << "passive" << QByteArray("FF C0 10 50");
@@ -61,20 +63,36 @@ void TestProtocol::wireFrames() {
     uint8_t buf[4] = {1, 0, 0, 0};
     uint8_t two[2] = {0x7F, 0x80};
     uint8_t lo = 0, hi = 0;
-    if (op == "cmd18") l.ControllerCommand(CmdReadVersion, 1, 1, buf);
-    else if (op == "cmd14") l.ControllerCommand(CmdWriteZeroPoints, 1, 2, two);
-    else if (op == "begin2") l.BeginDownload(2);
-    else if (op == "read5") l.ServoReadPosition(5);
-    else if (op == "move") l.ServoMove(3, 127, 2);
-    else if (op == "passive") l.ServoSetPassive(0);
-    else if (op == "io") l.ServoWriteIo(2, 3);
-    else if (op == "bounds") l.ServoReadBounds(1, lo, hi);
-    else if (op == "request") l.ServoRequest(0xE3, 0x0C, 0x07, 0x07, two);
-    else if (op == "leave") l.SetDirectMode(false);
-    else if (op == "enter") l.SetDirectMode(true);
-    else if (op == "key") l.SendRemoteKey(4);
-    else if (op == "keyDirect") { l.DirectMode = 1; l.SendRemoteKey(42); QCOMPARE(l.DirectMode, uint8_t(0)); }
-    else if (op == "rawKey") l.SendRemoteKeyRaw(4);
+    if (op == "cmd18")
+        l.ControllerCommand(CmdReadVersion, 1, 1, buf);
+    else if (op == "cmd14")
+        l.ControllerCommand(CmdWriteZeroPoints, 1, 2, two);
+    else if (op == "begin2")
+        l.BeginDownload(2);
+    else if (op == "read5")
+        l.ServoReadPosition(5);
+    else if (op == "move")
+        l.ServoMove(3, 127, 2);
+    else if (op == "passive")
+        l.ServoSetPassive(0);
+    else if (op == "io")
+        l.ServoWriteIo(2, 3);
+    else if (op == "bounds")
+        l.ServoReadBounds(1, lo, hi);
+    else if (op == "request")
+        l.ServoRequest(0xE3, 0x0C, 0x07, 0x07, two);
+    else if (op == "leave")
+        l.SetDirectMode(false);
+    else if (op == "enter")
+        l.SetDirectMode(true);
+    else if (op == "key")
+        l.SendRemoteKey(4);
+    else if (op == "keyDirect") {
+        l.DirectMode = 1;
+        l.SendRemoteKey(42);
+        QCOMPARE(l.DirectMode, uint8_t(0));
+    } else if (op == "rawKey")
+        l.SendRemoteKeyRaw(4);
     const auto want = hex(bytes);
     QVERIFY(r.settle(want.size()));
     QTest::qWait(20); // nothing more may follow
@@ -84,31 +102,33 @@ void TestProtocol::wireFrames() {
 // Each row delivers a raw reply 20 ms after the request (or nothing) and checks the rule's outcome.
 void TestProtocol::replies_data() {
     QTest::addColumn<int>("command");
-    QTest::addColumn<int>("length");       // request data bytes
+    QTest::addColumn<int>("length");        // request data bytes
     QTest::addColumn<QByteArray>("buffer"); // caller's buffer before
     QTest::addColumn<QByteArray>("reply");
     QTest::addColumn<bool>("ok");
-    QTest::addColumn<QByteArray>("after");  // caller's buffer after
-    QTest::addColumn<QString>("effects");   // what the display was told
+    QTest::addColumn<QByteArray>("after"); // caller's buffer after
+    QTest::addColumn<QString>("effects");  // what the display was told
     const QByteArray H = "FF FF AA 55 AA 55 37 BA ";
     auto row = [](const char *name, int c, int n, const char *buf, const QByteArray &reply, bool ok,
                   const char *after, const char *effects) {
-        QTest::newRow(name) << c << n << QByteArray(buf) << reply << ok << QByteArray(after) << QString(effects);
+        QTest::newRow(name) << c << n << QByteArray(buf) << reply << ok << QByteArray(after)
+                            << QString(effects);
     };
     row("18 accepted", 18, 1, "01 00", H + "12 01 00 00 00 02 0C 05 09", true, "0C 05", "clearVersion");
     row("18 L=3", 18, 1, "01 00", H + "12 01 00 00 00 03 0C 05 01 08", false, "01 00", "clearVersion");
     row("18 other echo", 18, 1, "01 00", H + "11 01 00 00 00 02 0C 05 09", false, "01 00", "clearVersion");
     row("18 incomplete", 18, 1, "01 00", H + "12 01 00 00 00 02 0C 05", false, "01 00", "clearVersion");
-    row("18 odd header, bad checksum", 18, 1, "01 00", "FF FF 00 00 00 00 00 BA 12 77 00 00 00 02 0C 05 00", true,
-        "0C 05", "clearVersion");
+    row("18 odd header, bad checksum", 18, 1, "01 00", "FF FF 00 00 00 00 00 BA 12 77 00 00 00 02 0C 05 00",
+        true, "0C 05", "clearVersion");
     row("18 silence", 18, 1, "01 00", "", false, "01 00", "clearVersion");
-    row("17 no error", 17, 1, "01 00", H + "11 01 00 00 00 02 FF 01 FE", true, "FF 01", "clearStatus,status 255 1");
-    row("17 seven bytes", 17, 1, "02 00 00 00 00 00 00", H + "11 01 00 00 00 07 0A 02 00 02 00 09 00 03", true,
-        "0A 02 00 02 00 09 00", "clearStatus,status 10 2");
+    row("17 no error", 17, 1, "01 00", H + "11 01 00 00 00 02 FF 01 FE", true, "FF 01",
+        "clearStatus,status 255 1");
+    row("17 seven bytes", 17, 1, "02 00 00 00 00 00 00", H + "11 01 00 00 00 07 0A 02 00 02 00 09 00 03",
+        true, "0A 02 00 02 00 09 00", "clearStatus,status 10 2");
     row("17 unknown platform", 17, 1, "01 00", H + "11 01 00 00 00 02 FF C8 37", true, "FF C8",
         "clearStatus,status 255 51");
-    row("17 L=5 shows, fails", 17, 1, "01 00 00 00 00 00 00", H + "11 01 00 00 00 05 03 01 00 00 00 02", false,
-        "03 01 00 00 00 00 00", "clearStatus,status 3 1");
+    row("17 L=5 shows, fails", 17, 1, "01 00 00 00 00 00 00", H + "11 01 00 00 00 05 03 01 00 00 00 02",
+        false, "03 01 00 00 00 00 00", "clearStatus,status 3 1");
     row("17 L=1 shows nothing", 17, 1, "01 00", H + "11 01 00 00 00 01 03 03", false, "01 00", "clearStatus");
     row("12 serial", 12, 1, "01 00 00 00 00 00 00 00 00 00 00 00 00",
         H + "0C 01 00 00 00 0D 4B 56 43 32 30 32 34 41 30 30 30 31 37 00", true,
@@ -119,10 +139,13 @@ void TestProtocol::replies_data() {
     row("10 cut to buffer", 10, 1, "00 00", H + "0A 01 00 00 00 03 01 02 03 00", true, "01 02", "");
     row("14 echo", 14, 2, "05 06", H + "0E 01 00 00 00 02 05 06 03", true, "05 06", "zp 0=5,zp 1=6");
     row("14 longer echo refused", 14, 2, "05 06", H + "0E 01 00 00 00 03 05 06 07 04", false, "05 06", "");
-    row("15 action free", 15, 1, "02 00 00 00", H + "0F 00 00 00 00 04 00 00 5F 00 5F", true, "00 00 5F 00", "");
-    row("15 unknown kind", 15, 1, "05 00 00 00", H + "0F 00 00 00 00 04 00 00 5F 00 5F", true, "05 00 00 00", "");
+    row("15 action free", 15, 1, "02 00 00 00", H + "0F 00 00 00 00 04 00 00 5F 00 5F", true, "00 00 5F 00",
+        "");
+    row("15 unknown kind", 15, 1, "05 00 00 00", H + "0F 00 00 00 00 04 00 00 5F 00 5F", true, "05 00 00 00",
+        "");
     row("31 one byte", 31, 1, "01", H + "1F 01 00 00 00 01 01 01", true, "01", "");
-    row("13 has a rule", 13, 1, "01", H + "0D 01 00 00 00 0D 41 41 41 41 41 41 41 41 41 41 41 41 41 41", true, "41", "");
+    row("13 has a rule", 13, 1, "01", H + "0D 01 00 00 00 0D 41 41 41 41 41 41 41 41 41 41 41 41 41 41", true,
+        "41", "");
     row("20 has none", 20, 1, "01", H + "14 01 00 00 00 00 00", false, "01", "");
     row("huge length no crash", 10, 1, "00", H + "0A 01 FF FF FF FF 00", false, "00", "");
 }
@@ -144,7 +167,8 @@ void TestProtocol::replies() {
         QTimer::singleShot(20, &r.sim, [&] { r.sim.send(raw); });
     QElapsedTimer t;
     t.start();
-    const bool got = r.link->ControllerCommand(uint8_t(command), command == 15 ? 0 : 1, uint8_t(length), data);
+    const bool got =
+        r.link->ControllerCommand(uint8_t(command), command == 15 ? 0 : 1, uint8_t(length), data);
     QCOMPARE(got, ok);
     if (!ok && command != 14)
         QVERIFY(t.elapsed() >= 495); // the whole time limit
@@ -387,7 +411,7 @@ void TestProtocol::fakeKeepsToDirectMode() {
     QCOMPARE(l.ServoReadPosition(5), 90);
     uint8_t v[2] = {1, 0};
     QVERIFY(!l.ControllerCommand(CmdReadVersion, 1, 1, v)); // goes to the bus, unanswered
-    l.SendRemoteKey(7); // leaves direct mode first, so the key arrives
+    l.SendRemoteKey(7);                                     // leaves direct mode first, so the key arrives
     QVERIFY(QTest::qWaitFor([&] { return !r.sim.remoteKeys.empty(); }, 2000));
     QVERIFY(!r.sim.directMode);
     QVERIFY(l.ControllerCommand(CmdReadVersion, 1, 1, v));

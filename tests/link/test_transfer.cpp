@@ -23,7 +23,7 @@ std::vector<uint8_t> imageBytes(const FakeController &sim) {
 
 class TestTransfer : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void completes_data();
     void completes();
     void failures_data();
@@ -80,11 +80,15 @@ void TestTransfer::failures_data() {
     QTest::newRow("no memory answer") << 8192 << -1 << -1 << "noQuery" << int(TransferResult::NoAnswer) << 0;
     QTest::newRow("silent controller") << 8192 << -1 << -1 << "silent" << int(TransferResult::NoAnswer) << 0;
     QTest::newRow("head not acknowledged") << 8192 << 0 << -1 << "" << int(TransferResult::HeadTimeout) << 14;
-    QTest::newRow("block 1 not acknowledged") << 8192 << 1 << -1 << "" << int(TransferResult::DataTimeout) << 78;
-    QTest::newRow("block 1 acknowledged late") << 8192 << 1 << 700 << "" << int(TransferResult::DataTimeout) << 78;
+    QTest::newRow("block 1 not acknowledged")
+        << 8192 << 1 << -1 << "" << int(TransferResult::DataTimeout) << 78;
+    QTest::newRow("block 1 acknowledged late")
+        << 8192 << 1 << 700 << "" << int(TransferResult::DataTimeout) << 78;
     QTest::newRow("block 1 slow but in time") << 8192 << 1 << 150 << "" << int(TransferResult::Ok) << 82;
-    QTest::newRow("XOR not acknowledged") << 8192 << 2 << -1 << "" << int(TransferResult::ChecksumTimeout) << 82;
-    QTest::newRow("line closes mid-data") << 8192 << -1 << -1 << "hangUp" << int(TransferResult::PortClosed) << 40;
+    QTest::newRow("XOR not acknowledged")
+        << 8192 << 2 << -1 << "" << int(TransferResult::ChecksumTimeout) << 82;
+    QTest::newRow("line closes mid-data")
+        << 8192 << -1 << -1 << "hangUp" << int(TransferResult::PortClosed) << 40;
 }
 
 void TestTransfer::failures() {

@@ -35,7 +35,7 @@ const std::string kChapter = "\xC0\xE5"; // "장" in code page 949
 
 class TestPlatform : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void index_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<int>("index");
@@ -194,7 +194,8 @@ private slots:
     }
 
     void nameAt() {
-        const auto names = BuildPlatformNames(PlatformProgram::Kvdesk, lookup(builtIn(PlatformProgram::Kvdesk)));
+        const auto names =
+            BuildPlatformNames(PlatformProgram::Kvdesk, lookup(builtIn(PlatformProgram::Kvdesk)));
         QCOMPARE(PlatformNameAt(names, PlatformIndex(101)), std::string("MZ-PAVO"));
         QCOMPARE(PlatformNameAt(names, PlatformIndex(9)), std::string());
         QCOMPARE(PlatformNameAt(names, -1), std::string());

@@ -40,7 +40,9 @@ FakeController::FakeController(QObject *parent) : QObject(parent) {
     connect(timer_, &QTimer::timeout, this, &FakeController::onTimer);
 }
 
-FakeController::~FakeController() { stop(); }
+FakeController::~FakeController() {
+    stop();
+}
 
 bool FakeController::start() {
     stop();
@@ -107,7 +109,8 @@ int FakeController::commandCount(uint8_t command) const {
     return it == counts_.end() ? 0 : it->second;
 }
 
-std::vector<uint8_t> FakeController::frame(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data) {
+std::vector<uint8_t> FakeController::frame(uint8_t command, uint8_t parameter,
+                                           const std::vector<uint8_t> &data) {
     std::vector<uint8_t> f(FrameHeader.begin(), FrameHeader.end());
     f.push_back(command);
     f.push_back(parameter);
@@ -189,7 +192,8 @@ void FakeController::feed(uint8_t b, Clock::time_point) {
             return;
         }
         if (frame_.size() == 14) {
-            length_ = uint32_t(frame_[10]) << 24 | uint32_t(frame_[11]) << 16 | uint32_t(frame_[12]) << 8 | frame_[13];
+            length_ = uint32_t(frame_[10]) << 24 | uint32_t(frame_[11]) << 16 | uint32_t(frame_[12]) << 8 |
+                      frame_[13];
             got_ = 0;
             xor_ = 0;
             uint8_t cmd = frame_[8];
@@ -319,11 +323,20 @@ void FakeController::handleFrame() {
     case 15: {
         int32_t v = 0;
         switch (first) {
-        case 1: v = motionFree; break;
-        case 2: v = actionFree; break;
-        case 3: v = motionSize; break;
-        case 4: v = actionSize; break;
-        default: break;
+        case 1:
+            v = motionFree;
+            break;
+        case 2:
+            v = actionFree;
+            break;
+        case 3:
+            v = motionSize;
+            break;
+        case 4:
+            v = actionSize;
+            break;
+        default:
+            break;
         }
         std::vector<uint8_t> d;
         putBe32(d, uint32_t(v));
@@ -447,7 +460,9 @@ void FakeController::onTimer() {
     armTimer();
 }
 
-void FakeController::send(const std::vector<uint8_t> &bytes) { writeOut(bytes); }
+void FakeController::send(const std::vector<uint8_t> &bytes) {
+    writeOut(bytes);
+}
 
 void FakeController::writeOut(const std::vector<uint8_t> &bytes) {
     if (master_ < 0)

@@ -30,10 +30,10 @@ namespace kv {
 
 class FakeController : public QObject {
     Q_OBJECT
-public:
+  public:
     struct Module {
         uint8_t position = 127;
-        uint8_t min = 0;   // bounds answered to E0+id 12 01 01
+        uint8_t min = 0; // bounds answered to E0+id 12 01 01
         uint8_t max = 255;
         uint8_t torque = 0;   // mode of the last move frame (2, 3, ...), 0 before any
         bool passive = false; // set by the passive frame, cleared by a move
@@ -67,47 +67,47 @@ public:
     std::string portPath() const { return path_; }
 
     // --- what it answers ---
-    std::array<uint8_t, 2> version{12, 5};          // command 18: major, minor
-    std::string serial = "KVC2024A00017";           // command 12: 13 bytes
-    std::string text13 = "KAVENOR-TEXT1";           // command 13: 13 bytes
+    std::array<uint8_t, 2> version{12, 5};              // command 18: major, minor
+    std::string serial = "KVC2024A00017";               // command 12: 13 bytes
+    std::string text13 = "KAVENOR-TEXT1";               // command 13: 13 bytes
     std::vector<uint8_t> block{1, 2, 3, 4, 5, 6, 7, 8}; // command 10
-    Status status;                                  // command 17: [1] 2-byte form, [2] 7-byte form
-    std::array<uint8_t, 31> zeroPoints{};           // command 11 answers them; command 14 stores them
-    int32_t motionFree = 24576, actionFree = 8192;  // command 15 kinds 1 and 2 (lowered by downloads)
-    int32_t motionSize = 24576, actionSize = 8192;  // command 15 kinds 3 and 4
-    uint8_t beginDownloadReply = 1;                 // command 31: one data byte
-    std::map<int, Module> modules;                  // module IDs on the bus
-    bool strictDirectMode = true;  // as the controller: servo frames reach the modules only in direct mode
+    Status status;                                      // command 17: [1] 2-byte form, [2] 7-byte form
+    std::array<uint8_t, 31> zeroPoints{};               // command 11 answers them; command 14 stores them
+    int32_t motionFree = 24576, actionFree = 8192;      // command 15 kinds 1 and 2 (lowered by downloads)
+    int32_t motionSize = 24576, actionSize = 8192;      // command 15 kinds 3 and 4
+    uint8_t beginDownloadReply = 1;                     // command 31: one data byte
+    std::map<int, Module> modules;                      // module IDs on the bus
+    bool strictDirectMode = true; // as the controller: servo frames reach the modules only in direct mode
     // As the controller: controller frames sent in direct mode go to the bus, unanswered and without
     // effect. Off by default, so that remoteKeys still records a key sent in direct mode.
     bool directModeIgnoresCommands = false;
 
     // --- timing ---
-    bool paced = false;     // deliver replies as a line of `baud` would (10 bits a byte), both ways
+    bool paced = false; // deliver replies as a line of `baud` would (10 bits a byte), both ways
     int baud = 115200;
-    int replyDelayMs = 0;   // thinking time before each controller-frame reply
-    int ackDelayUs = 0;     // thinking time before each download acknowledgement
-    int moduleDelayMs = 0;  // thinking time before each module reply
+    int replyDelayMs = 0;  // thinking time before each controller-frame reply
+    int ackDelayUs = 0;    // thinking time before each download acknowledgement
+    int moduleDelayMs = 0; // thinking time before each module reply
 
     // --- faults ---
     bool silent = false;                               // answers nothing at all
     std::set<uint8_t> silentCommands;                  // these commands get no reply
     std::map<uint8_t, std::vector<uint8_t>> replyData; // reply with exactly these data bytes instead
     std::map<uint8_t, uint8_t> echoCommand;            // command byte echoed instead of the one sent
-    int zeroEchoDiffersAt = -1;  // command 14: echo byte at this index comes back changed
+    int zeroEchoDiffersAt = -1; // command 14: echo byte at this index comes back changed
     // Download acknowledgements are counted per image: 0 = the head, k = after data block k (k >= 1),
     // blocks + 1 = the checksum byte (see checksumAck()).
     int ackFaultAt = -1;
-    int ackFaultDelayMs = -1;    // -1: that acknowledgement never comes; else it comes this late
-    long hangUpAfterBytes = -1;  // close the line once received() reaches this size
+    int ackFaultDelayMs = -1;   // -1: that acknowledgement never comes; else it comes this late
+    long hangUpAfterBytes = -1; // close the line once received() reaches this size
     static int checksumAck(uint32_t payloadLength) { return int(payloadLength / 64) + 1; }
 
     // --- what it saw ---
     const std::vector<uint8_t> &received() const { return received_; }
     void clearReceived() { received_.clear(); }
-    std::vector<uint8_t> remoteKeys;     // command 20 data bytes
-    std::vector<Download> downloads;     // completed images
-    bool directMode = false;             // entered by command 16, left by the leave frame
+    std::vector<uint8_t> remoteKeys; // command 20 data bytes
+    std::vector<Download> downloads; // completed images
+    bool directMode = false;         // entered by command 16, left by the leave frame
     int commandCount(uint8_t command) const;
     // Bytes sent to the program so far (for line-time figures).
     uint64_t bytesSent() const { return sent_; }
@@ -118,10 +118,10 @@ public:
     // A reply frame as the controller builds it: header, command, parameter, length, data, XOR.
     static std::vector<uint8_t> frame(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data);
 
-signals:
+  signals:
     void bytesReceived();
 
-private:
+  private:
     using Clock = std::chrono::steady_clock;
     struct Pending {
         Clock::time_point due;

@@ -36,10 +36,13 @@ int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName("kvc-sim");
     QCommandLineParser p;
-    p.setApplicationDescription("Fake controller on a pseudo-terminal: open the printed device in KVdesk or Velmora.");
+    p.setApplicationDescription(
+        "Fake controller on a pseudo-terminal: open the printed device in KVdesk or Velmora.");
     p.addHelpOption();
-    QCommandLineOption modules("modules", "Module IDs that answer, e.g. 0-17 or 1,3,5 (default 0-17).", "ids", "0-17");
-    QCommandLineOption version("version", "Firmware version major.minor (default 12.5; major 100+ is an MZC).", "v", "12.5");
+    QCommandLineOption modules("modules", "Module IDs that answer, e.g. 0-17 or 1,3,5 (default 0-17).", "ids",
+                               "0-17");
+    QCommandLineOption version(
+        "version", "Firmware version major.minor (default 12.5; major 100+ is an MZC).", "v", "12.5");
     QCommandLineOption platform("platform", "Platform code in the status reply (default 1).", "code", "1");
     QCommandLineOption error("error", "Error code in the status reply (default 255 = none).", "code", "255");
     QCommandLineOption failed("failed", "Module IDs reported as failed in the 7-byte status.", "ids", "");
@@ -83,7 +86,9 @@ int main(int argc, char **argv) {
     if (p.isSet(verbose)) {
         QObject::connect(&sim, &kv::FakeController::bytesReceived, [&sim] {
             QByteArray hex = QByteArray(reinterpret_cast<const char *>(sim.received().data()),
-                                        qsizetype(sim.received().size())).toHex(' ').toUpper();
+                                        qsizetype(sim.received().size()))
+                                 .toHex(' ')
+                                 .toUpper();
             std::fprintf(stderr, "<- %s\n", hex.constData());
             sim.clearReceived();
         });
