@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run run-velmora run-sim test bench asan fuzz clean
+.PHONY: deps configure build run run-velmora run-sim test bench asan fuzz format clean
 
 deps:
 	scripts/deps
@@ -43,3 +43,7 @@ fuzz: deps
 
 clean:
 	rm -rf build build-asan build-fuzz
+
+# Apply the project's code style to every C++ source.
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
