@@ -1,11 +1,13 @@
-#include "ui/guard.h"
+#include "velmorawindow.h"
 
-#include <QMainWindow>
+#include "ui/guard.h"
 
 int main(int argc, char **argv) {
     kv::KvApplication app(argc, argv);
-    QMainWindow w;
-    w.setWindowTitle(QString::fromUtf8("벨모라"));
+    kv::QtDialogs dialogs;
+    app.setDialogs(&dialogs);
+    VelmoraWindow w(dialogs);
+    dialogs.setParent(&w);
     w.show();
     return app.exec();
 }

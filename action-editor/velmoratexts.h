@@ -1,0 +1,22 @@
+#pragma once
+// Velmora's language texts: T1..T110, ST1..ST6, TUTORIAL and the 125 statement fragments, held as
+// code page 949 bytes, with the font settings.
+#include <QString>
+#include <array>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+struct VelmoraTexts {
+    std::string LangFontName;
+    uint8_t LangCharset = 0;
+    int32_t LangFontSize = 0;
+    std::map<std::string, std::string, std::less<>> text; // "T1".."T110", "ST1".."ST6", "TUTORIAL"
+    std::array<std::string, 125> StatementText;           // fragments 0..124
+
+    // The text of a key as bytes (empty when unset).
+    const std::string &get(std::string_view key) const;
+    // The same as a QString for widgets.
+    QString q(std::string_view key) const;
+};
