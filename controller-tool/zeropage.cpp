@@ -176,14 +176,16 @@ void ZeroPointPage::colourAgainstController(int id, int value) {
     setEditColour(id, value > z ? Red : value < z ? Aqua : White);
 }
 
-bool ZeroPointPage::portOpen() const {
-    return w_.ApdComPort1.isOpen();
-}
-
-bool ZeroPointPage::refuseWhileBusy() {
-    if (!w_.link.busy())
+bool ZeroPointPage::startExchange() {
+    if (!w_.ApdComPort1.isOpen()) {
+        w_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
         return false;
-    w_.exchangeRefused();
+    }
+    if (w_.link.busy()) {
+        w_.exchangeRefused();
+        return false;
+    }
+    w_.link.SetDirectMode(false);
     return true;
 }
 
@@ -227,13 +229,8 @@ void ZeroPointPage::BtSetDefaultClick() {
 }
 
 void ZeroPointPage::BtZpReadClick() {
-    if (!portOpen()) {
-        w_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
+    if (!startExchange())
         return;
-    }
-    if (refuseWhileBusy())
-        return;
-    w_.link.SetDirectMode(false);
     for (QLineEdit *e : ZeroPointEdits)
         e->clear();
     std::array<uint8_t, 256> data{};
@@ -244,13 +241,8 @@ void ZeroPointPage::BtZpReadClick() {
 }
 
 void ZeroPointPage::BtZpWriteClick() {
-    if (!portOpen()) {
-        w_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
+    if (!startExchange())
         return;
-    }
-    if (refuseWhileBusy())
-        return;
-    w_.link.SetDirectMode(false);
 
     std::array<uint8_t, 31> value{};
     for (int id = 0; id < 16; ++id) {

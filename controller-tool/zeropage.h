@@ -69,9 +69,9 @@ class ZeroPointPage : public QObject {
     // The comparison colour of a value against the controller's known value (unchanged while unknown).
     void colourAgainstController(int id, int value);
     void setEditColour(int id, const QColor &c);
-    bool portOpen() const;
-    // True (and the user told) when another exchange is waiting.
-    bool refuseWhileBusy();
+    // Read and write start alike: the port must be open and free, and direct mode is left.
+    // False (and the user told) otherwise.
+    bool startExchange();
     void guardInput(QLineEdit *e);
 
     KvdeskWindow &w_;
