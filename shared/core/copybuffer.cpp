@@ -1,0 +1,104 @@
+#include "copybuffer.h"
+
+#include <algorithm>
+
+namespace kv {
+
+CopyBuffer &ProgramCopyBuffer() {
+    static CopyBuffer buffer;
+    return buffer;
+}
+
+namespace {
+
+sStatement copyOf(const sStatement &st) {
+    sStatement c = st;
+    c.ListMark = 0;
+    return c;
+}
+
+} // namespace
+
+bool CopyStatementToBuffer(CopyBuffer &buffer, const sActionInfo &doc, uint32_t n) {
+    if (n >= doc.StatementCount || n >= doc.Capacity())
+        return false;
+    if (buffer.StBufferCount >= buffer.StBuffer.size())
+        return false;
+    buffer.StBuffer[buffer.StBufferCount] = copyOf(doc.Statements[n]);
+    ++buffer.StBufferCount;
+    return true;
+}
+
+std::vector<uint32_t> CopyStatements(CopyBuffer &buffer, const sActionInfo &doc,
+                                     const std::vector<bool> &selected) {
+    std::vector<uint32_t> failed;
+    if (doc.StatementCount == 0)
+        return failed;
+    buffer.StBufferCount = 0;
+    for (uint32_t i = 0; i < selected.size(); ++i)
+        if (selected[i] && !CopyStatementToBuffer(buffer, doc, i))
+            failed.push_back(i);
+    return failed;
+}
+
+std::vector<uint32_t> DeleteStatements(CopyBuffer &buffer, sActionInfo &doc,
+                                       const std::vector<bool> &selected) {
+    std::vector<uint32_t> failed;
+    doc.Modified = true;
+    if (doc.StatementCount == 0)
+        return failed;
+    buffer.StBufferCount = 0;
+    for (uint32_t i = 0; i < selected.size(); ++i)
+        if (!selected[i] && !CopyStatementToBuffer(buffer, doc, i))
+            failed.push_back(i);
+    std::copy_n(buffer.StBuffer.begin(), buffer.StBufferCount, doc.Statements.begin());
+    doc.StatementCount = buffer.StBufferCount;
+    buffer.StBufferCount = 0;
+    return failed;
+}
+
+ListOpResult InsertEmptyStatement(sActionInfo &doc, uint32_t curSt) {
+    const size_t cap = doc.Capacity();
+    if (doc.StatementCount >= cap || curSt >= cap)
+        return ListOpResult::Full;
+    doc.Modified = true;
+    auto &s = doc.Statements;
+    if (curSt < doc.StatementCount)
+        std::move_backward(s.begin() + curSt, s.begin() + doc.StatementCount,
+                           s.begin() + doc.StatementCount + 1);
+    s[curSt] = sStatement{};
+    s[curSt].Number = curSt;
+    ++doc.StatementCount;
+    return ListOpResult::Done;
+}
+
+ListOpResult PasteInsert(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt) {
+    const uint64_t n = buffer.StBufferCount;
+    if (n == 0) {
+        doc.Modified = true;
+        return ListOpResult::NothingDone;
+    }
+    const uint64_t cap = doc.Capacity();
+    if (doc.StatementCount + n > cap || curSt + n > cap)
+        return ListOpResult::Full;
+    doc.Modified = true;
+    auto &s = doc.Statements;
+    if (curSt < doc.StatementCount)
+        std::move_backward(s.begin() + curSt, s.begin() + doc.StatementCount,
+                           s.begin() + static_cast<ptrdiff_t>(doc.StatementCount + n));
+    std::copy_n(buffer.StBuffer.begin(), n, s.begin() + curSt);
+    doc.StatementCount += static_cast<uint32_t>(n);
+    buffer.StBufferCount = 0;
+    return ListOpResult::Done;
+}
+
+ListOpResult PasteOverwrite(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt) {
+    doc.Modified = true;
+    const size_t cap = doc.Capacity();
+    for (uint32_t k = 0; k < buffer.StBufferCount && size_t{curSt} + k < cap; ++k)
+        doc.Statements[curSt + k] = buffer.StBuffer[k];
+    buffer.StBufferCount = 0;
+    return ListOpResult::Done;
+}
+
+} // namespace kv
