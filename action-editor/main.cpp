@@ -2,12 +2,20 @@
 
 #include "ui/guard.h"
 
+#include <QScreen>
+
 int main(int argc, char **argv) {
     kv::KvApplication app(argc, argv);
     kv::QtDialogs dialogs;
     app.setDialogs(&dialogs);
     VelmoraWindow w(dialogs);
     dialogs.setParent(&w);
+    // Centred on the screen when shown.
+    if (const QScreen *screen = w.screen()) {
+        QRect r = w.frameGeometry();
+        r.moveCenter(screen->availableGeometry().center());
+        w.move(r.topLeft());
+    }
     w.show();
     return app.exec();
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct VelmoraTexts {
     std::string LangFontName;
@@ -19,4 +20,13 @@ struct VelmoraTexts {
     const std::string &get(std::string_view key) const;
     // The same as a QString for widgets.
     QString q(std::string_view key) const;
+
+    // The version T1 ends in.
+    static constexpr const char *Version = "1.66";
+    // The built-in Korean texts and fragments; the font settings stay as they are.
+    void setBuiltIn();
+    // Everything from the language file at path (code page 949), in the file's reading order. A "CHSET"
+    // or "FSIZE" that is not a whole number throws ConversionError there: what was read before stays
+    // set, everything after stays empty.
+    void loadFile(const std::string &path);
 };

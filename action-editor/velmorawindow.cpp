@@ -1,12 +1,508 @@
 #include "velmorawindow.h"
 
+#include "core/codepage.h"
+#include "core/errors.h"
+#include "core/inifile.h"
+#include "core/platform.h"
+#include "link/portlist.h"
+#include "ui/guard.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include <algorithm>
+
+const char *const VelmoraWindow::HomePage = "https://www.kavenor.example/";
+
+namespace {
+
+template <class T> T *make(QWidget *parent, const char *name, int x, int y, int w, int h) {
+    auto *c = new T(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setGeometry(x, y, w, h);
+    return c;
+}
+
+// Port glyph: a socket that is lit when the port is open.
+QPixmap portGlyph(bool open) {
+    QPixmap pm(20, 20);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor c = open ? QColor(0x1f, 0x9e, 0x4a) : QColor(0x8a, 0x8a, 0x8a);
+    p.setPen(QPen(c.darker(140), 1.5));
+    p.setBrush(c);
+    p.drawEllipse(QRectF(2, 2, 16, 16));
+    p.setBrush(Qt::white);
+    p.drawRect(QRectF(6.5, 7, 2, 6));
+    p.drawRect(QRectF(11.5, 7, 2, 6));
+    return pm;
+}
+
+// Tool-bar glyphs, one small drawing per command.
+QPixmap toolGlyph(int which) {
+    QPixmap pm(18, 18);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QColor ink(0x33, 0x4e, 0x7a);
+    p.setPen(QPen(ink, 1.2));
+    switch (which) {
+    case 0: { // new: a sheet with a folded corner
+        QPainterPath sheet;
+        sheet.moveTo(3, 1.5);
+        sheet.lineTo(11, 1.5);
+        sheet.lineTo(15, 5.5);
+        sheet.lineTo(15, 16.5);
+        sheet.lineTo(3, 16.5);
+        sheet.closeSubpath();
+        p.setBrush(Qt::white);
+        p.drawPath(sheet);
+        p.drawLine(QPointF(11, 1.5), QPointF(11, 5.5));
+        p.drawLine(QPointF(11, 5.5), QPointF(15, 5.5));
+        break;
+    }
+    case 1: // open: a folder
+        p.setBrush(QColor(0xf2, 0xc1, 0x4e));
+        p.drawRect(QRectF(1.5, 5, 15, 10.5));
+        p.drawRect(QRectF(1.5, 3, 6, 2));
+        break;
+    case 2: // save: a disk
+    case 3: // save as: a disk with a pen stroke
+        p.setBrush(QColor(0x4a, 0x78, 0xc0));
+        p.drawRect(QRectF(2, 2, 14, 14));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(5, 2, 8, 5));
+        if (which == 3) {
+            p.setPen(QPen(QColor(0xd0, 0x40, 0x30), 2));
+            p.drawLine(QPointF(8, 14), QPointF(16, 8));
+        }
+        break;
+    case 4: // settings: a gear-like wheel
+        p.setBrush(QColor(0x9a, 0x9a, 0x9a));
+        for (int i = 0; i < 8; ++i) {
+            p.save();
+            p.translate(9, 9);
+            p.rotate(45.0 * i);
+            p.drawRect(QRectF(-1.5, -8, 3, 4));
+            p.restore();
+        }
+        p.drawEllipse(QPointF(9, 9), 5, 5);
+        p.setBrush(Qt::white);
+        p.drawEllipse(QPointF(9, 9), 2, 2);
+        break;
+    default: { // download: an arrow into a tray
+        p.setPen(QPen(QColor(0x1f, 0x9e, 0x4a), 2.5));
+        p.drawLine(QPointF(9, 1.5), QPointF(9, 11));
+        QPainterPath head;
+        head.moveTo(4, 7);
+        head.lineTo(9, 12.5);
+        head.lineTo(14, 7);
+        p.drawPath(head);
+        p.setPen(QPen(ink, 1.5));
+        p.drawLine(QPointF(2, 12), QPointF(2, 16));
+        p.drawLine(QPointF(2, 16), QPointF(16, 16));
+        p.drawLine(QPointF(16, 16), QPointF(16, 12));
+        break;
+    }
+    }
+    return pm;
+}
+
+// The logo: a rounded square with a stylised robot head.
+QPixmap logoPicture() {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xe0, 0x6a, 0x1b));
+    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
+    p.setBrush(Qt::white);
+    p.drawRoundedRect(QRectF(7, 10, 18, 14), 3, 3);
+    p.drawRect(QRectF(15, 5, 2, 5));
+    p.drawEllipse(QPointF(16, 5), 2, 2);
+    p.setBrush(QColor(0xe0, 0x6a, 0x1b));
+    p.drawEllipse(QPointF(12, 16), 2, 2);
+    p.drawEllipse(QPointF(20, 16), 2, 2);
+    p.drawRect(QRectF(12, 20, 8, 1.5));
+    return pm;
+}
+
+bool isWebAddress(const QUrl &url) {
+    return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
+}
+
+} // namespace
 
 VelmoraWindow::VelmoraWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget *parent)
     : QMainWindow(parent), ApdComPort1(kv::SerialPort::Settings::actionEditor(), nullptr),
-      link(ApdComPort1, kv::LinkPolicy::actionEditor()), dialogs(dialogs),
+      link(ApdComPort1, kv::LinkPolicy::actionEditor()), dialogs(dialogs), portLister(kv::GetComportList),
+      urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
-    setWindowTitle(QString::fromUtf8("벨모라"));
+    setObjectName("Form1");
+    buildLayout();
+    FormVerbose = new kv::TFormVerbose();
+    FormVerbose->setObjectName("FormVerbose");
+    connectHandlers();
+    try {
+        FormCreate();
+    } catch (const std::exception &e) {
+        // As the framework would: the error is shown and the window opens as far as creation got.
+        dialogs.showMessage(kv::fromCp949(e.what()));
+    }
+    createParts();
+    handover.listen(windowTitle());
 }
 
-VelmoraWindow::~VelmoraWindow() = default;
+VelmoraWindow::~VelmoraWindow() {
+    // Port events must not reach a half-destroyed window.
+    disconnect(&ApdComPort1, nullptr, this, nullptr);
+    disconnect(&handover, nullptr, this, nullptr);
+    ApdComPort1.close();
+    delete FormVerbose;
+    // The parts and controls go while the document they show still exists.
+    delete files;
+    files = nullptr;
+    delete Form2;
+    Form2 = nullptr;
+    delete takeCentralWidget();
+    editor = nullptr;
+    FormDestroy();
+}
+
+void VelmoraWindow::buildLayout() {
+    setWindowTitle("Velmora");
+    // System menu and minimise box, no maximise box.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
+    setMinimumWidth(MinWindowWidth - FrameWidth);
+    setFixedHeight(WindowHeight - FrameHeight);
+    resize(WindowWidth - FrameWidth, WindowHeight - FrameHeight);
+
+    auto *client = new QWidget(this);
+    client->setObjectName("ClientArea");
+    setCentralWidget(client);
+
+    // Tool bar: six speed buttons.
+    const char *const toolNames[] = {"NewSbtn",    "OpenSbtn",   "SaveSbtn",
+                                     "SaveasSbtn", "ConfigSbtn", "DownloadSbtn"};
+    const char *const toolCaptions[] = {"새 파일", "열기", "저장", "새 이름", "설정", "다운로드"};
+    QToolButton *tools[6] = {};
+    for (int i = 0; i < 6; ++i) {
+        tools[i] = make<QToolButton>(client, toolNames[i], 62 * i, 0, i == 5 ? 67 : 63, 35);
+        tools[i]->setText(QString::fromUtf8(toolCaptions[i]));
+        tools[i]->setIcon(toolGlyph(i));
+        tools[i]->setIconSize(QSize(18, 18));
+        tools[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+        tools[i]->setAutoRaise(true);
+        tools[i]->setEnabled(i < 2);
+    }
+    NewSbtn = tools[0];
+    OpenSbtn = tools[1];
+    SaveSbtn = tools[2];
+    SaveasSbtn = tools[3];
+    ConfigSbtn = tools[4];
+    DownloadSbtn = tools[5];
+
+    // Panel1: action name, platform and count, the statement list.
+    Panel1 = make<QFrame>(client, "Panel1", 0, 40, 378, 395);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    ActionNameEdit = make<QLineEdit>(Panel1, "ActionNameEdit", 6, 5, 366, 22);
+    ActionNameEdit->setReadOnly(true);
+    ActionNameEdit->setText(QString::fromUtf8(" 액션 이름"));
+    GroupBox4 = make<QGroupBox>(Panel1, "GroupBox4", 6, 30, 367, 40);
+    Label1 = make<QLabel>(GroupBox4, "Label1", 8, 16, 80, 18);
+    Label1->setText(QString::fromUtf8("로봇 플랫폼 :"));
+    PFLabel = make<QLabel>(GroupBox4, "PFLabel", 90, 16, 150, 18);
+    PFLabel->setText(QString::fromUtf8("없음"));
+    Label4 = make<QLabel>(GroupBox4, "Label4", 244, 16, 78, 18);
+    Label4->setText(QString::fromUtf8("전체 문 수  :"));
+    TotalStLabel = make<QLabel>(GroupBox4, "TotalStLabel", 324, 16, 40, 18);
+    TotalStLabel->setText("0");
+    ListView1 = make<QTreeWidget>(Panel1, "ListView1", 6, 74, 366, 315);
+    ListView1->setRootIsDecorated(false);
+    ListView1->setItemsExpandable(false);
+    ListView1->setUniformRowHeights(true);
+    ListView1->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    ListView1->setAllColumnsShowFocus(true);
+    ListView1->header()->setStretchLastSection(false);
+    ListView1->setHeaderLabels({QString::fromUtf8("인덱스"), QString::fromUtf8("문 이름"),
+                                QString::fromUtf8("조건부"), QString::fromUtf8("실행부"),
+                                QString::fromUtf8("설명")});
+    const int widths[] = {51, 65, 140, 200, 200};
+    for (int i = 0; i < 5; ++i)
+        ListView1->setColumnWidth(i, widths[i]);
+
+    // Panel3: logo, port row, shortcut box, statement box and the two page controls.
+    Panel3 = make<QFrame>(client, "Panel3", 380, 0, 413, 436);
+    Panel3->setFrameShape(QFrame::NoFrame);
+    SText2 = make<QLabel>(Panel3, "SText2", 4, 1, 66, 14);
+    SText2->setText(QString::fromUtf8("COM포트"));
+    ComPortBox = make<QComboBox>(Panel3, "ComPortBox", 4, 15, 70, 22);
+    ComPortBox->setEditable(true);
+    ComPortBox->setInsertPolicy(QComboBox::NoInsert);
+    ComPortBox->setEditText("COM1");
+    SText3 = make<QLabel>(Panel3, "SText3", 78, 1, 58, 14);
+    SText3->setText(QString::fromUtf8("통신속도"));
+    BaudRateBox = make<QComboBox>(Panel3, "BaudRateBox", 78, 15, 58, 22);
+    BaudRateBox->setEditable(true);
+    BaudRateBox->addItem("115200");
+    BaudRateBox->setEditText("115200");
+    BaudRateBox->setEnabled(false);
+    OpenPortImage = make<QLabel>(Panel3, "OpenPortImage", 0, 0, 20, 20);
+    OpenPortImage->setPixmap(portGlyph(true));
+    OpenPortImage->hide();
+    ClosePortImage = make<QLabel>(Panel3, "ClosePortImage", 0, 0, 20, 20);
+    ClosePortImage->setPixmap(portGlyph(false));
+    ClosePortImage->hide();
+    PortOpenBt = make<QPushButton>(Panel3, "PortOpenBt", 140, 4, 72, 33);
+    PortOpenBt->setText(QString::fromUtf8("포트열기"));
+    PortOpenBt->setIcon(ClosePortImage->pixmap());
+    PortOpenBt->setIconSize(QSize(20, 20));
+    BtPortScan = make<QPushButton>(Panel3, "BtPortScan", 214, 4, 50, 33);
+    BtPortScan->setText(QString::fromUtf8("포트검색"));
+    HyperlinkCb = make<QComboBox>(Panel3, "HyperlinkCb", 266, 9, 101, 22);
+    HyperlinkCb->addItems({QString::fromUtf8("바로 가기"), QString::fromUtf8("설명서"),
+                           QString::fromUtf8("카베노르 홈페이지"), QString::fromUtf8("MZ 홈페이지")});
+    HyperlinkCb->setCurrentIndex(0);
+    Image1 = make<QLabel>(Panel3, "Image1", 372, 4, 32, 32);
+    Image1->setPixmap(logoPicture());
+    Image1->setCursor(Qt::PointingHandCursor);
+    Image1->installEventFilter(this);
+
+    Panel2 = make<QFrame>(Panel3, "Panel2", 2, 40, 409, 76);
+    static_cast<QFrame *>(Panel2)->setFrameShape(QFrame::StyledPanel);
+    GroupBox1 = make<QGroupBox>(Panel3, "GroupBox1", 2, 118, 409, 157);
+    GroupBox1->setTitle(QString::fromUtf8("조건부  [ If ]"));
+    GroupBox2 = make<QGroupBox>(Panel3, "GroupBox2", 2, 277, 409, 157);
+    GroupBox2->setTitle(QString::fromUtf8("실행부  [ Then ]"));
+
+    // Bottom: status bar with one simple panel and the download progress.
+    StatusBar1 = make<QStatusBar>(client, "StatusBar1", 0, 439, 800, 19);
+    StatusBar1->setSizeGripEnabled(false);
+    ProgressBar1 = make<QProgressBar>(client, "ProgressBar1", 688, 439, 82, 14);
+    ProgressBar1->setRange(0, 100);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+
+    gPfCb = make<QComboBox>(client, "gPfCb", 0, 0, 145, 22);
+    gPfCb->hide();
+}
+
+void VelmoraWindow::connectHandlers() {
+    auto onClick = [this](QAbstractButton *b, void (VelmoraWindow::*handler)()) {
+        connect(b, &QAbstractButton::clicked, this,
+                kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
+    };
+    onClick(PortOpenBt, &VelmoraWindow::PortOpenBtClick);
+    onClick(BtPortScan, &VelmoraWindow::BtPortScanClick);
+    onClick(DownloadSbtn, &VelmoraWindow::DownloadSbtnClick);
+    // Only the user's choice runs the handler; selections made here do not.
+    connect(HyperlinkCb, &QComboBox::activated, this,
+            kv::guarded(dialogs, [this](int index) { HyperlinkCbChange(index); }));
+    // Open and close events run inside SerialPort::open and close, as the port scan expects.
+    connect(
+        &ApdComPort1, &kv::SerialPort::PortOpen, this, [this] { ApdComPort1PortOpen(); },
+        Qt::DirectConnection);
+    connect(
+        &ApdComPort1, &kv::SerialPort::PortClose, this, [this] { ApdComPort1PortClose(); },
+        Qt::DirectConnection);
+    connect(&ApdComPort1, &kv::SerialPort::TriggerAvail, &link, &kv::ControllerLink::ApdComPort1TriggerAvail);
+    connect(&handover, &kv::PortHandover::releaseRequested, this, [this] { WMReleasePort(); });
+}
+
+void VelmoraWindow::createParts() {
+    // Creation may have stopped early; the window still gets its document and its parts.
+    if (!ActionInfo)
+        ActionInfo = std::make_unique<kv::sActionInfo>(kv::VelmoraStatementCapacity);
+    if (!editor)
+        editor = new StatementEditor(*this, Panel2, GroupBox1, GroupBox2);
+    // The header dialog follows the main window's creation, so it sees the language step's results.
+    Form2 = new TForm2(*this);
+    Form2->setObjectName("Form2");
+    files = new FileCommands(*this, *Form2);
+}
+
+std::string VelmoraWindow::iniPath() const {
+    return QFile::encodeName(QDir(exeDir_).filePath("velmora.INI")).toStdString();
+}
+
+void VelmoraWindow::fillPortBox(const std::vector<std::string> &names) {
+    // Sorted as text; the box's text stays whatever it was.
+    QStringList items;
+    for (const std::string &n : names)
+        items << kv::fromCp949(n);
+    std::sort(items.begin(), items.end(),
+              [](const QString &a, const QString &b) { return a.compare(b, Qt::CaseInsensitive) < 0; });
+    const QString text = ComPortBox->currentText();
+    ComPortBox->clear();
+    ComPortBox->addItems(items);
+    ComPortBox->setCurrentIndex(ComPortBox->findText(text));
+    ComPortBox->setEditText(text);
+}
+
+void VelmoraWindow::FormCreate() {
+    {
+        kv::IniFile ini(iniPath());
+        ComPortBox->setEditText(kv::fromCp949(ini.readString("RS-232", "COM Port", "COM1")));
+    }
+    fillPortBox(portLister(true));
+
+    ActionInfo = std::make_unique<kv::sActionInfo>(kv::VelmoraStatementCapacity);
+    ActionInfo->StatementCount = 0;
+    // The statement box and the page controls belong to the layout: they exist before the texts are set.
+    editor = new StatementEditor(*this, Panel2, GroupBox1, GroupBox2);
+
+    ListView1->clear();
+    CurSt = 0;
+    LangLoaded = false;
+
+    languageStep();
+
+    resizeOuter(WindowWidth, WindowHeight);
+    setWindowTitle(texts.q("T1"));
+    Image1->setToolTip(texts.q("T1"));
+
+    const QSignalBlocker block(HyperlinkCb);
+    HyperlinkCb->clear();
+    HyperlinkCb->addItems({texts.q("T80"), texts.q("T79"), texts.q("T77"), texts.q("T81")});
+    HyperlinkCb->setCurrentIndex(0);
+
+    const auto names = kv::BuildPlatformNames(kv::PlatformProgram::Velmora,
+                                              [this](std::string_view key) { return texts.get(key); });
+    gPfCb->clear();
+    for (const std::string &n : names)
+        gPfCb->addItem(kv::fromCp949(n));
+}
+
+int VelmoraWindow::outerWidth() const {
+    return width() + FrameWidth;
+}
+
+int VelmoraWindow::outerHeight() const {
+    return height() + FrameHeight;
+}
+
+void VelmoraWindow::resizeOuter(int w, int h) {
+    resize(w - FrameWidth, h - FrameHeight);
+    // A size equal to the present one sends no resize event; the rules still hold afterwards.
+    FormResize();
+}
+
+void VelmoraWindow::resizeEvent(QResizeEvent *event) {
+    QMainWindow::resizeEvent(event);
+    FormResize();
+}
+
+void VelmoraWindow::FormResize() {
+    if (resizing_ || !Panel1)
+        return;
+    resizing_ = true;
+    if (outerHeight() != WindowHeight)
+        resize(width(), WindowHeight - FrameHeight);
+    const int W = outerWidth();
+    const int H = outerHeight();
+    // Below the minimum width nothing may become negative.
+    const int panel1 = std::max(0, W - 428);
+    Panel1->resize(panel1, Panel1->height());
+    ActionNameEdit->resize(std::max(0, panel1 - 12), ActionNameEdit->height());
+    GroupBox4->resize(std::max(0, panel1 - 11), GroupBox4->height());
+    ListView1->resize(std::max(0, panel1 - 12), ListView1->height());
+    Panel3->move(W - 426, Panel3->y());
+    ProgressBar1->move(W - 115, ProgressBar1->y());
+    StatusBar1->setGeometry(0, H - 57, std::max(0, W - 16), StatusBar1->height());
+    resizing_ = false;
+}
+
+bool VelmoraWindow::FormClose() {
+    if (ApdComPort1.isOpen())
+        ApdComPort1.close(); // the close event runs inside; the port is closed when this returns
+    bool written = true;
+    try {
+        kv::IniFile ini(iniPath());
+        ini.writeString("RS-232", "COM Port", kv::toCp949(ComPortBox->currentText()));
+    } catch (const kv::KvError &e) {
+        dialogs.showMessage(kv::fromCp949(e.what()));
+        written = false;
+    }
+    kv::ControllerLink::ProcessMessages();
+    return written;
+}
+
+void VelmoraWindow::closeEvent(QCloseEvent *event) {
+    // An INI that cannot be written is reported once; the program still ends, or it never could.
+    FormClose();
+    FormVerbose->hide();
+    event->accept();
+}
+
+void VelmoraWindow::FormDestroy() {
+    ActionInfo.reset();
+}
+
+void VelmoraWindow::openUrl(const QUrl &url) {
+    if (urlOpener)
+        urlOpener(url);
+}
+
+void VelmoraWindow::HyperlinkCbChange(int index) {
+    switch (index) {
+    case 1: {
+        const QString path = QDir(exeDir_).filePath(texts.q("TUTORIAL"));
+        if (!texts.get("TUTORIAL").empty() && QFileInfo(path).isFile())
+            openUrl(QUrl::fromLocalFile(path));
+        break;
+    }
+    case 2:
+    case 3: {
+        // Only web addresses go to the desktop: a language file must not start programs or open files.
+        const std::string &address = texts.get(index == 2 ? "T78" : "T82");
+        const QUrl url(kv::fromCp949(address), QUrl::StrictMode);
+        if (!address.empty() && isWebAddress(url))
+            openUrl(url);
+        break;
+    }
+    default:
+        break;
+    }
+    const QSignalBlocker block(HyperlinkCb);
+    HyperlinkCb->setCurrentIndex(0);
+}
+
+void VelmoraWindow::Image1Click() {
+    openUrl(QUrl(QString::fromLatin1(HomePage)));
+}
+
+bool VelmoraWindow::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
+        Image1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+        kv::guarded(dialogs, [this] { Image1Click(); })();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

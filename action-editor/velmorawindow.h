@@ -6,20 +6,29 @@
 
 #include "core/actionfile.h"
 #include "link/controllerlink.h"
+#include "link/handover.h"
 #include "link/serialport.h"
 #include "ui/dialogs.h"
+#include "ui/verbose.h"
 
 #include <QMainWindow>
+#include <QStringList>
+#include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class QComboBox;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QProgressBar;
+class QPushButton;
 class QStatusBar;
 class QToolButton;
 class QTreeWidget;
+class QUrl;
 
 class VelmoraWindow : public QMainWindow {
     Q_OBJECT
@@ -33,7 +42,7 @@ class VelmoraWindow : public QMainWindow {
     VelmoraTexts texts;
     kv::Dialogs &dialogs;
 
-    // The one action document (created by FormCreate, refilled in place by New, Open and the download).
+    // The one action document (created by FormCreate, refilled in place by New and Open).
     std::unique_ptr<kv::sActionInfo> ActionInfo;
     uint32_t CurSt = 0;
     bool LangLoaded = false;
@@ -53,6 +62,86 @@ class VelmoraWindow : public QMainWindow {
     StatementEditor *editor = nullptr;
     TForm2 *Form2 = nullptr;
     FileCommands *files = nullptr;
+
+    // ---- the shell: layout, start-up, port and download ----
+    static constexpr const char *Version = "1.66";
+    static constexpr int WindowWidth = 806; // outer size, frame included
+    static constexpr int WindowHeight = 492;
+    // The frame around the client area that the outer size includes.
+    static constexpr int FrameWidth = 8;
+    static constexpr int FrameHeight = 34;
+    // Narrowest outer width: the statement list keeps 120 pixels.
+    static constexpr int MinWindowWidth = 548;
+
+    QFrame *Panel1 = nullptr, *Panel3 = nullptr;
+    QWidget *Panel2 = nullptr; // filled by the statement editor
+    QGroupBox *GroupBox1 = nullptr, *GroupBox2 = nullptr, *GroupBox4 = nullptr;
+    QLabel *Label1 = nullptr, *Label4 = nullptr;
+    QLabel *Image1 = nullptr;
+    QLabel *SText2 = nullptr, *SText3 = nullptr;
+    QComboBox *ComPortBox = nullptr, *BaudRateBox = nullptr;
+    QPushButton *PortOpenBt = nullptr, *BtPortScan = nullptr;
+    QComboBox *HyperlinkCb = nullptr;
+    QLabel *OpenPortImage = nullptr, *ClosePortImage = nullptr; // hidden glyph sources of PortOpenBt
+
+    // The connection log window (top level, owned here).
+    kv::TFormVerbose *FormVerbose = nullptr;
+    // Sibling programs ask through this one to release the port.
+    kv::PortHandover handover;
+    // Lists the machine's serial ports (tests put their own ports here).
+    std::function<std::vector<std::string>(bool probe)> portLister;
+    // Opens a document or web address with the desktop (tests record instead).
+    std::function<bool(const QUrl &)> urlOpener;
+
+    // Titles asked to release the port before opening, and before a scan.
+    static QStringList openSiblingTitles();
+    static QStringList scanSiblingTitles();
+    // The address the logo opens.
+    static const char *const HomePage;
+
+    // Outer size as the resize rules see it.
+    int outerWidth() const;
+    int outerHeight() const;
+    // Sets the outer size (the frame is added to the client size).
+    void resizeOuter(int w, int h);
+
+    void FormCreate();
+    void FormResize();
+    // Closes the port and writes the program INI; false when the INI could not be written.
+    bool FormClose();
+    void FormDestroy();
+    void HyperlinkCbChange(int index);
+    void Image1Click();
+
+    // Language step (built-in texts or lang_vm.ini) and the captions of a language file.
+    void languageStep();
+    void ApplyLangCaptions();
+
+    void PortOpenBtClick();
+    void ApdComPort1PortOpen();
+    void ApdComPort1PortClose();
+    void BtPortScanClick();
+    void WMReleasePort();
+    void DownloadSbtnClick();
+
+    QString exeDir() const { return exeDir_; }
+    std::string iniPath() const;
+
+  protected:
+    void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+  private:
+    void buildLayout();
+    void connectHandlers();
+    void createParts();
+    void log(const QString &line);
+    QString portText() const;
+    void openUrl(const QUrl &url);
+    void fillPortBox(const std::vector<std::string> &names);
+
+    bool resizing_ = false;
 
   protected:
     QString exeDir_;

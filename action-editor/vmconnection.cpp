@@ -1,0 +1,239 @@
+// Opening, pinging, scanning and releasing the controller's port, and the download of one action.
+#include "velmorawindow.h"
+
+#include "core/codepage.h"
+#include "core/convert.h"
+#include "core/errors.h"
+#include "core/images.h"
+
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QToolButton>
+
+#include <array>
+
+using kv::ControllerLink;
+
+namespace {
+
+QString u(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Waits, without processing events, for room in the output buffer. Bounded so that a line that no
+// longer drains cannot freeze the window.
+void waitForOutputSpace(kv::SerialPort &port) {
+    QElapsedTimer t;
+    t.start();
+    while (port.isOpen() && port.OutBuffFree() < 10 && t.elapsed() < 3000)
+        ControllerLink::Delay(1);
+}
+
+// Enables the download button again however the download ends, while the port is still open.
+struct EnableOnExit {
+    QWidget *w;
+    const kv::SerialPort &port;
+    ~EnableOnExit() { w->setEnabled(port.isOpen()); }
+};
+
+} // namespace
+
+QStringList VelmoraWindow::openSiblingTitles() {
+    return {u("테살린"),
+            QStringLiteral("Tessaline"),
+            QStringLiteral("vSM Programmer"),
+            u("카베노르 자가진단 도구"),
+            QStringLiteral("Kavenor Diagnostic Tool"),
+            u("카베노르 다운로드 도구"),
+            QStringLiteral("Kavenor Download Tool"),
+            u("카베노르 영점 도구"),
+            QStringLiteral("Kavenor ZeroPoint Tool"),
+            QStringLiteral("Kavenor Protocol Test"),
+            u("카베노르 도구"),
+            QStringLiteral("Kavenor Tool")};
+}
+
+QStringList VelmoraWindow::scanSiblingTitles() {
+    return {u("테살린"),
+            QStringLiteral("Tessaline"),
+            u("벨모라"),
+            QStringLiteral("Velmora"),
+            QStringLiteral("vSM Programmer"),
+            u("카베노르 자가진단 도구"),
+            QStringLiteral("Kavenor Diagnostic Tool"),
+            u("카베노르 다운로드 도구"),
+            QStringLiteral("Kavenor Download Tool"),
+            u("카베노르 영점 도구"),
+            QStringLiteral("Kavenor ZeroPoint Tool"),
+            QStringLiteral("Kavenor Protocol Test"),
+            QStringLiteral("KVC Test Tool")};
+}
+
+QString VelmoraWindow::portText() const {
+    return ComPortBox->currentText();
+}
+
+void VelmoraWindow::log(const QString &line) {
+    FormVerbose->log(line);
+}
+
+void VelmoraWindow::PortOpenBtClick() {
+    const int baud = kv::strToInt(kv::toCp949(BaudRateBox->currentText()));
+    const QString port = portText();
+
+    PortOpenState ^= 1;
+    if (PortOpenState == 1) {
+        handover.askToRelease(openSiblingTitles());
+        ControllerLink::ProcessMessages();
+        ControllerLink::Delay(50);
+        log(port + " " + "Try to connect...");
+        FormVerbose->show();
+        try {
+            ApdComPort1.open(kv::toCp949(port), baud); // the ping runs inside
+        } catch (const kv::PortError &) {
+            // Refused (busy or missing): back to the closed state so that the next click retries.
+            PortOpenState = 0;
+            throw;
+        }
+    } else {
+        link.SetDirectMode(false);
+        waitForOutputSpace(ApdComPort1);
+        ApdComPort1.close(); // the close event runs inside
+        log(port + " " + "Try to disconnect...");
+        FormVerbose->hide();
+    }
+    ControllerLink::ProcessMessages();
+}
+
+void VelmoraWindow::ApdComPort1PortOpen() {
+    const QString port = portText();
+    BtPortScan->setEnabled(false);
+    PortOpenBt->setText(texts.q("T5"));
+    ControllerLink::ProcessMessages();
+
+    link.SetDirectMode(false);
+
+    bool answered = false;
+    for (int attempt = 0; attempt < 3 && !answered && ApdComPort1.isOpen(); ++attempt) {
+        if (attempt > 0)
+            ControllerLink::Delay(20);
+        std::array<uint8_t, 2> buf{1, 0};
+        answered = link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf);
+    }
+    if (!ApdComPort1.isOpen()) {
+        // Released to a sibling (or the device vanished) meanwhile: the close event has run.
+        FormVerbose->hide();
+        return;
+    }
+    if (answered) {
+        PortOpenBt->setIcon(OpenPortImage->pixmap());
+        PortConnected = 1;
+        log(port + " " + "Connected.");
+    } else {
+        log("No ack." + port + " " + "Closing...");
+        ApdComPort1.close(); // the close event runs inside
+    }
+    // The download needs an open port; after a failed ping it stays disabled.
+    DownloadSbtn->setEnabled(ApdComPort1.isOpen());
+    FormVerbose->hide();
+    ControllerLink::ProcessMessages();
+}
+
+void VelmoraWindow::ApdComPort1PortClose() {
+    PortOpenState = 0;
+    PortOpenBt->setText(texts.q("T4"));
+    PortOpenBt->setIcon(ClosePortImage->pixmap());
+    BtPortScan->setEnabled(true);
+    DownloadSbtn->setEnabled(false);
+    ControllerLink::ProcessMessages();
+}
+
+void VelmoraWindow::BtPortScanClick() {
+    handover.askToRelease(scanSiblingTitles());
+    ControllerLink::ProcessMessages();
+    ControllerLink::Delay(50);
+    // Start from a cleared flag: an earlier connection outside a scan must not end this one early.
+    PortConnected = 0;
+
+    fillPortBox(portLister(true));
+    if (ComPortBox->count() == 0) {
+        dialogs.showMessage(texts.q("T57"));
+        return;
+    }
+    for (int i = 0; i < ComPortBox->count(); ++i) {
+        ComPortBox->setCurrentIndex(i);
+        PortOpenBtClick();
+        if (PortConnected == 1) {
+            PortConnected = 0;
+            return;
+        }
+    }
+    if (ApdComPort1.isOpen())
+        ApdComPort1.close(); // closed when this returns
+}
+
+void VelmoraWindow::WMReleasePort() {
+    if (ApdComPort1.isOpen())
+        ApdComPort1.close();
+}
+
+void VelmoraWindow::DownloadSbtnClick() {
+    if (!ApdComPort1.isOpen()) {
+        dialogs.showMessage(texts.q("T59"));
+        return;
+    }
+    DownloadSbtn->setEnabled(false);
+    const EnableOnExit enableAgain{DownloadSbtn, ApdComPort1};
+
+    const QString chosen = dialogs.openFile(
+        QFile::decodeName(QByteArray::fromStdString(ActionInfo->FilePath)), "Velmora File (*.kva)");
+    if (chosen.isEmpty())
+        return;
+
+    // The chosen file goes into a record of its own: the open document and its unsaved edits stay as
+    // they are. A reader error (empty file, bad field) ends the download with its message.
+    kv::sActionInfo action(kv::VelmoraStatementCapacity);
+    if (!kv::ReadActionFile(QFile::encodeName(chosen).toStdString(), action).ok()) {
+        // Nothing of the chosen file can be sent.
+        dialogs.showMessage(texts.q("T63"));
+        return;
+    }
+
+    link.SetDirectMode(false);
+    const std::vector<uint8_t> image = kv::ActionImage(action);
+
+    const auto outcome = link.SendImage(image, true, [this](uint32_t j, uint32_t length) {
+        ProgressBar1->setValue(static_cast<int>(uint64_t(ProgressBar1->maximum()) * j / length));
+    });
+    switch (outcome.result) {
+    case kv::TransferResult::Ok:
+        dialogs.showMessage(texts.q("T64") + " " + QString::number(outcome.freeMemory * 0.001, 'g', 15) +
+                            " KBytes");
+        break;
+    case kv::TransferResult::NoAnswer:
+        dialogs.showMessage(texts.q("T61"));
+        break;
+    case kv::TransferResult::NotEnoughMemory:
+        dialogs.showMessage(texts.q("T60"));
+        break;
+    case kv::TransferResult::HeadTimeout:
+    case kv::TransferResult::DataTimeout:
+        dialogs.showMessage(texts.q("T62"));
+        break;
+    case kv::TransferResult::ChecksumTimeout:
+    case kv::TransferResult::PortClosed:
+        dialogs.showMessage(texts.q("T63"));
+        break;
+    case kv::TransferResult::Busy:
+        // Another exchange is under way; nothing was sent.
+        StatusBar1->showMessage(tr("The controller is still answering the previous request; try again."),
+                                3000);
+        break;
+    }
+    ControllerLink::ProcessMessages();
+}
