@@ -2,12 +2,447 @@
 
 #include "velmorawindow.h"
 
-TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {}
+#include "core/codepage.h"
+#include "core/features.h"
+#include "core/platform.h"
+#include "ui/guard.h"
 
-FileCommands::FileCommands(VelmoraWindow &w, TForm2 &Form2) : QObject(&w), w_(w), form2_(Form2) {}
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QToolButton>
 
-void FileCommands::NewSbtnClick() {}
-void FileCommands::OpenSbtnClick() {}
-void FileCommands::SaveSbtnClick() {}
-void FileCommands::SaveasSbtnClick() {}
-void FileCommands::ConfigSbtnClick() {}
+namespace {
+
+const char *const ColonRefused = "':' is not allowed.";
+
+// Qt needs the argument count of a slot fixed, which kv::guarded leaves open.
+template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
+    return [g = kv::guarded(d, std::move(f))] { g(); };
+}
+
+void enable(QAbstractButton *b) {
+    if (b)
+        b->setEnabled(true);
+}
+
+QString fsText(const std::string &bytes) {
+    return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Paths and file dialogs
+
+QString ForceKvaExtension(const QString &path) {
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    // A dot that opens the name (a hidden file) or lies in the folder part is no extension.
+    if (dot > slash + 1)
+        return path.left(dot) + QStringLiteral(".kva");
+    return path + QStringLiteral(".kva");
+}
+
+void SplitDocumentPath(const QString &path, std::string &fileName, std::string &filePath) {
+    const QByteArray bytes = QFile::encodeName(path);
+    const qsizetype slash = bytes.lastIndexOf('/');
+    filePath = bytes.left(slash + 1).toStdString();
+    fileName = bytes.mid(slash + 1).toStdString();
+}
+
+QString VmFileDialog::ExecuteOpen(kv::Dialogs &dialogs) {
+    const QString chosen = dialogs.openFile(QFileInfo(FileName).path(), Filter);
+    if (!chosen.isEmpty())
+        FileName = chosen;
+    return chosen;
+}
+
+QString VmFileDialog::ExecuteSave(kv::Dialogs &dialogs) {
+    const QFileInfo last(FileName);
+    const QString folder = FileName.contains(QLatin1Char('/')) ? last.path() : QString();
+    const QString chosen = dialogs.saveFile(folder, last.fileName(), Filter);
+    if (!chosen.isEmpty())
+        FileName = chosen;
+    return chosen;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The header dialog
+
+TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("New Action"));
+    setFixedSize(555, 349);
+    setModal(true);
+
+    auto label = [this](const char *name, const char *caption, int left, int top, int width) {
+        auto *l = new QLabel(QString::fromUtf8(caption), this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setGeometry(left, top + 3, width, 16);
+        return l;
+    };
+    auto mark = [&](const char *name, int top) {
+        QLabel *l = label(name, "*", 112, top, 10);
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText, Qt::red);
+        l->setPalette(p);
+        return l;
+    };
+    auto edit = [this](const char *name, const char *text, int top, int width) {
+        auto *e = new QLineEdit(QString::fromUtf8(text), this);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setGeometry(128, top, width, 21);
+        return e;
+    };
+    auto check = [this](const char *name, const char *caption, int left, int top) {
+        auto *c = new QCheckBox(QString::fromUtf8(caption), this);
+        c->setObjectName(QString::fromLatin1(name));
+        c->setGeometry(left, top, 97, 21);
+        c->setAutoFillBackground(true);
+        QPalette p = c->palette();
+        p.setColor(QPalette::Window, Qt::white);
+        c->setPalette(p);
+        return c;
+    };
+
+    Label67 = label("Label67", "액션 이름", 16, 16, 92);
+    Label7 = mark("Label7", 16);
+    AnameEdit = edit("AnameEdit", "NoActionName", 16, 401);
+
+    Label68 = label("Label68", "파일 이름", 16, 48, 92);
+    Label8 = mark("Label8", 48);
+    FnameEdit = edit("FnameEdit", "Noname.kva", 48, 345);
+    BrowseBtn = new QPushButton(QString::fromUtf8("열기"), this);
+    BrowseBtn->setObjectName(QStringLiteral("BrowseBtn"));
+    BrowseBtn->setGeometry(480, 46, 49, 25);
+
+    Label69 = label("Label69", "로봇 플랫폼", 16, 80, 92);
+    Label9 = mark("Label9", 80);
+    PF_Cb = new QComboBox(this);
+    PF_Cb->setObjectName(QStringLiteral("PF_Cb"));
+    PF_Cb->setEditable(false);
+    PF_Cb->setGeometry(128, 80, 153, 21);
+    PF_Cb->addItem(QStringLiteral("PF_Cb"));
+
+    DistanceCb = check("DistanceCb", "거리", 128, 112);
+    SoundInCb = check("SoundInCb", "소리 입력", 232, 112);
+    TouchIrCb = check("TouchIrCb", "접촉,근접", 336, 112);
+    RemoconCb = check("RemoconCb", "리모컨", 440, 112);
+    AccelCb = check("AccelCb", "가속도", 128, 140);
+    MotionPlayCb = check("MotionPlayCb", "모션 실행", 128, 168);
+    SoundOutCb = check("SoundOutCb", "소리 출력", 232, 168);
+
+    Label70 = label("Label70", "만든 이", 16, 208, 108);
+    AuthorEdit = edit("AuthorEdit", " ", 208, 185);
+    Label71 = label("Label71", "이메일/연락처", 16, 240, 108);
+    EmailEdit = edit("EmailEdit", " ", 240, 401);
+    Label72 = label("Label72", "설명", 16, 272, 108);
+    DescEdit = edit("DescEdit", " ", 272, 401);
+
+    OK_Bbtn = new QPushButton(QStringLiteral("OK"), this);
+    OK_Bbtn->setObjectName(QStringLiteral("OK_Bbtn"));
+    OK_Bbtn->setGeometry(360, 312, 75, 25);
+    OK_Bbtn->setDefault(true);
+    Cancel_Bbtn = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel_Bbtn->setObjectName(QStringLiteral("Cancel_Bbtn"));
+    Cancel_Bbtn->setGeometry(454, 312, 75, 25);
+
+    kv::Dialogs &d = w_.dialogs;
+    connect(AnameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AnameEditChange(); }));
+    connect(AuthorEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AuthorEditChange(); }));
+    connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
+    connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
+    for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
+        guardCodePage(e);
+    connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
+    // activated: the user's pick only; a selection set by program changes no box.
+    connect(PF_Cb, &QComboBox::activated, this, guardedSlot(d, [this] { PF_CbChange(); }));
+    connect(OK_Bbtn, &QPushButton::clicked, this, guardedSlot(d, [this] { OK_BbtnClick(); }));
+    connect(Cancel_Bbtn, &QPushButton::clicked, this, guardedSlot(d, [this] { Cancel_BbtnClick(); }));
+}
+
+std::array<QCheckBox *, 7> TForm2::FeatureCbs() const {
+    return {DistanceCb, SoundInCb, TouchIrCb, RemoconCb, AccelCb, MotionPlayCb, SoundOutCb};
+}
+
+// The refused ":" goes the way a Backspace would take it: the character before the caret, once per
+// message, until no ":" is left or the caret reaches the start. A loop, not recursion, so that a long
+// paste cannot run the stack down.
+void TForm2::refuseColon(QLineEdit *edit) {
+    if (refusing_)
+        return;
+    refusing_ = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{refusing_};
+    while (edit->text().contains(QLatin1Char(':'))) {
+        w_.dialogs.showMessage(QString::fromLatin1(ColonRefused));
+        if (edit->cursorPosition() == 0 && !edit->hasSelectedText())
+            break;
+        edit->backspace();
+    }
+}
+
+// Header texts are stored in code page 949: a character it cannot hold is refused as it is typed.
+void TForm2::guardCodePage(QLineEdit *edit) {
+    auto last = std::make_shared<QString>(edit->text());
+    connect(edit, &QLineEdit::textChanged, this, [last](const QString &t) {
+        if (kv::tryToCp949(t))
+            *last = t;
+    });
+    connect(edit, &QLineEdit::textEdited, this, [this, edit, last](const QString &t) {
+        if (kv::tryToCp949(t))
+            return;
+        edit->setText(*last);
+        w_.dialogs.showMessage(QStringLiteral("This character cannot be stored in an action file."));
+    });
+}
+
+void TForm2::AnameEditChange() {
+    refuseColon(AnameEdit);
+}
+
+void TForm2::AuthorEditChange() {
+    refuseColon(AuthorEdit);
+}
+
+void TForm2::EmailEditChange() {
+    refuseColon(EmailEdit);
+}
+
+void TForm2::DescEditChange() {
+    refuseColon(DescEdit);
+}
+
+void TForm2::BrowseBtnClick() {
+    if (!w_.files)
+        return;
+    const QString chosen = w_.files->SaveDialog1.ExecuteSave(w_.dialogs);
+    if (!chosen.isEmpty())
+        FnameEdit->setText(ForceKvaExtension(chosen));
+}
+
+void TForm2::PF_CbChange() {
+    const int index = PF_Cb->currentIndex();
+    if (index < 0 || index >= kv::PlatformCount)
+        return;
+    const kv::FeatureFlags flags = kv::FeatureFlagsForPlatform(kv::PlatformCodeAt(index));
+    const auto boxes = FeatureCbs();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(flags[i] != 0);
+}
+
+void TForm2::OK_BbtnClick() {
+    // The tabs follow the boxes before the caller looks at the fields, refused or not.
+    kv::FeatureFlags flags{};
+    const auto boxes = FeatureCbs();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        flags[i] = boxes[i]->isChecked() ? 1 : 0;
+    if (w_.editor)
+        w_.editor->SetTabsFromFlags(flags);
+    accept();
+}
+
+void TForm2::Cancel_BbtnClick() {
+    reject();
+}
+
+void TForm2::SetLangTexts(bool forConfig) {
+    if (!w_.LangLoaded)
+        return;
+    const VelmoraTexts &t = w_.texts;
+    setWindowTitle(t.q(forConfig ? "T55" : "T53"));
+    QFont font = this->font();
+    font.setFamily(kv::fromCp949(t.LangFontName));
+    if (t.LangFontSize > 0)
+        font.setPointSize(t.LangFontSize);
+    setFont(font);
+    const std::array<std::pair<QWidget *, const char *>, 14> captions{{
+        {Label67, "T67"},
+        {Label68, "T68"},
+        {Label69, "T69"},
+        {Label70, "T70"},
+        {Label71, "T71"},
+        {Label72, "T72"},
+        {BrowseBtn, "T73"},
+        {DistanceCb, "T31"},
+        {SoundInCb, "T33"},
+        {TouchIrCb, "T35"},
+        {RemoconCb, "T37"},
+        {AccelCb, "T39"},
+        {MotionPlayCb, "T45"},
+        {SoundOutCb, "T47"},
+    }};
+    for (const auto &[control, key] : captions) {
+        if (auto *l = qobject_cast<QLabel *>(control))
+            l->setText(t.q(key));
+        else if (auto *b = qobject_cast<QAbstractButton *>(control))
+            b->setText(t.q(key));
+        control->setFont(font);
+    }
+}
+
+void TForm2::FillPlatforms() {
+    PF_Cb->clear();
+    if (!w_.gPfCb)
+        return;
+    for (int i = 0; i < w_.gPfCb->count(); ++i)
+        PF_Cb->addItem(w_.gPfCb->itemText(i));
+}
+
+bool TForm2::Accepted() const {
+    // A blank is not empty: the stored " " passes.
+    return !AnameEdit->text().isEmpty() && !FnameEdit->text().isEmpty() && PF_Cb->currentIndex() > 0;
+}
+
+// ---------------------------------------------------------------------------------------------
+// File commands
+
+FileCommands::FileCommands(VelmoraWindow &w, TForm2 &Form2) : QObject(&w), w_(w), form2_(Form2) {
+    setObjectName(QStringLiteral("FileCommands"));
+    OpenDialog1.Filter = QStringLiteral("Velmora File (*.kva)");
+    SaveDialog1.Filter = QStringLiteral("Velmora File (*.kva)");
+    SaveDialog1.FileName = QStringLiteral("noname.kva");
+
+    auto hook = [this](QToolButton *b, void (FileCommands::*h)()) {
+        if (b)
+            connect(b, &QToolButton::clicked, this, guardedSlot(w_.dialogs, [this, h] { (this->*h)(); }));
+    };
+    hook(w_.NewSbtn, &FileCommands::NewSbtnClick);
+    hook(w_.OpenSbtn, &FileCommands::OpenSbtnClick);
+    hook(w_.SaveSbtn, &FileCommands::SaveSbtnClick);
+    hook(w_.SaveasSbtn, &FileCommands::SaveasSbtnClick);
+    hook(w_.ConfigSbtn, &FileCommands::ConfigSbtnClick);
+}
+
+void FileCommands::storeHeader() {
+    kv::sActionInfo &a = *w_.ActionInfo;
+    a.ActionName = kv::toCp949(form2_.AnameEdit->text());
+    SplitDocumentPath(form2_.FnameEdit->text(), a.FileName, a.FilePath);
+    a.Platform = kv::PlatformCodeAt(form2_.PF_Cb->currentIndex());
+    a.Author = kv::toCp949(form2_.AuthorEdit->text());
+    a.Email = kv::toCp949(form2_.EmailEdit->text());
+    a.Description = kv::toCp949(form2_.DescEdit->text());
+}
+
+void FileCommands::enableStatementButtons(bool update) {
+    enable(w_.editor->AddStSbtn);
+    enable(w_.editor->DelStSbtn);
+    if (update)
+        enable(w_.editor->UpdateStSbtn);
+}
+
+void FileCommands::NewSbtnClick() {
+    form2_.SetLangTexts(false);
+    form2_.FillPlatforms();
+    form2_.PF_Cb->setCurrentIndex(0);
+    if (form2_.exec() != QDialog::Accepted)
+        return;
+    if (!form2_.Accepted()) {
+        w_.dialogs.showMessage(w_.texts.q("T54"));
+        return;
+    }
+    storeHeader();
+    kv::sActionInfo &a = *w_.ActionInfo;
+    a.LeadCode = 1;
+    a.CodeText = "0000000000000";
+    a.LeadNumber = 0;
+    a.StatementCount = 0;
+    a.Modified = true;
+    w_.editor->ListDirty = true;
+    enable(w_.SaveSbtn);
+    enable(w_.SaveasSbtn);
+    enable(w_.ConfigSbtn);
+    enableStatementButtons(false);
+    w_.editor->RefreshActionView();
+}
+
+void FileCommands::OpenSbtnClick() {
+    kv::sActionInfo &a = *w_.ActionInfo;
+    const QString path = OpenDialog1.ExecuteOpen(w_.dialogs);
+    if (path.isEmpty()) {
+        a.Modified = false;
+        return;
+    }
+    const std::string oldName = a.FileName, oldPath = a.FilePath;
+    SplitDocumentPath(path, a.FileName, a.FilePath);
+    const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), a, w_.editor);
+    if (r.status == kv::ReadStatus::Refused) {
+        // The document could not hold the file: keep its own name, so that Save cannot replace the
+        // file with it.
+        a.FileName = oldName;
+        a.FilePath = oldPath;
+        w_.dialogs.showMessage(QStringLiteral("%1 holds more statements than an action can keep (%2).")
+                                   .arg(path)
+                                   .arg(a.Capacity()));
+        return;
+    }
+    w_.editor->ListDirty = true;
+    enable(w_.ConfigSbtn);
+    enableStatementButtons(true);
+    w_.editor->RefreshActionView();
+    a.Modified = false;
+}
+
+void FileCommands::SaveSbtnClick() {
+    kv::sActionInfo &a = *w_.ActionInfo;
+    std::string error;
+    if (!kv::SaveActionFile(a, &error)) {
+        // Modified and Save stay as they were, so the user can choose another name or try again.
+        w_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
+                                   .arg(fsText(a.FilePath + a.FileName), QString::fromLocal8Bit(error)));
+        return;
+    }
+    if (w_.SaveSbtn)
+        w_.SaveSbtn->setEnabled(false);
+}
+
+void FileCommands::SaveasSbtnClick() {
+    const QString chosen = SaveDialog1.ExecuteSave(w_.dialogs);
+    if (chosen.isEmpty())
+        return;
+    const QString path = ForceKvaExtension(chosen);
+    // Our file dialog asks no overwrite question; the name that is written is the one to ask about.
+    if (QFileInfo::exists(path) &&
+        w_.dialogs.ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                       QStringLiteral("Save As"), false) != kv::Dialogs::Yes)
+        return;
+    kv::sActionInfo &a = *w_.ActionInfo;
+    SplitDocumentPath(path, a.FileName, a.FilePath);
+    SaveSbtnClick();
+    w_.editor->RefreshActionView();
+}
+
+void FileCommands::ConfigSbtnClick() {
+    const kv::sActionInfo &a = *w_.ActionInfo;
+    form2_.AnameEdit->setText(kv::fromCp949(a.ActionName));
+    form2_.FnameEdit->setText(fsText(a.FilePath + a.FileName));
+    form2_.FillPlatforms();
+    const int index = kv::PlatformIndex(a.Platform);
+    form2_.PF_Cb->setCurrentIndex(index < form2_.PF_Cb->count() ? index : -1);
+    const kv::FeatureFlags tabs = w_.editor->TabFlags();
+    const auto boxes = form2_.FeatureCbs();
+    for (size_t i = 0; i < boxes.size(); ++i)
+        boxes[i]->setChecked(tabs[i] != 0);
+    form2_.AuthorEdit->setText(kv::fromCp949(a.Author));
+    form2_.EmailEdit->setText(kv::fromCp949(a.Email));
+    form2_.DescEdit->setText(kv::fromCp949(a.Description));
+
+    form2_.SetLangTexts(true);
+    if (form2_.exec() != QDialog::Accepted)
+        return;
+    if (!form2_.Accepted()) {
+        w_.dialogs.showMessage(w_.texts.q("T56"));
+        return;
+    }
+    storeHeader();
+    w_.ActionInfo->Modified = true;
+    w_.editor->RefreshActionView();
+}

@@ -2,16 +2,74 @@
 // The header dialog (action name, file name, platform, feature boxes, author, contact, description)
 // and the file commands New, Open, Save, Save as and Config.
 #include <QDialog>
+#include <QString>
+#include <array>
+#include <string>
 
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
 class VelmoraWindow;
+
+namespace kv {
+class Dialogs;
+}
+
+// A file dialog of the main window: its filter and the name last chosen in it.
+struct VmFileDialog {
+    QString Filter;
+    QString FileName; // as last chosen (or the stored default)
+    // The chosen path, empty when cancelled; remembers it for the next use.
+    QString ExecuteOpen(kv::Dialogs &dialogs);
+    QString ExecuteSave(kv::Dialogs &dialogs);
+};
+
+// The chosen path with its extension replaced by ".kva" (added when the name has none).
+QString ForceKvaExtension(const QString &path);
+// A path split into the document's FileName and FilePath (the folder part keeps its closing "/";
+// empty when there is none), as file-system bytes.
+void SplitDocumentPath(const QString &path, std::string &fileName, std::string &filePath);
 
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
     explicit TForm2(VelmoraWindow &w);
 
+    QLabel *Label67 = nullptr, *Label68 = nullptr, *Label69 = nullptr, *Label70 = nullptr, *Label71 = nullptr,
+           *Label72 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr;
+    QLineEdit *AnameEdit = nullptr, *FnameEdit = nullptr, *AuthorEdit = nullptr, *EmailEdit = nullptr,
+              *DescEdit = nullptr;
+    QPushButton *BrowseBtn = nullptr, *OK_Bbtn = nullptr, *Cancel_Bbtn = nullptr;
+    QComboBox *PF_Cb = nullptr;
+    QCheckBox *DistanceCb = nullptr, *SoundInCb = nullptr, *TouchIrCb = nullptr, *RemoconCb = nullptr,
+              *AccelCb = nullptr, *MotionPlayCb = nullptr, *SoundOutCb = nullptr;
+    // The seven feature boxes in flag order.
+    std::array<QCheckBox *, 7> FeatureCbs() const;
+
+    void AnameEditChange();
+    void AuthorEditChange();
+    void EmailEditChange();
+    void DescEditChange();
+    void BrowseBtnClick();
+    void PF_CbChange();
+    void OK_BbtnClick();
+    void Cancel_BbtnClick();
+
+    // Texts and font of the language file (New: T53, Config: T55); nothing without one.
+    void SetLangTexts(bool forConfig);
+    // PF_Cb := the 51 names of the main window's gPfCb.
+    void FillPlatforms();
+    // Required fields: action name, file name and a platform other than "None".
+    bool Accepted() const;
+
   private:
+    void refuseColon(QLineEdit *edit);
+    void guardCodePage(QLineEdit *edit);
+
     VelmoraWindow &w_;
+    bool refusing_ = false;
 };
 
 class FileCommands : public QObject {
@@ -25,7 +83,14 @@ class FileCommands : public QObject {
     void SaveasSbtnClick();
     void ConfigSbtnClick();
 
+    // The main window's file dialogs; SaveDialog1 serves Save as and the header dialog's Browse.
+    VmFileDialog OpenDialog1;
+    VmFileDialog SaveDialog1;
+
   private:
+    void storeHeader();
+    void enableStatementButtons(bool update);
+
     VelmoraWindow &w_;
     TForm2 &form2_;
 };

@@ -1,0 +1,385 @@
+// Velmora's header dialog and file commands, driven through the real window: New, Open, Save,
+// Save as and Config, their refusals, and the dialog's refusal of ':'.
+#include "velmorawindow.h"
+
+#include "core/codepage.h"
+#include "core/platform.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <functional>
+#include <memory>
+
+namespace {
+
+QByteArray readAll(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+using Fill = std::function<void(TForm2 &)>;
+
+// The user's pick in the platform list (a selection by program would not tick the boxes).
+void pickPlatform(TForm2 &f, int index) {
+    f.PF_Cb->setCurrentIndex(index);
+    emit f.PF_Cb->activated(index);
+}
+
+// Answers the next modal header dialog once it shows: fill() edits it, then OK or Cancel is clicked.
+void answerDialog(TForm2 &f, Fill fill, bool ok, int *shown) {
+    auto step = std::make_shared<std::function<void()>>();
+    *step = [&f, fill, ok, shown, step] {
+        if (!f.isVisible()) {
+            QTimer::singleShot(10, &f, *step);
+            return;
+        }
+        ++*shown;
+        if (fill)
+            fill(f);
+        QTest::mouseClick(ok ? f.OK_Bbtn : f.Cancel_Bbtn, Qt::LeftButton);
+    };
+    QTimer::singleShot(0, &f, *step);
+}
+
+// Platform 1, two statements: the first tests a remote key (kind 4, which platform 1 lacks) and plays
+// motion 5; the second waits 100 ms.
+const QByteArray TwoStatements = "1:13:0000000000000:Kim:kim@example.org:4:Walk:6:(null):0:1:2:2:"
+                                 "0:2:S0:0:(null):2:4:3:0:0:0:1:5:0:0:0:"
+                                 "1:2:S1:1:d:2:0:0:0:0:0:3:0:100:0:0:";
+
+} // namespace
+
+class TestFiles : public QObject {
+    Q_OBJECT
+
+    kv::ScriptedDialogs d;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<VelmoraWindow> w;
+
+    QString path(const QString &name) const { return dir->filePath(name); }
+    kv::sActionInfo &doc() { return *w->ActionInfo; }
+
+    // Runs a command that shows the header dialog, answering it with fill and OK (or Cancel).
+    void runDialog(QToolButton *button, Fill fill, bool ok = true) {
+        int shown = 0;
+        answerDialog(*w->Form2, std::move(fill), ok, &shown);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(shown, 1);
+    }
+
+    // New for platform index 1 with the dialog's stored defaults, saved under the folder of the test.
+    void newDocument(const QString &fileName = QStringLiteral("Noname.kva")) {
+        runDialog(w->NewSbtn, [&](TForm2 &f) {
+            f.FnameEdit->setText(path(fileName));
+            pickPlatform(f, 1);
+        });
+    }
+
+    void openFile(const QString &file) {
+        d.files.push_back(file);
+        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton);
+    }
+
+  private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d.messages.clear();
+        d.questions.clear();
+        d.answers.clear();
+        d.files.clear();
+        w = std::make_unique<VelmoraWindow>(d, dir->path());
+    }
+    void cleanup() { w.reset(); }
+
+    void buttonsAtStart() {
+        QVERIFY(w->NewSbtn->isEnabled());
+        QVERIFY(w->OpenSbtn->isEnabled());
+        for (QToolButton *b : {w->SaveSbtn, w->SaveasSbtn, w->ConfigSbtn, w->editor->AddStSbtn,
+                               w->editor->DelStSbtn, w->editor->UpdateStSbtn})
+            QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QCOMPARE(w->Form2->windowTitle(), QStringLiteral("New Action"));
+        QCOMPARE(w->Form2->size(), QSize(555, 349));
+    }
+
+    void newWithStoredDefaultsSavesTheNewDocumentFile() {
+        newDocument();
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(doc().FileName, std::string("Noname.kva"));
+        QCOMPARE(QString::fromStdString(doc().FilePath), dir->path() + "/");
+        QVERIFY(doc().Modified);
+        for (QToolButton *b :
+             {w->SaveSbtn, w->SaveasSbtn, w->ConfigSbtn, w->editor->AddStSbtn, w->editor->DelStSbtn})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY(!w->editor->UpdateStSbtn->isEnabled());
+        // Picking platform 1 ticked its row: no remote key, no sound output; OK put that on the tabs.
+        QVERIFY(!w->Form2->RemoconCb->isChecked());
+        QVERIFY(!w->Form2->SoundOutCb->isChecked());
+        QCOMPARE(w->editor->TabFlags(), (kv::FeatureFlags{1, 1, 1, 0, 1, 1, 0}));
+        QCOMPARE(w->ActionNameEdit->text(), QStringLiteral(" NoActionName"));
+
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(readAll(path("Noname.kva")),
+                 QByteArray("1:13:0000000000000: : :12:NoActionName:1: :0:1:0:2:"));
+        QVERIFY(!doc().Modified);
+        QVERIFY(!w->SaveSbtn->isEnabled());
+        QVERIFY(w->SaveasSbtn->isEnabled());
+    }
+
+    void newKeepsAFileNameWithoutFolderAsTyped() {
+        runDialog(w->NewSbtn, [](TForm2 &f) {
+            f.FnameEdit->setText(QStringLiteral("plain"));
+            pickPlatform(f, 2);
+        });
+        QCOMPARE(doc().FileName, std::string("plain"));
+        QCOMPARE(doc().FilePath, std::string());
+        QCOMPARE(doc().Platform, kv::PlatformCodeAt(2));
+    }
+
+    void newRefusedForAMissingField_data() {
+        QTest::addColumn<QString>("actionName");
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<int>("platform");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("no action name") << ""
+                                        << "a.kva" << 1 << false;
+        QTest::newRow("no file name") << "Act"
+                                      << "" << 1 << false;
+        QTest::newRow("platform None") << "Act"
+                                       << "a.kva" << 0 << false;
+        QTest::newRow("one blank is a name") << " "
+                                             << "a.kva" << 1 << true;
+    }
+    void newRefusedForAMissingField() {
+        QFETCH(QString, actionName);
+        QFETCH(QString, fileName);
+        QFETCH(int, platform);
+        QFETCH(bool, accepted);
+        runDialog(w->NewSbtn, [&](TForm2 &f) {
+            f.AnameEdit->setText(actionName);
+            f.FnameEdit->setText(fileName.isEmpty() ? QString() : path(fileName));
+            pickPlatform(f, platform);
+            f.AccelCb->setChecked(false);
+        });
+        // OK sets the tabs before the fields are looked at, refused or not.
+        QVERIFY(!w->editor->TabFlags()[kv::FeatureAccel]);
+        if (accepted) {
+            QVERIFY(d.messages.isEmpty());
+            QCOMPARE(doc().ActionName, kv::toCp949(actionName));
+            return;
+        }
+        QCOMPARE(d.messages, QStringList{QString::fromUtf8("액션파일 생성에 실패했습니다")});
+        QCOMPARE(doc().ActionName, std::string());
+        QVERIFY(!doc().Modified);
+        QVERIFY(!w->SaveSbtn->isEnabled());
+        QVERIFY(!w->editor->AddStSbtn->isEnabled());
+    }
+
+    void cancelChangesNoTab() {
+        runDialog(
+            w->NewSbtn,
+            [](TForm2 &f) {
+                pickPlatform(f, 1);
+                f.DistanceCb->setChecked(false);
+            },
+            false);
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(w->editor->TabFlags(), kv::AllFeatures);
+        QVERIFY(!w->SaveSbtn->isEnabled());
+    }
+
+    void openShowsTheFile() {
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        QCOMPARE(doc().StatementCount, 2u);
+        QCOMPARE(doc().FileName, std::string("two.kva"));
+        QCOMPARE(w->ListView1->topLevelItemCount(), 2);
+        QCOMPARE(w->TotalStLabel->text(), QStringLiteral("2"));
+        QCOMPARE(w->PFLabel->text(), w->gPfCb->itemText(1));
+        QCOMPARE(w->ActionNameEdit->text(), QStringLiteral(" Walk"));
+        // Platform 1's row, plus the remote-key tab its first statement uses.
+        QCOMPARE(w->editor->TabFlags(), (kv::FeatureFlags{1, 1, 1, 1, 1, 1, 0}));
+        for (QToolButton *b :
+             {w->ConfigSbtn, w->editor->AddStSbtn, w->editor->DelStSbtn, w->editor->UpdateStSbtn})
+            QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
+        // The previous document was not modified: Save and Save as stay off.
+        QVERIFY(!w->SaveSbtn->isEnabled());
+        QVERIFY(!w->SaveasSbtn->isEnabled());
+        QVERIFY(!doc().Modified);
+    }
+
+    void openCancelledClearsModifiedOnly() {
+        newDocument();
+        QVERIFY(doc().Modified);
+        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton); // no file queued: cancelled
+        QVERIFY(!doc().Modified);
+        QVERIFY(w->SaveSbtn->isEnabled());
+        QCOMPARE(doc().FileName, std::string("Noname.kva"));
+    }
+
+    void openOfAFileThatDoesNotFit() {
+        newDocument();
+        QByteArray big = "1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:";
+        writeFile(path("big.kva"), big);
+        openFile(path("big.kva"));
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages[0].contains("1000"));
+        // The document keeps its own name, so Save cannot overwrite the file it could not hold.
+        QCOMPARE(doc().FileName, std::string("Noname.kva"));
+        QCOMPARE(doc().StatementCount, 0u);
+    }
+
+    void openOfAnEmptyFileEndsWithTheReadError() {
+        writeFile(path("empty.kva"), QByteArray());
+        openFile(path("empty.kva"));
+        QCOMPARE(d.messages, QStringList{QStringLiteral("List index out of bounds (0)")});
+        QCOMPARE(doc().FileName, std::string("empty.kva"));
+        QVERIFY(!w->ConfigSbtn->isEnabled());
+    }
+
+    void saveAsForcesKva_data() {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "act"
+                                      << "act.kva";
+        QTest::newRow("other extension") << "act.txt"
+                                         << "act.kva";
+        QTest::newRow("kva kept") << "act.kva"
+                                  << "act.kva";
+        QTest::newRow("dot in the folder only") << "f.d/act"
+                                                << "f.d/act.kva";
+        QTest::newRow("hidden file") << ".act"
+                                     << ".act.kva";
+    }
+    void saveAsForcesKva() {
+        QFETCH(QString, chosen);
+        QFETCH(QString, written);
+        QVERIFY(QDir(dir->path()).mkpath("f.d"));
+        newDocument();
+        d.files.push_back(path(chosen));
+        QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton);
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        QVERIFY(d.questions.isEmpty());
+        QVERIFY(readAll(path(written)).startsWith("1:13:"));
+        QCOMPARE(QString::fromStdString(doc().FilePath + doc().FileName), path(written));
+        QCOMPARE(w->windowTitle(), path(written));
+        QVERIFY(!doc().Modified);
+    }
+
+    void saveAsAsksBeforeReplacing() {
+        newDocument();
+        writeFile(path("old.kva"), "keep");
+        d.files.push_back(path("old"));
+        d.answers.push_back(kv::Dialogs::No);
+        QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton);
+        QCOMPARE(d.questions.size(), 1);
+        QCOMPARE(readAll(path("old.kva")), QByteArray("keep"));
+        QCOMPARE(doc().FileName, std::string("Noname.kva"));
+    }
+
+    void browseGivesAKvaPath() {
+        d.files.push_back(path("picked.txt"));
+        QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
+        QCOMPARE(w->Form2->FnameEdit->text(), path("picked.kva"));
+    }
+
+    void saveOfAnUnwritableFileKeepsModified() {
+        newDocument(QStringLiteral("missing-folder/a.kva"));
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages[0].contains(path("missing-folder/a.kva")));
+        QVERIFY(doc().Modified);
+        QVERIFY(w->SaveSbtn->isEnabled());
+    }
+
+    void configAcceptedWritesTheHeaderBack() {
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        QStringList seen;
+        runDialog(w->ConfigSbtn, [&](TForm2 &f) {
+            seen << f.AnameEdit->text() << f.FnameEdit->text() << f.AuthorEdit->text() << f.DescEdit->text()
+                 << QString::number(f.PF_Cb->currentIndex()) << QString::number(f.RemoconCb->isChecked());
+            f.FnameEdit->setText(path("renamed.kva"));
+            f.AuthorEdit->setText(QStringLiteral("Lee"));
+        });
+        QCOMPARE(seen, (QStringList{"Walk", path("two.kva"), "Kim", "(null)", "1", "1"}));
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(doc().Author, std::string("Lee"));
+        QCOMPARE(doc().StatementCount, 2u);
+        QVERIFY(doc().Modified);
+        QVERIFY(w->SaveSbtn->isEnabled());
+        // Without a language file Config keeps the stored title.
+        QCOMPARE(w->Form2->windowTitle(), QStringLiteral("New Action"));
+
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        QCOMPARE(readAll(path("two.kva")), TwoStatements);
+        QVERIFY(readAll(path("renamed.kva"))
+                    .startsWith("1:13:0000000000000:Lee:kim@example.org:4:Walk:6:(null):"));
+    }
+
+    void configRefusedForAPlatformOutsideTheList() {
+        writeFile(path("nine.kva"), "1:0:(null):(null):(null):1:A:0:(null):0:9:0:2:");
+        openFile(path("nine.kva"));
+        int index = 0;
+        runDialog(w->ConfigSbtn, [&](TForm2 &f) {
+            index = f.PF_Cb->currentIndex();
+            f.AuthorEdit->setText(QStringLiteral("changed"));
+        });
+        QCOMPARE(index, -1);
+        QCOMPARE(d.messages, QStringList{QString::fromUtf8("설정 에러")});
+        QCOMPARE(doc().Author, std::string("(null)"));
+        QVERIFY(!doc().Modified);
+    }
+
+    void colonRefusedInTheDialogEdits_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("messages");
+        for (const char *e : {"AnameEdit", "AuthorEdit", "EmailEdit", "DescEdit"}) {
+            QTest::addRow("%s typed", e) << e << "a:"
+                                         << "a" << 1;
+            QTest::addRow("%s pasted", e) << e << "a:b"
+                                          << "a" << 2;
+        }
+        QTest::newRow("file name may hold it") << "FnameEdit"
+                                               << "c:x"
+                                               << "c:x" << 0;
+    }
+    void colonRefusedInTheDialogEdits() {
+        QFETCH(QString, edit);
+        QFETCH(QString, typed);
+        QFETCH(QString, left);
+        QFETCH(int, messages);
+        auto *e = w->Form2->findChild<QLineEdit *>(edit);
+        QVERIFY(e);
+        e->clear();
+        if (typed.size() == 2)
+            QTest::keyClicks(e, typed);
+        else
+            e->insert(typed); // a paste: one change with every character
+        QCOMPARE(e->text(), left);
+        QCOMPARE(d.messages.size(), messages);
+        for (const QString &m : d.messages)
+            QCOMPARE(m, QStringLiteral("':' is not allowed."));
+    }
+};
+
+QTEST_MAIN(TestFiles)
+#include "test_files.moc"
