@@ -1,18 +1,773 @@
 #include "statementeditor.h"
 
+#include "stmticons.h"
 #include "velmorawindow.h"
+
+#include "core/codepage.h"
+#include "core/copybuffer.h"
+#include "core/errors.h"
+#include "core/platform.h"
+#include "core/statementcode.h"
+#include "ui/guard.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+// Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
+template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
+    return [g = kv::guarded(d, std::move(f))] { g(); };
+}
+
+QString u(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QLabel *label(QWidget *parent, const char *name, const char *caption, QRect geo) {
+    auto *l = new QLabel(u(caption), parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geo);
+    return l;
+}
+
+QComboBox *list(QWidget *parent, const char *name, const std::vector<std::string> &items, QRect geo) {
+    auto *cb = new QComboBox(parent);
+    cb->setObjectName(QString::fromLatin1(name));
+    cb->setEditable(false);
+    for (const std::string &item : items)
+        cb->addItem(kv::fromCp949(item));
+    cb->setCurrentIndex(-1); // nothing chosen at start
+    cb->setMaxVisibleItems(16);
+    cb->setGeometry(geo);
+    return cb;
+}
+
+QSpinBox *spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect geo) {
+    auto *s = new QSpinBox(parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(bounds.min, bounds.max);
+    s->setValue(0);
+    s->setGeometry(geo);
+    return s;
+}
+
+QWidget *page(QTabWidget *pc, const char *name, const char *caption, const QIcon &icon) {
+    auto *p = new QWidget;
+    p->setObjectName(QString::fromLatin1(name));
+    pc->addTab(p, icon, u(caption));
+    return p;
+}
+
+// A list's index set by program: an index without an item leaves nothing chosen.
+void setIndex(QComboBox *cb, int index) {
+    cb->setCurrentIndex(index >= 0 && index < cb->count() ? index : -1);
+}
+
+void applyVisibility(QSpinBox *lower, bool lowerShown, QSpinBox *upper, bool upperShown) {
+    lower->setVisible(lowerShown);
+    upper->setVisible(upperShown);
+}
+
+void applyRule(const kv::BoundVisibility &v, QSpinBox *lower, QSpinBox *upper) {
+    if (v.known)
+        applyVisibility(lower, v.lower, upper, v.upper);
+}
+
+// A character an edit that feeds the document refuses: the field separator, and what code page 949
+// cannot hold (U+FFFD stands for stored bytes that did not decode; it is not refused).
+bool refused(char32_t c) {
+    if (c == U':')
+        return true;
+    if (c == 0xFFFD)
+        return false;
+    return !kv::tryToCp949(QString::fromUcs4(&c, 1)).has_value();
+}
+
+bool hasRefused(const QString &t) {
+    for (char32_t c : t.toUcs4())
+        if (refused(c))
+            return true;
+    return false;
+}
+
+QString withoutRefused(const QString &t) {
+    QString out;
+    for (char32_t c : t.toUcs4())
+        if (!refused(c))
+            out += QString::fromUcs4(&c, 1);
+    return out;
+}
+
+} // namespace
 
 StatementEditor::StatementEditor(VelmoraWindow &w, QWidget *Panel2, QGroupBox *GroupBox1,
                                  QGroupBox *GroupBox2)
     : QObject(Panel2), w_(w) {
-    (void)GroupBox1;
-    (void)GroupBox2;
+    setObjectName(QStringLiteral("StatementEditor"));
+    buildStatementBox(Panel2);
+    buildConditionPages(GroupBox1);
+    buildExecutionPages(GroupBox2);
+    setUpList();
+    connectHandlers();
 }
 
-void StatementEditor::RefreshActionView() {}
+void StatementEditor::buildStatementBox(QWidget *Panel2) {
+    Label3 = label(Panel2, "Label3", "문 이름 :", QRect(8, 10, 62, 16));
+    StNameEdit = new QLineEdit(QStringLiteral("StNameEdit"), Panel2);
+    StNameEdit->setObjectName(QStringLiteral("StNameEdit"));
+    StNameEdit->setGeometry(72, 7, 140, 22);
+    Label5 = label(Panel2, "Label5", "설명 :", QRect(8, 38, 62, 16));
+    StDescEdit = new QLineEdit(QStringLiteral("StDescEdit"), Panel2);
+    StDescEdit->setObjectName(QStringLiteral("StDescEdit"));
+    StDescEdit->setGeometry(72, 35, 330, 22);
 
-void StatementEditor::PlatformRead(uint8_t) {}
+    auto button = [Panel2](const char *name, const char *caption, int left) {
+        auto *b = new QToolButton(Panel2);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setText(u(caption));
+        b->setGeometry(left, 5, 58, 26);
+        b->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
+        b->setEnabled(false);
+        return b;
+    };
+    AddStSbtn = button("AddStSbtn", "추가", 220);
+    DelStSbtn = button("DelStSbtn", "삭제", 282);
+    UpdateStSbtn = button("UpdateStSbtn", "수정", 344);
+}
 
-void StatementEditor::CondKindRead(uint8_t) {}
+void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
+    GroupBox1->setTitle(u("조건부  [ If ]"));
+    auto *lay = new QVBoxLayout(GroupBox1);
+    lay->setContentsMargins(4, 4, 4, 4);
+    PageControl1 = new QTabWidget(GroupBox1);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setIconSize(QSize(24, 24));
+    PageControl1->setUsesScrollButtons(true);
+    lay->addWidget(PageControl1);
 
-void StatementEditor::ExecKindRead(uint8_t) {}
+    NoConditionTs = page(PageControl1, "NoConditionTs", "없음", stmtConditionIcon(0));
+    DistanceTs = page(PageControl1, "DistanceTs", "거리", stmtConditionIcon(1));
+    SoundInTs = page(PageControl1, "SoundInTs", "소리 입력", stmtConditionIcon(2));
+    TouchIrTs = page(PageControl1, "TouchIrTs", "접촉, 근접", stmtConditionIcon(3));
+    RemoconTs = page(PageControl1, "RemoconTs", "리모컨", stmtConditionIcon(4));
+    AccelTs = page(PageControl1, "AccelTs", "가속도", stmtConditionIcon(5));
+
+    SText30 = label(NoConditionTs, "SText30", "조건 없음", QRect(8, 8, 200, 18));
+
+    SText32 = label(DistanceTs, "SText32", "거리 입력  [cm]", QRect(8, 8, 200, 18));
+    C1P2_Edit = spin(DistanceTs, "C1P2_Edit", kv::DistanceBounds, QRect(8, 32, 60, 24));
+    C1P1_Cb = list(DistanceTs, "C1P1_Cb", kv::DistanceCompareItems(), QRect(76, 32, 150, 24));
+    C1P3_Edit = spin(DistanceTs, "C1P3_Edit", kv::DistanceBounds, QRect(234, 32, 60, 24));
+
+    SText34 = label(SoundInTs, "SText34", "소리 입력", QRect(8, 8, 200, 18));
+    C2P2_Edit = spin(SoundInTs, "C2P2_Edit", kv::SoundBounds, QRect(8, 32, 60, 24));
+    C2P1_Cb = list(SoundInTs, "C2P1_Cb", kv::SoundCompareItems(), QRect(76, 32, 150, 24));
+    C2P3_Edit = spin(SoundInTs, "C2P3_Edit", kv::SoundBounds, QRect(234, 32, 60, 24));
+
+    SText36 = label(TouchIrTs, "SText36", "접촉, 근접 센서 입력", QRect(8, 8, 250, 18));
+    C3P1_Cb = list(TouchIrTs, "C3P1_Cb", kv::TouchInputItems(), QRect(8, 32, 160, 24));
+    C3P2_Cb = list(TouchIrTs, "C3P2_Cb", kv::OnOffItems(), QRect(176, 32, 80, 24));
+
+    SText38 = label(RemoconTs, "SText38", "리모컨 입력", QRect(8, 8, 200, 18));
+    C4P1_Cb = list(RemoconTs, "C4P1_Cb", kv::RemoteKeyItems(), QRect(8, 32, 160, 24));
+    C4P2_Cb = list(RemoconTs, "C4P2_Cb", kv::OnOffItems(), QRect(176, 32, 80, 24));
+
+    auto axis = [this](const char *text, const char *textName, char name, const char *lower, const char *cb,
+                       const char *upper, int top, QSpinBox *&lo, QComboBox *&l, QSpinBox *&up) {
+        label(AccelTs, textName, text, QRect(8, top + 4, 84, 18));
+        lo = spin(AccelTs, lower, kv::AccelBounds, QRect(96, top, 52, 24));
+        l = list(AccelTs, cb, kv::AxisItems(name), QRect(154, top, 100, 24));
+        up = spin(AccelTs, upper, kv::AccelBounds, QRect(260, top, 52, 24));
+    };
+    axis(" X축 가속도", "SText40", 'X', "C5P2_Edit", "C5P1_Cb", "C5P3_Edit", 6, C5P2_Edit, C5P1_Cb,
+         C5P3_Edit);
+    axis(" Y축 가속도", "SText41", 'Y', "C5P5_Edit", "C5P4_Cb", "C5P6_Edit", 34, C5P5_Edit, C5P4_Cb,
+         C5P6_Edit);
+    axis(" Z축 가속도", "SText42", 'Z', "C5P8_Edit", "C5P7_Cb", "C5P9_Edit", 62, C5P8_Edit, C5P7_Cb,
+         C5P9_Edit);
+    SText40 = AccelTs->findChild<QLabel *>(QStringLiteral("SText40"));
+    SText41 = AccelTs->findChild<QLabel *>(QStringLiteral("SText41"));
+    SText42 = AccelTs->findChild<QLabel *>(QStringLiteral("SText42"));
+    PageControl1->setCurrentIndex(0);
+}
+
+void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
+    GroupBox2->setTitle(u("실행부  [ Then ]"));
+    auto *lay = new QVBoxLayout(GroupBox2);
+    lay->setContentsMargins(4, 4, 4, 4);
+    PageControl2 = new QTabWidget(GroupBox2);
+    PageControl2->setObjectName(QStringLiteral("PageControl2"));
+    PageControl2->setIconSize(QSize(24, 24));
+    PageControl2->setUsesScrollButtons(true);
+    lay->addWidget(PageControl2);
+
+    NoExcutionTs = page(PageControl2, "NoExcutionTs", "없음", stmtExecutionIcon(0));
+    MotionPlayTs = page(PageControl2, "MotionPlayTs", "모션 실행", stmtExecutionIcon(1));
+    SoundOutTs = page(PageControl2, "SoundOutTs", "소리 출력", stmtExecutionIcon(2));
+    DelayTimeTs = page(PageControl2, "DelayTimeTs", "대기 시간", stmtExecutionIcon(3));
+    JumpIndexTs = page(PageControl2, "JumpIndexTs", "인덱스", stmtExecutionIcon(4));
+
+    SText44 = label(NoExcutionTs, "SText44", "실행 없음", QRect(8, 8, 200, 18));
+    SText46 = label(MotionPlayTs, "SText46", "모션 실행", QRect(8, 8, 200, 18));
+    E1P1_Cb = list(MotionPlayTs, "E1P1_Cb", kv::MotionItems(), QRect(8, 32, 260, 24));
+    SText48 = label(SoundOutTs, "SText48", "소리 출력", QRect(8, 8, 200, 18));
+    E2P1_Cb = list(SoundOutTs, "E2P1_Cb", kv::SoundItems(), QRect(8, 32, 160, 24));
+    SText50 = label(DelayTimeTs, "SText50", "대기 시간  [msec]", QRect(8, 8, 200, 18));
+    E3P1_Edit = spin(DelayTimeTs, "E3P1_Edit", kv::DelayBounds, QRect(8, 32, 100, 24));
+    SText52 = label(JumpIndexTs, "SText52", "인덱스 이동", QRect(8, 8, 200, 18));
+    E4P1_Edit = spin(JumpIndexTs, "E4P1_Edit", kv::JumpBounds, QRect(8, 32, 100, 24));
+    PageControl2->setCurrentIndex(0);
+}
+
+void StatementEditor::setUpList() {
+    QTreeWidget *lv = w_.ListView1;
+    if (!lv)
+        return;
+    lv->setRootIsDecorated(false);
+    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    lv->setColumnCount(5);
+    lv->setHeaderLabels({u("인덱스"), u("문 이름"), u("조건부"), u("실행부"), u("설명")});
+    const int widths[] = {51, 65, 140, 200, 200};
+    for (int i = 0; i < 5; ++i)
+        lv->setColumnWidth(i, widths[i]);
+    lv->installEventFilter(this);
+    lv->viewport()->installEventFilter(this);
+
+    PopupMenu1 = new QMenu(lv);
+    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
+    auto item = [](QMenu *menu, const char *name, const char *caption) {
+        QAction *a = menu->addAction(QString::fromLatin1(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        return a;
+    };
+    Popup1_Insert = item(PopupMenu1, "Popup1_Insert", "&Insert");
+    Popup1_Copy = item(PopupMenu1, "Popup1_Copy", "&Copy");
+    Popup1_Paste = PopupMenu1->addMenu(QStringLiteral("&Paste"));
+    Popup1_Paste->setObjectName(QStringLiteral("Popup1_Paste"));
+    Popup1_Paste_Insert = item(Popup1_Paste, "Popup1_Paste_Insert", "Insert");
+    Popup1_Paste_Overwrite = item(Popup1_Paste, "Popup1_Paste_Overwrite", "Overwrite");
+    Popup1_Delete = item(PopupMenu1, "Popup1_Delete", "Delete");
+    lv->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(lv, &QWidget::customContextMenuRequested, this,
+            [this, lv](const QPoint &pos) { PopupMenu1->popup(lv->viewport()->mapToGlobal(pos)); });
+}
+
+void StatementEditor::connectHandlers() {
+    kv::Dialogs &d = w_.dialogs;
+    auto click = [this, &d](QToolButton *b, void (StatementEditor::*h)()) {
+        connect(b, &QToolButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+    };
+    click(AddStSbtn, &StatementEditor::AddStSbtnClick);
+    click(DelStSbtn, &StatementEditor::DelStSbtnClick);
+    click(UpdateStSbtn, &StatementEditor::UpdateStSbtnClick);
+
+    auto action = [this, &d](QAction *a, void (StatementEditor::*h)()) {
+        if (a)
+            connect(a, &QAction::triggered, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+    };
+    action(Popup1_Insert, &StatementEditor::Popup1_InsertClick);
+    action(Popup1_Copy, &StatementEditor::Popup1_CopyClick);
+    action(Popup1_Paste_Insert, &StatementEditor::Popup1_Paste_InsertClick);
+    action(Popup1_Paste_Overwrite, &StatementEditor::Popup1_Paste_OverwriteClick);
+    action(Popup1_Delete, &StatementEditor::Popup1_DeleteClick);
+
+    connect(StNameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StNameEditChange(); }));
+    connect(StDescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StDescEditChange(); }));
+    connect(PageControl1, &QTabWidget::currentChanged, this,
+            guardedSlot(d, [this] { PageControl1Change(); }));
+    connect(PageControl2, &QTabWidget::currentChanged, this,
+            guardedSlot(d, [this] { PageControl2Change(); }));
+
+    // The user chose an item: show the bound edits it needs (an index set by program does not come here).
+    auto chosen = [this, &d](QComboBox *cb, QSpinBox *lower, QSpinBox *upper, bool axisRule) {
+        connect(cb, &QComboBox::activated, this, guardedSlot(d, [cb, lower, upper, axisRule] {
+                    if (axisRule)
+                        StatementEditor::axisRule(cb->currentIndex(), lower, upper);
+                    else
+                        comparisonRule(cb->currentIndex(), lower, upper);
+                }));
+    };
+    chosen(C1P1_Cb, C1P2_Edit, C1P3_Edit, false);
+    chosen(C2P1_Cb, C2P2_Edit, C2P3_Edit, false);
+    chosen(C5P1_Cb, C5P2_Edit, C5P3_Edit, true);
+    chosen(C5P4_Cb, C5P5_Edit, C5P6_Edit, true);
+    chosen(C5P7_Cb, C5P8_Edit, C5P9_Edit, true);
+
+    // Every change of a bound, typed or set, keeps the pair in order.
+    auto bound = [this, &d](QSpinBox *changed, QComboBox *cb, QSpinBox *lower, QSpinBox *upper,
+                            bool isLower) {
+        connect(changed, &QSpinBox::valueChanged, this, guardedSlot(d, [cb, lower, upper, isLower] {
+                    if (isLower)
+                        lowerChanged(cb, lower, upper);
+                    else
+                        upperChanged(cb, lower, upper);
+                }));
+    };
+    bound(C1P2_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, true);
+    // The wait time and the jump index share the distance lower bound's handler.
+    bound(E3P1_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, true);
+    bound(E4P1_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, true);
+    bound(C1P3_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, false);
+    bound(C2P2_Edit, C2P1_Cb, C2P2_Edit, C2P3_Edit, true);
+    bound(C2P3_Edit, C2P1_Cb, C2P2_Edit, C2P3_Edit, false);
+    bound(C5P2_Edit, C5P1_Cb, C5P2_Edit, C5P3_Edit, true);
+    bound(C5P3_Edit, C5P1_Cb, C5P2_Edit, C5P3_Edit, false);
+    bound(C5P5_Edit, C5P4_Cb, C5P5_Edit, C5P6_Edit, true);
+    bound(C5P6_Edit, C5P4_Cb, C5P5_Edit, C5P6_Edit, false);
+    bound(C5P8_Edit, C5P7_Cb, C5P8_Edit, C5P9_Edit, true);
+    bound(C5P9_Edit, C5P7_Cb, C5P8_Edit, C5P9_Edit, false);
+}
+
+void StatementEditor::comparisonRule(int index, QSpinBox *lower, QSpinBox *upper) {
+    applyRule(kv::ComparisonBoundVisibility(index), lower, upper);
+}
+
+void StatementEditor::axisRule(int index, QSpinBox *lower, QSpinBox *upper) {
+    applyRule(kv::AxisBoundVisibility(index), lower, upper);
+}
+
+void StatementEditor::lowerChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper) {
+    if (list->currentIndex() == 3 && upper->value() < lower->value())
+        upper->setValue(lower->value());
+}
+
+void StatementEditor::upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper) {
+    if (list->currentIndex() == 3 && upper->value() < lower->value())
+        lower->setValue(upper->value());
+}
+
+// ---- statement box ----
+
+void StatementEditor::StNameEditChange() {
+    refuseCharacters(StNameEdit);
+}
+
+void StatementEditor::StDescEditChange() {
+    refuseCharacters(StDescEdit);
+}
+
+// One message and one deleted character (the one before the caret, as a Backspace would) per round,
+// until the text is clean. Looping here rather than through the change signal keeps the stack flat.
+void StatementEditor::refuseCharacters(QLineEdit *edit) {
+    if (refusing_)
+        return;
+    refusing_ = true;
+    struct Reset {
+        bool &flag;
+        ~Reset() { flag = false; }
+    } reset{refusing_};
+    while (hasRefused(edit->text())) {
+        const bool colon = edit->text().contains(QLatin1Char(':'));
+        w_.dialogs.showMessage(colon ? w_.texts.q("T58")
+                                     : QStringLiteral("This character cannot be stored in an action file."));
+        if (edit->cursorPosition() == 0 && !edit->hasSelectedText()) {
+            // Nothing before the caret is left to delete: drop the refused characters themselves, so
+            // the document never receives one.
+            edit->setText(withoutRefused(edit->text()));
+            break;
+        }
+        edit->backspace();
+    }
+}
+
+QTreeWidgetItem *StatementEditor::selectedRow() const {
+    QTreeWidget *lv = w_.ListView1;
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        if (lv->topLevelItem(i)->isSelected())
+            return lv->topLevelItem(i);
+    return nullptr;
+}
+
+std::vector<bool> StatementEditor::rowSelection() const {
+    QTreeWidget *lv = w_.ListView1;
+    std::vector<bool> sel(static_cast<size_t>(lv->topLevelItemCount()));
+    for (int i = 0; i < lv->topLevelItemCount(); ++i)
+        sel[static_cast<size_t>(i)] = lv->topLevelItem(i)->isSelected();
+    return sel;
+}
+
+void StatementEditor::AddStSbtnClick() {
+    kv::sActionInfo &doc = *w_.ActionInfo;
+    if (doc.StatementCount >= doc.Capacity()) {
+        tellFull();
+        return;
+    }
+    doc.Modified = true;
+    const uint32_t n = doc.StatementCount;
+    kv::sStatement &st = doc.Statements[n];
+    st.Number = n;
+    st.Name = kv::toCp949(StNameEdit->text());
+    EncodeStatementParams(n);
+    st.Description = kv::toCp949(StDescEdit->text());
+    w_.CurSt = n;
+    doc.StatementCount = n + 1;
+    UpdateStSbtn->setEnabled(true);
+    ListDirty = true;
+    RefreshActionView();
+    StNameEdit->setText(QString::asprintf("ST%03u", doc.StatementCount));
+    StDescEdit->setText(QString());
+}
+
+void StatementEditor::UpdateStSbtnClick() {
+    if (!w_.ListView1->topLevelItem(static_cast<int>(w_.CurSt)))
+        return;
+    kv::sActionInfo &doc = *w_.ActionInfo;
+    doc.Modified = true;
+    kv::sStatement &st = doc.Statements.at(w_.CurSt);
+    st.Name = kv::toCp949(StNameEdit->text());
+    st.Description = kv::toCp949(StDescEdit->text());
+    EncodeStatementParams(w_.CurSt);
+    ListDirty = true;
+    RefreshActionView();
+}
+
+void StatementEditor::ListView1Click() {
+    QTreeWidgetItem *row = selectedRow();
+    if (!row || w_.ActionInfo->StatementCount == 0)
+        return;
+    CurItem = row;
+    w_.CurSt = static_cast<uint32_t>(w_.ListView1->indexOfTopLevelItem(row));
+    RefreshActionView();
+}
+
+bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
+    QTreeWidget *lv = w_.ListView1;
+    if (lv && watched == lv->viewport() && event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // The press has already set the selection.
+        kv::guarded(w_.dialogs, [this] { ListView1Click(); })();
+    } else if (lv && watched == lv && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const int key = ke->key() == Qt::Key_C        ? 67
+                        : ke->key() == Qt::Key_V      ? 86
+                        : ke->key() == Qt::Key_Delete ? 46
+                                                      : 0;
+        const bool ctrl = ke->modifiers() & Qt::ControlModifier;
+        if (key == 46 || (ctrl && key != 0)) {
+            kv::guarded(w_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- parameter block ----
+
+namespace {
+
+kv::StatementControls readControls(const StatementEditor &e) {
+    kv::StatementControls c;
+    c.PageControl1 = e.PageControl1->currentIndex();
+    c.C1P1_Cb = e.C1P1_Cb->currentIndex();
+    c.C1P2_Edit = e.C1P2_Edit->value();
+    c.C1P3_Edit = e.C1P3_Edit->value();
+    c.C2P1_Cb = e.C2P1_Cb->currentIndex();
+    c.C2P2_Edit = e.C2P2_Edit->value();
+    c.C2P3_Edit = e.C2P3_Edit->value();
+    c.C3P1_Cb = e.C3P1_Cb->currentIndex();
+    c.C3P2_Cb = e.C3P2_Cb->currentIndex();
+    c.C4P1_Cb = e.C4P1_Cb->currentIndex();
+    c.C4P2_Cb = e.C4P2_Cb->currentIndex();
+    c.C5P1_Cb = e.C5P1_Cb->currentIndex();
+    c.C5P2_Edit = e.C5P2_Edit->value();
+    c.C5P3_Edit = e.C5P3_Edit->value();
+    c.C5P4_Cb = e.C5P4_Cb->currentIndex();
+    c.C5P5_Edit = e.C5P5_Edit->value();
+    c.C5P6_Edit = e.C5P6_Edit->value();
+    c.C5P7_Cb = e.C5P7_Cb->currentIndex();
+    c.C5P8_Edit = e.C5P8_Edit->value();
+    c.C5P9_Edit = e.C5P9_Edit->value();
+    c.PageControl2 = e.PageControl2->currentIndex();
+    c.E1P1_Cb = e.E1P1_Cb->currentIndex();
+    c.E2P1_Cb = e.E2P1_Cb->currentIndex();
+    c.E3P1_Edit = e.E3P1_Edit->value();
+    c.E4P1_Edit = e.E4P1_Edit->value();
+    c.C1P2_Visible = !e.C1P2_Edit->isHidden();
+    c.C1P3_Visible = !e.C1P3_Edit->isHidden();
+    c.C2P2_Visible = !e.C2P2_Edit->isHidden();
+    c.C2P3_Visible = !e.C2P3_Edit->isHidden();
+    c.C5P2_Visible = !e.C5P2_Edit->isHidden();
+    c.C5P3_Visible = !e.C5P3_Edit->isHidden();
+    c.C5P5_Visible = !e.C5P5_Edit->isHidden();
+    c.C5P6_Visible = !e.C5P6_Edit->isHidden();
+    c.C5P8_Visible = !e.C5P8_Edit->isHidden();
+    c.C5P9_Visible = !e.C5P9_Edit->isHidden();
+    return c;
+}
+
+// A list, then its lower edit, then its upper edit: the bound handlers see them in the load's order.
+void applyGroup(QComboBox *cb, int index, QSpinBox *lower, int lo, QSpinBox *upper, int up) {
+    setIndex(cb, index);
+    lower->setValue(lo);
+    upper->setValue(up);
+}
+
+} // namespace
+
+void StatementEditor::EncodeStatementParams(uint32_t n) {
+    kv::EncodeStatementParams(*w_.ActionInfo, n, readControls(*this));
+}
+
+void StatementEditor::LoadStatementParams(uint32_t n) {
+    const kv::sStatement &st = w_.ActionInfo->Statements.at(n);
+    kv::StatementControls c = readControls(*this);
+    kv::LoadConditionParams(st, c); // throws for a kind without a page, before anything is set
+    PageControl1->setCurrentIndex(c.PageControl1);
+    switch (st.CondKind) {
+    case 1:
+        applyGroup(C1P1_Cb, c.C1P1_Cb, C1P2_Edit, c.C1P2_Edit, C1P3_Edit, c.C1P3_Edit);
+        comparisonRule(C1P1_Cb->currentIndex(), C1P2_Edit, C1P3_Edit);
+        break;
+    case 2:
+        applyGroup(C2P1_Cb, c.C2P1_Cb, C2P2_Edit, c.C2P2_Edit, C2P3_Edit, c.C2P3_Edit);
+        comparisonRule(C2P1_Cb->currentIndex(), C2P2_Edit, C2P3_Edit);
+        break;
+    case 3:
+        setIndex(C3P1_Cb, c.C3P1_Cb);
+        setIndex(C3P2_Cb, c.C3P2_Cb);
+        break;
+    case 4:
+        setIndex(C4P1_Cb, c.C4P1_Cb);
+        setIndex(C4P2_Cb, c.C4P2_Cb);
+        break;
+    case 5:
+        applyGroup(C5P1_Cb, c.C5P1_Cb, C5P2_Edit, c.C5P2_Edit, C5P3_Edit, c.C5P3_Edit);
+        applyGroup(C5P4_Cb, c.C5P4_Cb, C5P5_Edit, c.C5P5_Edit, C5P6_Edit, c.C5P6_Edit);
+        applyGroup(C5P7_Cb, c.C5P7_Cb, C5P8_Edit, c.C5P8_Edit, C5P9_Edit, c.C5P9_Edit);
+        axisRule(C5P1_Cb->currentIndex(), C5P2_Edit, C5P3_Edit);
+        axisRule(C5P4_Cb->currentIndex(), C5P5_Edit, C5P6_Edit);
+        axisRule(C5P7_Cb->currentIndex(), C5P8_Edit, C5P9_Edit);
+        break;
+    default:
+        break;
+    }
+
+    kv::LoadExecutionParams(st, c);
+    PageControl2->setCurrentIndex(c.PageControl2);
+    switch (st.ExecKind) {
+    case 1:
+        setIndex(E1P1_Cb, c.E1P1_Cb);
+        break;
+    case 2:
+        setIndex(E2P1_Cb, c.E2P1_Cb);
+        break;
+    case 3:
+        E3P1_Edit->setValue(c.E3P1_Edit);
+        break;
+    case 4:
+        E4P1_Edit->setValue(c.E4P1_Edit);
+        break;
+    default:
+        break;
+    }
+}
+
+void StatementEditor::RebuildStatementList() {
+    ListDirty = false;
+    QTreeWidget *lv = w_.ListView1;
+    lv->clear();
+    CurItem = nullptr;
+    kv::sActionInfo &doc = *w_.ActionInfo;
+    const kv::StatementWords words{w_.texts.StatementText, w_.texts.get("ST2"), w_.texts.get("ST5")};
+    const uint32_t count = std::min<uint32_t>(doc.StatementCount, static_cast<uint32_t>(doc.Capacity()));
+    QList<QTreeWidgetItem *> rows;
+    rows.reserve(static_cast<qsizetype>(count));
+    for (uint32_t i = 0; i < count; ++i) {
+        kv::sStatement &st = doc.Statements[i];
+        st.ListMark = 0;
+        QStringList cells;
+        for (const std::string &cell : kv::StatementRowTexts(i, st, words))
+            cells << kv::fromCp949(cell);
+        rows << new QTreeWidgetItem(cells);
+    }
+    lv->addTopLevelItems(rows);
+    if (!rows.isEmpty())
+        CurItem = rows.back();
+    w_.CurSt = 0;
+}
+
+// ---- view refresh ----
+
+void StatementEditor::RefreshActionView() {
+    kv::sActionInfo &doc = *w_.ActionInfo;
+    if (doc.Modified) {
+        if (w_.SaveSbtn)
+            w_.SaveSbtn->setEnabled(true);
+        if (w_.SaveasSbtn)
+            w_.SaveasSbtn->setEnabled(true);
+    }
+    if (w_.PFLabel) {
+        const int index = kv::PlatformIndex(doc.Platform);
+        w_.PFLabel->setText(w_.gPfCb && index < w_.gPfCb->count() ? w_.gPfCb->itemText(index) : QString());
+    }
+    if (w_.ActionNameEdit)
+        w_.ActionNameEdit->setText(QLatin1Char(' ') + kv::fromCp949(doc.ActionName));
+    w_.setWindowTitle(QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
+
+    if (doc.StatementCount == 0) {
+        w_.ListView1->clear();
+        CurItem = nullptr;
+        if (w_.TotalStLabel)
+            w_.TotalStLabel->setText(QStringLiteral("0"));
+        w_.CurSt = 0;
+        StNameEdit->setText(QStringLiteral("ST000"));
+        StDescEdit->setText(QString());
+        PageControl1->setCurrentIndex(0);
+        PageControl2->setCurrentIndex(0);
+        return;
+    }
+    if (w_.TotalStLabel)
+        w_.TotalStLabel->setText(QString::number(doc.StatementCount));
+    const kv::sStatement &st = doc.Statements.at(w_.CurSt);
+    StNameEdit->setText(kv::fromCp949(kv::ShownStatementText(st.Name)));
+    StDescEdit->setText(kv::fromCp949(kv::ShownStatementText(st.Description)));
+    LoadStatementParams(w_.CurSt);
+    if (ListDirty)
+        RebuildStatementList();
+}
+
+// ---- feature tabs ----
+
+QTabWidget *StatementEditor::featureTabs(int feature, int *index) const {
+    if (feature >= kv::FeatureDistance && feature <= kv::FeatureAccel) {
+        *index = feature - kv::FeatureDistance + 1;
+        return PageControl1;
+    }
+    *index = feature == kv::FeatureMotionPlay ? 1 : 2;
+    return PageControl2;
+}
+
+void StatementEditor::setFeatureVisible(int feature, bool visible) {
+    if (feature < 0 || feature >= kv::FeatureCount)
+        return;
+    int index = 0;
+    QTabWidget *pc = featureTabs(feature, &index);
+    pc->setTabVisible(index, visible);
+}
+
+void StatementEditor::SetTabsFromFlags(const kv::FeatureFlags &flags) {
+    for (int f = 0; f < kv::FeatureCount; ++f)
+        setFeatureVisible(f, flags[static_cast<size_t>(f)] != 0);
+}
+
+void StatementEditor::SetTabsFromPlatform(uint8_t code) {
+    SetTabsFromFlags(kv::FeatureFlagsForPlatform(code));
+}
+
+kv::FeatureFlags StatementEditor::TabFlags() const {
+    kv::FeatureFlags flags{};
+    for (int f = 0; f < kv::FeatureCount; ++f) {
+        int index = 0;
+        QTabWidget *pc = featureTabs(f, &index);
+        flags[static_cast<size_t>(f)] = pc->isTabVisible(index) ? 1 : 0;
+    }
+    return flags;
+}
+
+void StatementEditor::PlatformRead(uint8_t platform) {
+    SetTabsFromPlatform(platform);
+}
+
+void StatementEditor::CondKindRead(uint8_t kind) {
+    setFeatureVisible(kv::FeatureOfCondKind(kind), true);
+}
+
+void StatementEditor::ExecKindRead(uint8_t kind) {
+    setFeatureVisible(kv::FeatureOfExecKind(kind), true);
+}
+
+// ---- list commands ----
+
+bool StatementEditor::takeSelection() {
+    QTreeWidgetItem *row = selectedRow();
+    if (!row)
+        return false;
+    CurItem = row;
+    w_.CurSt = static_cast<uint32_t>(w_.ListView1->indexOfTopLevelItem(row));
+    return true;
+}
+
+void StatementEditor::endWithRebuild() {
+    ListDirty = true;
+    RefreshActionView();
+}
+
+void StatementEditor::showCopyFailures(const std::vector<uint32_t> &rows) {
+    for (size_t i = 0; i < rows.size(); ++i)
+        w_.dialogs.showMessage(w_.texts.q("T66"));
+}
+
+void StatementEditor::tellFull() {
+    w_.dialogs.showMessage(
+        QStringLiteral("An action holds at most %1 statements.").arg(w_.ActionInfo->Capacity()));
+}
+
+void StatementEditor::Popup1_InsertClick() {
+    if (!takeSelection())
+        return;
+    if (kv::InsertEmptyStatement(*w_.ActionInfo, w_.CurSt) == kv::ListOpResult::Full) {
+        tellFull();
+        return;
+    }
+    endWithRebuild();
+}
+
+void StatementEditor::Popup1_CopyClick() {
+    if (!takeSelection() || w_.ActionInfo->StatementCount == 0)
+        return;
+    showCopyFailures(kv::CopyStatements(kv::ProgramCopyBuffer(), *w_.ActionInfo, rowSelection()));
+}
+
+void StatementEditor::Popup1_Paste_InsertClick() {
+    if (!takeSelection())
+        return;
+    switch (kv::PasteInsert(kv::ProgramCopyBuffer(), *w_.ActionInfo, w_.CurSt)) {
+    case kv::ListOpResult::Full:
+        tellFull();
+        return;
+    case kv::ListOpResult::NothingDone:
+        return;
+    case kv::ListOpResult::Done:
+        endWithRebuild();
+        return;
+    }
+}
+
+void StatementEditor::Popup1_Paste_OverwriteClick() {
+    if (!takeSelection())
+        return;
+    if (kv::PasteOverwrite(kv::ProgramCopyBuffer(), *w_.ActionInfo, w_.CurSt) == kv::ListOpResult::Full) {
+        tellFull();
+        return;
+    }
+    endWithRebuild();
+}
+
+void StatementEditor::DelStSbtnClick() {
+    showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), *w_.ActionInfo, rowSelection()));
+    endWithRebuild();
+}
+
+void StatementEditor::ListView1KeyDown(int key, bool ctrl) {
+    if (ctrl && key == 67)
+        Popup1_CopyClick();
+    else if (ctrl && key == 86)
+        Popup1_Paste_InsertClick();
+    if (key == 46)
+        DelStSbtnClick();
+}

@@ -2,19 +2,31 @@
 // The statement editor: statement box (name, description, Add, Delete, Update), the condition and
 // execution pages, the statement list's rows, the view refresh and the list commands.
 #include "core/actionfile.h"
+#include "core/features.h"
 
 #include <QObject>
+#include <array>
 #include <cstdint>
+#include <vector>
 
+class QAction;
+class QComboBox;
 class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSpinBox;
 class QTabWidget;
+class QToolButton;
+class QTreeWidgetItem;
 class QWidget;
 class VelmoraWindow;
 
 class StatementEditor : public QObject, public kv::ActionReadObserver {
     Q_OBJECT
   public:
-    // Builds Panel2's contents and the page controls inside GroupBox1 and GroupBox2.
+    // Builds Panel2's contents and the page controls inside GroupBox1 and GroupBox2, and sets up
+    // the columns, keys and popup menu of the window's ListView1.
     StatementEditor(VelmoraWindow &w, QWidget *Panel2, QGroupBox *GroupBox1, QGroupBox *GroupBox2);
 
     // The view refresh after New, Open, Config and every statement change.
@@ -25,8 +37,95 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void CondKindRead(uint8_t kind) override;
     void ExecKindRead(uint8_t kind) override;
 
+    // The seven feature tabs (distance, sound in, touch, remote, accel, motion, sound out), for the
+    // header dialog's check boxes.
+    void SetTabsFromPlatform(uint8_t code);
+    void SetTabsFromFlags(const kv::FeatureFlags &flags);
+    kv::FeatureFlags TabFlags() const;
+
+    // Handlers.
+    void AddStSbtnClick();
+    void UpdateStSbtnClick();
+    void DelStSbtnClick();
+    void ListView1Click();
+    void PageControl1Change() {}
+    void PageControl2Change() {}
+    void StNameEditChange();
+    void StDescEditChange();
+    void Popup1_InsertClick();
+    void Popup1_CopyClick();
+    void Popup1_Paste_InsertClick();
+    void Popup1_Paste_OverwriteClick();
+    void Popup1_DeleteClick() { DelStSbtnClick(); }
+    // Key codes as the list reports them: 67 C, 86 V, 46 Delete.
+    void ListView1KeyDown(int key, bool ctrl);
+
+    // The ten parameter bytes of statement n from the active pages, and back.
+    void EncodeStatementParams(uint32_t n);
+    void LoadStatementParams(uint32_t n);
+    void RebuildStatementList();
+
+    // Statement box.
+    QLabel *Label3 = nullptr, *Label5 = nullptr;
+    QLineEdit *StNameEdit = nullptr, *StDescEdit = nullptr;
+    QToolButton *AddStSbtn = nullptr, *DelStSbtn = nullptr, *UpdateStSbtn = nullptr;
+
+    // Condition pages.
     QTabWidget *PageControl1 = nullptr, *PageControl2 = nullptr;
+    QWidget *NoConditionTs = nullptr, *DistanceTs = nullptr, *SoundInTs = nullptr, *TouchIrTs = nullptr,
+            *RemoconTs = nullptr, *AccelTs = nullptr;
+    QLabel *SText30 = nullptr, *SText32 = nullptr, *SText34 = nullptr, *SText36 = nullptr, *SText38 = nullptr,
+           *SText40 = nullptr, *SText41 = nullptr, *SText42 = nullptr;
+    QComboBox *C1P1_Cb = nullptr, *C2P1_Cb = nullptr, *C3P1_Cb = nullptr, *C3P2_Cb = nullptr,
+              *C4P1_Cb = nullptr, *C4P2_Cb = nullptr, *C5P1_Cb = nullptr, *C5P4_Cb = nullptr,
+              *C5P7_Cb = nullptr;
+    QSpinBox *C1P2_Edit = nullptr, *C1P3_Edit = nullptr, *C2P2_Edit = nullptr, *C2P3_Edit = nullptr,
+             *C5P2_Edit = nullptr, *C5P3_Edit = nullptr, *C5P5_Edit = nullptr, *C5P6_Edit = nullptr,
+             *C5P8_Edit = nullptr, *C5P9_Edit = nullptr;
+
+    // Execution pages.
+    QWidget *NoExcutionTs = nullptr, *MotionPlayTs = nullptr, *SoundOutTs = nullptr, *DelayTimeTs = nullptr,
+            *JumpIndexTs = nullptr;
+    QLabel *SText44 = nullptr, *SText46 = nullptr, *SText48 = nullptr, *SText50 = nullptr, *SText52 = nullptr;
+    QComboBox *E1P1_Cb = nullptr, *E2P1_Cb = nullptr;
+    QSpinBox *E3P1_Edit = nullptr, *E4P1_Edit = nullptr;
+
+    // The statement list's popup menu.
+    QMenu *PopupMenu1 = nullptr, *Popup1_Paste = nullptr;
+    QAction *Popup1_Insert = nullptr, *Popup1_Copy = nullptr, *Popup1_Paste_Insert = nullptr,
+            *Popup1_Paste_Overwrite = nullptr, *Popup1_Delete = nullptr;
+
+    // The current row, and the flag that makes the next refresh rebuild the list (New and Open set it).
+    QTreeWidgetItem *CurItem = nullptr;
+    bool ListDirty = false;
+
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void buildStatementBox(QWidget *Panel2);
+    void buildConditionPages(QGroupBox *GroupBox1);
+    void buildExecutionPages(QGroupBox *GroupBox2);
+    void setUpList();
+    void connectHandlers();
+    // Showing and hiding a pair of bound edits after a list's item was chosen.
+    static void comparisonRule(int index, QSpinBox *lower, QSpinBox *upper);
+    static void axisRule(int index, QSpinBox *lower, QSpinBox *upper);
+    // Keeping a pair of bounds in order after one of them changed.
+    static void lowerChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
+    static void upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
+    // Refuses ":" and characters code page 949 cannot hold, one deleted character at a time.
+    void refuseCharacters(QLineEdit *edit);
+    // Selection: the first selected row (nullptr without one) and every row's state.
+    QTreeWidgetItem *selectedRow() const;
+    std::vector<bool> rowSelection() const;
+    // Takes the selection as CurItem/CurSt; false when no row is selected.
+    bool takeSelection();
+    void endWithRebuild();
+    void showCopyFailures(const std::vector<uint32_t> &rows);
+    void tellFull();
+    QTabWidget *featureTabs(int feature, int *index) const;
+    void setFeatureVisible(int feature, bool visible);
+
     VelmoraWindow &w_;
+    bool refusing_ = false;
 };

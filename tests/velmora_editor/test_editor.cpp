@@ -1,0 +1,667 @@
+// Velmora's statement editor and list commands, driven through the real window offscreen.
+#include "velmorawindow.h"
+
+#include "core/actionfile.h"
+#include "core/codepage.h"
+#include "core/copybuffer.h"
+#include "core/statementcode.h"
+#include "ui/dialogs.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QtTest>
+#include <memory>
+
+using Bytes = QList<int>;
+Q_DECLARE_METATYPE(Bytes)
+
+namespace {
+
+QString u(const char *s) {
+    return QString::fromUtf8(s);
+}
+
+Bytes block(const kv::sStatement &st) {
+    Bytes b;
+    for (uint8_t v : st.ParamBlock())
+        b << v;
+    return b;
+}
+
+// A window with a new, empty document, as New leaves it.
+struct Rig {
+    kv::ScriptedDialogs d;
+    QTemporaryDir dir;
+    std::unique_ptr<VelmoraWindow> w;
+    StatementEditor *e = nullptr;
+
+    Rig() {
+        w = std::make_unique<VelmoraWindow>(d, dir.path());
+        e = w->editor;
+        kv::sActionInfo &doc = *w->ActionInfo;
+        doc.Platform = 1;
+        doc.ActionName = "NoActionName";
+        doc.StatementCount = 0;
+        doc.Modified = true;
+        kv::ProgramCopyBuffer().StBufferCount = 0;
+        e->AddStSbtn->setEnabled(true);
+        e->DelStSbtn->setEnabled(true);
+        e->ListDirty = true;
+        e->RefreshActionView();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    }
+    kv::sActionInfo &doc() { return *w->ActionInfo; }
+    QTreeWidget *list() { return w->ListView1; }
+    template <class T> T *find(const char *name) {
+        T *c = w->findChild<T *>(QString::fromLatin1(name));
+        if (!c)
+            qFatal("no control %s", name);
+        return c;
+    }
+    void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
+    // A user's choice of an item of a drop-down list.
+    static void choose(QComboBox *cb, int index) {
+        cb->setCurrentIndex(index);
+        emit cb->activated(index);
+    }
+    void clickRow(int row) {
+        list()->clearSelection();
+        QTreeWidgetItem *it = list()->topLevelItem(row);
+        QVERIFY(it);
+        list()->scrollToItem(it);
+        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(it).center());
+    }
+    void select(std::initializer_list<int> rows) {
+        list()->clearSelection();
+        for (int r : rows)
+            list()->topLevelItem(r)->setSelected(true);
+    }
+    // n statements named S0.. with number 10 + i, kinds 0.
+    void fill(uint32_t n) {
+        for (uint32_t i = 0; i < n; ++i) {
+            kv::sStatement st;
+            st.Number = 10 + i;
+            st.Name = "S" + std::to_string(i);
+            st.Description = "(null)";
+            doc().Statements[i] = st;
+        }
+        doc().StatementCount = n;
+        e->ListDirty = true;
+        e->RefreshActionView();
+    }
+    QStringList names() {
+        QStringList r;
+        for (uint32_t i = 0; i < doc().StatementCount; ++i)
+            r << QString::fromStdString(doc().Statements[i].Name);
+        return r;
+    }
+    QString cell(int row, int col) { return list()->topLevelItem(row)->text(col); }
+};
+
+} // namespace
+
+class TestEditor : public QObject {
+    Q_OBJECT
+  private slots:
+    void addEncodesCondition_data();
+    void addEncodesCondition();
+    void addEncodesExecution_data();
+    void addEncodesExecution();
+    void addUpdateAndClick();
+    void rowTexts();
+    void boundsStayInOrder();
+    void axisListShowsEdits();
+    void colonRefused();
+    void tabsFollowRead_data();
+    void tabsFollowRead();
+    void tabsAndCheckBoxes();
+    void deleteSeveralRows();
+    void pasteAndInsertPositions();
+    void listKeys();
+    void capacity();
+};
+
+// Condition pages: the controls set, the bytes Add stores, and the same bytes again after a click on
+// the row (loaded back into the pages) and Update.
+void TestEditor::addEncodesCondition_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QList<int>>("lists"); // indexes of the page's lists, in name order
+    QTest::addColumn<QList<int>>("spins"); // values of the page's spin edits, in name order
+    QTest::addColumn<Bytes>("cond");       // CondKind, P1..P4
+
+    QTest::newRow("none") << 0 << QList<int>{} << QList<int>{} << Bytes{0, 0, 0, 0, 0};
+    QTest::newRow("distance =") << 1 << QList<int>{0} << QList<int>{10, 30} << Bytes{1, 1, 10, 0, 0};
+    QTest::newRow("distance <=") << 1 << QList<int>{1} << QList<int>{12, 30} << Bytes{1, 2, 12, 0, 0};
+    QTest::newRow("distance upper") << 1 << QList<int>{2} << QList<int>{10, 30} << Bytes{1, 3, 0, 30, 0};
+    QTest::newRow("distance between") << 1 << QList<int>{3} << QList<int>{10, 30} << Bytes{1, 4, 10, 30, 0};
+    QTest::newRow("distance unchosen") << 1 << QList<int>{-1} << QList<int>{7, 9} << Bytes{1, 0, 7, 0, 0};
+    QTest::newRow("sound between") << 2 << QList<int>{3} << QList<int>{100, 200} << Bytes{2, 4, 100, 200, 0};
+    QTest::newRow("touch PF1 on") << 3 << QList<int>{0, 0} << QList<int>{} << Bytes{3, 1, 0, 0, 0};
+    QTest::newRow("touch sensor2 off") << 3 << QList<int>{3, 1} << QList<int>{} << Bytes{3, 4, 1, 0, 0};
+    QTest::newRow("touch on/off unchosen")
+        << 3 << QList<int>{0, -1} << QList<int>{} << Bytes{3, 1, 255, 0, 0};
+    QTest::newRow("remote star A off") << 4 << QList<int>{21, 1} << QList<int>{} << Bytes{4, 22, 1, 0, 0};
+    QTest::newRow("remote sharp 0") << 4 << QList<int>{62, 0} << QList<int>{} << Bytes{4, 63, 0, 0, 0};
+    // X between -1 and 2, Y not tested (lower 3), Z lower only from -5.
+    QTest::newRow("accel") << 5 << QList<int>{3, 0, 1} << QList<int>{-1, 2, 3, 4, -5, 6}
+                           << Bytes{5, 19, 47, 3, 11};
+    // Every axis list unchosen: mode 3 each, only the lower codes.
+    QTest::newRow("accel unchosen") << 5 << QList<int>{-1, -1, -1} << QList<int>{-7, 0, 0, 0, 7, 0}
+                                    << Bytes{5, 63, 9, 0, 7};
+}
+
+void TestEditor::addEncodesCondition() {
+    QFETCH(int, page);
+    QFETCH(QList<int>, lists);
+    QFETCH(QList<int>, spins);
+    QFETCH(Bytes, cond);
+    Rig r;
+    const std::vector<std::vector<const char *>> listNames = {{},
+                                                              {"C1P1_Cb"},
+                                                              {"C2P1_Cb"},
+                                                              {"C3P1_Cb", "C3P2_Cb"},
+                                                              {"C4P1_Cb", "C4P2_Cb"},
+                                                              {"C5P1_Cb", "C5P4_Cb", "C5P7_Cb"}};
+    const std::vector<std::vector<const char *>> spinNames = {
+        {},
+        {"C1P2_Edit", "C1P3_Edit"},
+        {"C2P2_Edit", "C2P3_Edit"},
+        {},
+        {},
+        {"C5P2_Edit", "C5P3_Edit", "C5P5_Edit", "C5P6_Edit", "C5P8_Edit", "C5P9_Edit"}};
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    for (int i = 0; i < lists.size(); ++i)
+        r.choose(r.find<QComboBox>(listNames[page][i]), lists[i]);
+    for (int i = 0; i < spins.size(); ++i)
+        r.find<QSpinBox>(spinNames[page][i])->setValue(spins[i]);
+
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().StatementCount, 1u);
+    const Bytes expected = cond + Bytes{0, 0, 0, 0, 0};
+    QCOMPARE(block(r.doc().Statements[0]), expected);
+
+    // Another page and other values, then the row's click brings the statement back into the pages.
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page == 0 ? 1 : 0);
+    for (const char *n : listNames[page])
+        r.find<QComboBox>(n)->setCurrentIndex(-1);
+    r.clickRow(0);
+    QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), page);
+    r.click("UpdateStSbtn");
+    QCOMPARE(block(r.doc().Statements[0]), expected);
+}
+
+void TestEditor::addEncodesExecution_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<int>("value");  // list index or spin value
+    QTest::addColumn<Bytes>("exec"); // ExecKind, E1, E2
+    QTest::newRow("none") << 0 << 0 << Bytes{0, 0, 0};
+    QTest::newRow("motion 1") << 1 << 0 << Bytes{1, 1, 0};
+    QTest::newRow("motion LED last") << 1 << 55 << Bytes{1, 56, 0};
+    QTest::newRow("motion unchosen") << 1 << -1 << Bytes{1, 0, 0};
+    QTest::newRow("sound 3") << 2 << 2 << Bytes{2, 3, 0};
+    QTest::newRow("wait 1000") << 3 << 1000 << Bytes{3, 3, 232};
+    QTest::newRow("wait 65535") << 3 << 65535 << Bytes{3, 255, 255};
+    QTest::newRow("jump 5") << 4 << 5 << Bytes{4, 0, 5};
+    QTest::newRow("jump 999") << 4 << 999 << Bytes{4, 3, 231};
+}
+
+void TestEditor::addEncodesExecution() {
+    QFETCH(int, page);
+    QFETCH(int, value);
+    QFETCH(Bytes, exec);
+    Rig r;
+    auto *pc = r.find<QTabWidget>("PageControl2");
+    pc->setCurrentIndex(page);
+    if (page == 1)
+        r.choose(r.find<QComboBox>("E1P1_Cb"), value);
+    else if (page == 2)
+        r.choose(r.find<QComboBox>("E2P1_Cb"), value);
+    else if (page == 3)
+        r.find<QSpinBox>("E3P1_Edit")->setValue(value);
+    else if (page == 4)
+        r.find<QSpinBox>("E4P1_Edit")->setValue(value);
+    r.click("AddStSbtn");
+    const Bytes expected = Bytes{0, 0, 0, 0, 0} + exec + Bytes{0, 0};
+    QCOMPARE(block(r.doc().Statements[0]), expected);
+
+    pc->setCurrentIndex(page == 0 ? 3 : 0);
+    r.find<QSpinBox>("E3P1_Edit")->setValue(7);
+    r.find<QComboBox>("E1P1_Cb")->setCurrentIndex(-1);
+    r.clickRow(0);
+    QCOMPARE(pc->currentIndex(), page);
+    r.click("UpdateStSbtn");
+    QCOMPARE(block(r.doc().Statements[0]), expected);
+}
+
+void TestEditor::addUpdateAndClick() {
+    Rig r;
+    QCOMPARE(r.e->StNameEdit->text(), u("ST000"));
+    QVERIFY(!r.e->UpdateStSbtn->isEnabled());
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().Statements[0].Name, std::string("ST000"));
+    QCOMPARE(r.doc().Statements[0].Number, 0u);
+    QCOMPARE(r.list()->topLevelItemCount(), 1);
+    QCOMPARE(r.cell(0, 0), u("0"));
+    QCOMPARE(r.e->StNameEdit->text(), u("ST001"));
+    QCOMPARE(r.e->StDescEdit->text(), QString());
+    QVERIFY(r.e->UpdateStSbtn->isEnabled());
+    QCOMPARE(r.find<QLabel>("TotalStLabel")->text(), u("1"));
+
+    // Second: distance; third: sound, with a description.
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    r.click("AddStSbtn");
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(2);
+    r.e->StDescEdit->setText(u("세 번째"));
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().StatementCount, 3u);
+    QCOMPARE(r.doc().Statements[2].Number, 2u);
+    QCOMPARE(r.doc().Statements[2].Description, kv::cp949FromUtf8("세 번째"));
+    QCOMPARE(r.w->CurSt, 0u);
+    QCOMPARE(r.e->CurItem, r.list()->topLevelItem(2));
+
+    // Update without a click writes the editor (third statement's page, proposed name) over statement 0.
+    const kv::sStatement third = r.doc().Statements[2];
+    r.click("UpdateStSbtn");
+    QCOMPARE(r.doc().Statements[0].Name, std::string("ST003"));
+    QCOMPARE(r.doc().Statements[0].Description, std::string());
+    QCOMPARE(r.doc().Statements[0].CondKind, 2);
+    QCOMPARE(r.doc().Statements[0].Number, 0u);
+    QCOMPARE(r.doc().Statements[2], third);
+
+    // A click loads the row; Update then writes that statement, and CurSt goes back to 0.
+    r.clickRow(1);
+    QCOMPARE(r.w->CurSt, 1u);
+    QCOMPARE(r.e->StNameEdit->text(), u("ST001"));
+    QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), 1);
+    r.e->StNameEdit->setText(u("이름"));
+    r.click("UpdateStSbtn");
+    QCOMPARE(r.doc().Statements[1].Name, kv::cp949FromUtf8("이름"));
+    QCOMPARE(r.w->CurSt, 0u);
+
+    // A click that selects nothing changes nothing.
+    r.list()->clearSelection();
+    r.w->CurSt = 2;
+    r.e->ListView1Click();
+    QCOMPARE(r.w->CurSt, 2u);
+
+    // "(null)" shows as an empty name, and Update then stores the empty text.
+    r.doc().Statements[0].Name = "(null)";
+    r.clickRow(0);
+    QCOMPARE(r.e->StNameEdit->text(), QString());
+    r.click("UpdateStSbtn");
+    QCOMPARE(r.doc().Statements[0].Name, std::string());
+
+    // Update in an empty document does nothing at all.
+    r.doc().StatementCount = 0;
+    r.doc().Modified = false;
+    r.e->RefreshActionView();
+    QCOMPARE(r.list()->topLevelItemCount(), 0);
+    QCOMPARE(r.e->StNameEdit->text(), u("ST000"));
+    QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), 0);
+    r.click("UpdateStSbtn");
+    QVERIFY(!r.doc().Modified);
+}
+
+void TestEditor::rowTexts() {
+    Rig r;
+    kv::sActionInfo &doc = r.doc();
+    auto put = [&](uint32_t i, std::array<uint8_t, 10> b, const std::string &name) {
+        doc.Statements[i] = kv::sStatement{};
+        doc.Statements[i].Number = 40 + i;
+        doc.Statements[i].Name = name;
+        doc.Statements[i].SetParamBlock(b);
+    };
+    put(0, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, "(null)");
+    put(1, {1, 4, 10, 30, 0, 3, 3, 232, 0, 0}, "(null)x");
+    put(2, {4, 22, 1, 0, 0, 1, 22, 0, 0, 0}, "r");
+    put(3, {5, 19, 47, 3, 11, 4, 0, 5, 0, 0}, "a");
+    put(4, {3, 1, 255, 0, 0, 2, 3, 0, 0, 0}, "t");
+    doc.StatementCount = 5;
+    r.e->ListDirty = true;
+    r.e->RefreshActionView();
+    QCOMPARE(r.list()->topLevelItemCount(), 5);
+    const QStringList captions = {u("0"), u("1"), u("2"), u("3"), u("4")};
+    for (int i = 0; i < 5; ++i)
+        QCOMPARE(r.cell(i, 0), captions[i]);
+    QCOMPARE(r.cell(0, 1), QString());
+    QCOMPARE(r.cell(1, 1), u("(null)x"));
+    QCOMPARE(r.cell(0, 2), u("     "));
+    QCOMPARE(r.cell(0, 3), u("아무것도 하지 않음 "));
+    QCOMPARE(r.cell(1, 2), u("만일 거리가    10과 30 사이라면 "));
+    QCOMPARE(r.cell(1, 3), u(" 1000msec 대기"));
+    QCOMPARE(r.cell(2, 2), u("만일 리모컨   의 [*]+A 버튼이 눌리지 않으면"));
+    QCOMPARE(r.cell(2, 3), u(" [*]+A 모션 실행"));
+    QCOMPARE(r.cell(3, 2), u("만약 -1 ≤ X ≤ 2    -5 ≤ Z"));
+    QCOMPARE(r.cell(3, 3), u("인덱스 5번으로 이동"));
+    QCOMPARE(r.cell(4, 2), u("만일  PF1 버튼이  "));
+    QCOMPARE(r.cell(4, 3), u("사운드[3] 출력"));
+    QCOMPARE(r.w->CurSt, 0u);
+    QCOMPARE(r.e->CurItem, r.list()->topLevelItem(4));
+    QVERIFY(r.list()->selectedItems().isEmpty());
+}
+
+void TestEditor::boundsStayInOrder() {
+    Rig r;
+    auto *cb = r.find<QComboBox>("C1P1_Cb");
+    auto *lo = r.find<QSpinBox>("C1P2_Edit");
+    auto *hi = r.find<QSpinBox>("C1P3_Edit");
+    // Under "= Distance" any pair stays as set.
+    r.choose(cb, 0);
+    lo->setValue(30);
+    hi->setValue(10);
+    QCOMPARE(lo->value(), 30);
+    QCOMPARE(hi->value(), 10);
+    // Choosing "between" keeps the pair; the next change of the wait time orders it.
+    r.choose(cb, 3);
+    QCOMPARE(hi->value(), 10);
+    r.find<QSpinBox>("E3P1_Edit")->setValue(500);
+    QCOMPARE(hi->value(), 30);
+    // Upper set below lower pulls the lower down; lower above upper pushes the upper up.
+    hi->setValue(20);
+    QCOMPARE(lo->value(), 20);
+    lo->setValue(40);
+    QCOMPARE(hi->value(), 40);
+    // The jump index shares that handler.
+    r.choose(cb, 0);
+    hi->setValue(5);
+    r.choose(cb, 3);
+    r.find<QSpinBox>("E4P1_Edit")->setValue(3);
+    QCOMPARE(hi->value(), 40);
+}
+
+void TestEditor::axisListShowsEdits() {
+    Rig r;
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(5);
+    auto *cb = r.find<QComboBox>("C5P4_Cb");
+    auto *lo = r.find<QSpinBox>("C5P5_Edit");
+    auto *hi = r.find<QSpinBox>("C5P6_Edit");
+    QVERIFY(lo->isVisible() && hi->isVisible());
+    const std::array<std::pair<bool, bool>, 4> shown = {
+        {{false, false}, {true, false}, {false, true}, {true, true}}};
+    for (int i : {0, 1, 2, 3, 0}) {
+        r.choose(cb, i);
+        QCOMPARE(lo->isVisible(), shown[i].first);
+        QCOMPARE(hi->isVisible(), shown[i].second);
+    }
+    // Distance: "Distance <=" shows the upper edit only.
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(1);
+    r.choose(r.find<QComboBox>("C1P1_Cb"), 2);
+    QVERIFY(!r.find<QSpinBox>("C1P2_Edit")->isVisible());
+    QVERIFY(r.find<QSpinBox>("C1P3_Edit")->isVisible());
+}
+
+void TestEditor::colonRefused() {
+    Rig r;
+    QLineEdit *name = r.e->StNameEdit;
+    const QString t58 = u("':' 문자는 사용할 수 없습니다");
+    name->setFocus();
+    name->setText(u("ab"));
+    QTest::keyClicks(name, u(":"));
+    QCOMPARE(r.d.messages, QStringList{t58});
+    QCOMPARE(name->text(), u("ab"));
+
+    // Pasting a, ":" and b at the end: two messages, the b and the ":" go.
+    r.d.messages.clear();
+    name->end(false);
+    name->insert(u("a:b"));
+    QCOMPARE(r.d.messages, (QStringList{t58, t58}));
+    QCOMPARE(name->text(), u("aba"));
+
+    // The description refuses it alike, and a character code page 949 cannot hold.
+    r.d.messages.clear();
+    r.e->StDescEdit->setText(u("x"));
+    r.e->StDescEdit->insert(u(":"));
+    QCOMPARE(r.e->StDescEdit->text(), u("x"));
+    r.e->StDescEdit->insert(QString::fromUcs4(U"\U0001F600"));
+    QCOMPARE(r.e->StDescEdit->text(), u("x"));
+    QCOMPARE(r.d.messages.size(), 2);
+
+    // Nothing before the caret: the refused character itself goes.
+    r.d.messages.clear();
+    name->setText(u("q"));
+    name->home(false);
+    name->insert(u(":"));
+    name->home(false);
+    QVERIFY(!name->text().contains(u(":")));
+
+    r.click("AddStSbtn");
+    QVERIFY(r.doc().Statements[0].Name.find(':') == std::string::npos);
+}
+
+// Platform code, condition and execution kinds in the file's statements, then the seven tabs shown.
+void TestEditor::tabsFollowRead_data() {
+    QTest::addColumn<int>("platform");
+    QTest::addColumn<QList<int>>("condKinds");
+    QTest::addColumn<QList<int>>("execKinds");
+    QTest::addColumn<QList<int>>("tabs"); // distance, sound, touch, remote, accel, motion, sound out
+    QTest::newRow("platform 1") << 1 << QList<int>{1, 5} << QList<int>{1, 3}
+                                << QList<int>{1, 1, 1, 0, 1, 1, 0};
+    QTest::newRow("1 with remote") << 1 << QList<int>{4} << QList<int>{0} << QList<int>{1, 1, 1, 1, 1, 1, 0};
+    QTest::newRow("1 with sound out")
+        << 1 << QList<int>{0} << QList<int>{2} << QList<int>{1, 1, 1, 0, 1, 1, 1};
+    QTest::newRow("111") << 111 << QList<int>{0} << QList<int>{4} << QList<int>{1, 1, 1, 1, 0, 0, 1};
+    QTest::newRow("111 with motion") << 111 << QList<int>{3} << QList<int>{1}
+                                     << QList<int>{1, 1, 1, 1, 0, 1, 1};
+    QTest::newRow("no row (5)") << 5 << QList<int>{0} << QList<int>{0} << QList<int>{1, 1, 1, 1, 1, 1, 1};
+}
+
+void TestEditor::tabsFollowRead() {
+    QFETCH(int, platform);
+    QFETCH(QList<int>, condKinds);
+    QFETCH(QList<int>, execKinds);
+    QFETCH(QList<int>, tabs);
+    Rig r;
+    // Start from the opposite of what the platform shows, so every tab must be set.
+    kv::FeatureFlags start{};
+    for (int i = 0; i < 7; ++i)
+        start[i] = tabs[i] ? 0 : 1;
+    r.e->SetTabsFromFlags(start);
+
+    std::string line = "1:13:0000000000000:a:b:1:n:1:d:0:" + std::to_string(platform) + ":" +
+                       std::to_string(condKinds.size() * execKinds.size()) + ":2:";
+    for (int c : condKinds)
+        for (int x : execKinds)
+            line += "0:1:s:1:d:2:" + std::to_string(c) + ":0:0:0:0:" + std::to_string(x) + ":0:0:0:0:";
+    const QString path = r.dir.filePath("t.kva");
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(line.c_str());
+    f.close();
+    QVERIFY(kv::ReadActionFile(QFile::encodeName(path).toStdString(), r.doc(), r.e).ok());
+
+    const kv::FeatureFlags got = r.e->TabFlags();
+    for (int i = 0; i < 7; ++i)
+        QCOMPARE(int(got[i]), tabs[i]);
+    auto *pc1 = r.find<QTabWidget>("PageControl1");
+    auto *pc2 = r.find<QTabWidget>("PageControl2");
+    QCOMPARE(pc1->isTabVisible(4), bool(tabs[3]));
+    QCOMPARE(pc2->isTabVisible(2), bool(tabs[6]));
+    // The tabs without a flag never hide.
+    QVERIFY(pc1->isTabVisible(0) && pc2->isTabVisible(0) && pc2->isTabVisible(3) && pc2->isTabVisible(4));
+}
+
+void TestEditor::tabsAndCheckBoxes() {
+    Rig r;
+    auto *pc1 = r.find<QTabWidget>("PageControl1");
+    auto *pc2 = r.find<QTabWidget>("PageControl2");
+    const kv::FeatureFlags flags{1, 0, 1, 0, 0, 1, 0};
+    r.e->SetTabsFromFlags(flags);
+    QCOMPARE(r.e->TabFlags(), flags);
+    QVERIFY(!pc1->isTabVisible(5));
+    r.e->SetTabsFromPlatform(101);
+    QCOMPARE(r.e->TabFlags(), (kv::FeatureFlags{1, 1, 1, 1, 0, 1, 1}));
+
+    // A statement whose kind's tab is hidden still loads into its page, so Update keeps its kind.
+    r.e->SetTabsFromFlags(kv::FeatureFlags{1, 1, 1, 0, 1, 1, 0});
+    kv::sStatement st;
+    st.SetParamBlock({4, 3, 1, 0, 0, 2, 5, 0, 0, 0});
+    r.doc().Statements[0] = st;
+    r.doc().StatementCount = 1;
+    r.e->ListDirty = true;
+    r.e->RefreshActionView();
+    r.clickRow(0);
+    QCOMPARE(pc1->currentIndex(), 4);
+    QCOMPARE(pc2->currentIndex(), 2);
+    r.click("UpdateStSbtn");
+    QCOMPARE(block(r.doc().Statements[0]), (Bytes{4, 3, 1, 0, 0, 2, 5, 0, 0, 0}));
+
+    // A kind without a page stops the refresh with the list-index error, shown by the handler.
+    r.doc().Statements[0].CondKind = 7;
+    r.d.messages.clear();
+    r.clickRow(0);
+    QCOMPARE(r.d.messages, QStringList{u("List index out of bounds (7)")});
+}
+
+void TestEditor::deleteSeveralRows() {
+    Rig r;
+    r.fill(5);
+    kv::ProgramCopyBuffer().StBufferCount = 2;
+    r.select({1, 3});
+    r.doc().Modified = false;
+    r.click("DelStSbtn");
+    QCOMPARE(r.names(), (QStringList{"S0", "S2", "S4"}));
+    QCOMPARE(r.doc().Statements[1].Number, 12u);
+    QCOMPARE(r.doc().Statements[2].Number, 14u);
+    QVERIFY(r.doc().Modified);
+    QCOMPARE(r.list()->topLevelItemCount(), 3);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+
+    // Nothing selected: every statement stays, the buffer empties, the document is modified.
+    r.select({0});
+    r.e->Popup1_CopyClick();
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
+    r.list()->clearSelection();
+    r.doc().Modified = false;
+    r.find<QAction>("Popup1_Delete")->trigger();
+    QCOMPARE(r.names(), (QStringList{"S0", "S2", "S4"}));
+    QVERIFY(r.doc().Modified);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+
+    // A row without a statement behind it: T66 for that row, the others are handled.
+    r.doc().StatementCount = 2; // as after a read that stopped early; the list still shows 3 rows
+    r.select({0});
+    r.d.messages.clear();
+    r.e->DelStSbtnClick();
+    QCOMPARE(r.d.messages.size(), 1);
+    QCOMPARE(r.d.messages[0], u("문 선택 오류. \n 문 복사에 실패했습니다"));
+    QCOMPARE(r.names(), (QStringList{"S2"}));
+}
+
+void TestEditor::pasteAndInsertPositions() {
+    Rig r;
+    r.fill(5);
+    // Rows 0 and 2 copied, row 1 selected, paste inserting.
+    r.select({0, 2});
+    r.find<QAction>("Popup1_Copy")->trigger();
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 2u);
+    r.select({1, 4});
+    r.find<QAction>("Popup1_Paste_Insert")->trigger();
+    QCOMPARE(r.names(), (QStringList{"S0", "S0", "S2", "S1", "S2", "S3", "S4"}));
+    QCOMPARE(r.doc().Statements[2].Number, 12u);
+    QCOMPARE(r.list()->topLevelItemCount(), 7);
+    QCOMPARE(r.w->CurSt, 0u);
+    // A second paste finds the buffer empty: only marked modified.
+    r.doc().Modified = false;
+    r.select({0});
+    r.find<QAction>("Popup1_Paste_Insert")->trigger();
+    QCOMPARE(r.doc().StatementCount, 7u);
+    QVERIFY(r.doc().Modified);
+
+    // Insert with row 3 selected: an empty statement numbered 3 stands at 3.
+    r.fill(5);
+    r.select({3});
+    r.find<QAction>("Popup1_Insert")->trigger();
+    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "", "S3", "S4"}));
+    QCOMPARE(r.doc().Statements[3].Number, 3u);
+    QCOMPARE(block(r.doc().Statements[3]), (Bytes{0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    QCOMPARE(r.doc().Statements[4].Number, 13u);
+    QCOMPARE(r.cell(3, 1), QString());
+
+    // Three statements pasted overwriting at row 4 of five: one shown, the count stays.
+    r.fill(5);
+    r.select({0, 1, 2});
+    r.e->Popup1_CopyClick();
+    r.select({4});
+    r.find<QAction>("Popup1_Paste_Overwrite")->trigger();
+    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "S3", "S0"}));
+    QCOMPARE(r.doc().Statements[5].Name, std::string("S1"));
+    QCOMPARE(r.list()->topLevelItemCount(), 5);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+
+    // Without a selected row the commands do nothing at all.
+    r.list()->clearSelection();
+    r.doc().Modified = false;
+    r.find<QAction>("Popup1_Insert")->trigger();
+    r.find<QAction>("Popup1_Paste_Overwrite")->trigger();
+    QCOMPARE(r.doc().StatementCount, 5u);
+    QVERIFY(!r.doc().Modified);
+}
+
+void TestEditor::listKeys() {
+    Rig r;
+    r.fill(5);
+    r.list()->setFocus();
+    r.select({1});
+    QTest::keyClick(r.list(), Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
+    r.select({0});
+    QTest::keyClick(r.list(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(r.names(), (QStringList{"S1", "S0", "S1", "S2", "S3", "S4"}));
+    // Delete works whether or not the button is enabled, Ctrl included.
+    r.e->DelStSbtn->setEnabled(false);
+    r.select({0, 5});
+    QTest::keyClick(r.list(), Qt::Key_Delete, Qt::ControlModifier);
+    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "S3"}));
+    // A plain C or V does nothing.
+    r.select({0});
+    QTest::keyClick(r.list(), Qt::Key_C);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+}
+
+void TestEditor::capacity() {
+    Rig r;
+    r.fill(999);
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().StatementCount, 1000u);
+    QCOMPARE(r.e->StNameEdit->text(), u("ST1000"));
+    QCOMPARE(r.list()->topLevelItemCount(), 1000);
+    r.d.messages.clear();
+    r.doc().Modified = false;
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().StatementCount, 1000u);
+    QCOMPARE(r.d.messages.size(), 1);
+    QVERIFY(!r.doc().Modified);
+
+    r.select({5});
+    r.find<QAction>("Popup1_Insert")->trigger();
+    QCOMPARE(r.doc().StatementCount, 1000u);
+    QCOMPARE(r.d.messages.size(), 2);
+
+    // Paste inserting that would pass 1000 is refused whole; the buffer is kept.
+    r.select({0});
+    r.e->Popup1_CopyClick();
+    r.e->Popup1_Paste_InsertClick();
+    QCOMPARE(r.doc().StatementCount, 1000u);
+    QCOMPARE(r.d.messages.size(), 3);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
+
+    // Overwriting at the last row keeps what fits.
+    r.select({0, 1});
+    r.e->Popup1_CopyClick();
+    r.select({999});
+    r.e->Popup1_Paste_OverwriteClick();
+    QCOMPARE(r.doc().Statements[999].Name, std::string("S0"));
+    QCOMPARE(r.doc().StatementCount, 1000u);
+}
+
+QTEST_MAIN(TestEditor)
+#include "test_editor.moc"
