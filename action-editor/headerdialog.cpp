@@ -57,7 +57,8 @@ void SplitDocumentPath(const QString &path, std::string &fileName, std::string &
 }
 
 QString VmFileDialog::ExecuteOpen(kv::Dialogs &dialogs) {
-    const QString chosen = dialogs.openFile(QFileInfo(FileName).path(), Filter);
+    const QString chosen =
+        dialogs.openFile(FileName.isEmpty() ? QString() : QFileInfo(FileName).path(), Filter);
     if (!chosen.isEmpty())
         FileName = chosen;
     return chosen;

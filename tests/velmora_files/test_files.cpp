@@ -102,6 +102,7 @@ class TestFiles : public QObject {
         d.questions.clear();
         d.answers.clear();
         d.files.clear();
+        d.folders.clear();
         w = std::make_unique<VelmoraWindow>(d, dir->path());
     }
     void cleanup() { w.reset(); }
@@ -245,6 +246,18 @@ class TestFiles : public QObject {
         QCOMPARE(doc().StatementCount, 0u);
     }
 
+    void openOfAMissingFileIsSilent() {
+        newDocument();
+        openFile(path("absent.kva"));
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(doc().FileName, std::string("absent.kva"));
+        QCOMPARE(doc().ActionName, std::string("NoActionName"));
+        QVERIFY(w->editor->UpdateStSbtn->isEnabled());
+        QVERIFY(!doc().Modified);
+        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton);             // cancelled
+        QCOMPARE(d.folders, (QStringList{QString(), dir->path()})); // it starts where it was left
+    }
+
     void openOfAnEmptyFileEndsWithTheReadError() {
         writeFile(path("empty.kva"), QByteArray());
         openFile(path("empty.kva"));
@@ -345,6 +358,35 @@ class TestFiles : public QObject {
         QCOMPARE(d.messages, QStringList{QString::fromUtf8("설정 에러")});
         QCOMPARE(doc().Author, std::string("(null)"));
         QVERIFY(!doc().Modified);
+    }
+
+    void languageFileTextsAndFontOnTheDialog() {
+        const std::string ini =
+            kv::cp949FromUtf8("[CONFIG]\nFONT=NanumGothic\nFSIZE=11\n[TEXT]\n"
+                              "T31=Dist\nT53=새 액션\nT55=Settings\nT67=Name\nT73=Pick\n");
+        writeFile(path("lang_vm.ini"), QByteArray::fromStdString(ini));
+        w = std::make_unique<VelmoraWindow>(d, dir->path());
+        QVERIFY(w->LangLoaded);
+        QString title;
+        runDialog(
+            w->NewSbtn, [&](TForm2 &f) { title = f.windowTitle(); }, false);
+        QCOMPARE(title, QString::fromUtf8("새 액션"));
+        TForm2 &f = *w->Form2;
+        QCOMPARE(f.Label67->text(), QStringLiteral("Name"));
+        QCOMPARE(f.BrowseBtn->text(), QStringLiteral("Pick"));
+        QCOMPARE(f.DistanceCb->text(), QStringLiteral("Dist"));
+        QCOMPARE(f.Label68->text(), QString()); // a key the file lacks is empty
+        for (QWidget *c : {static_cast<QWidget *>(&f), static_cast<QWidget *>(f.DistanceCb),
+                           static_cast<QWidget *>(f.AnameEdit)}) {
+            QCOMPARE(c->font().family(), QStringLiteral("NanumGothic"));
+            QCOMPARE(c->font().pointSize(), 11);
+        }
+
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        runDialog(
+            w->ConfigSbtn, [&](TForm2 &f) { title = f.windowTitle(); }, false);
+        QCOMPARE(title, QStringLiteral("Settings"));
     }
 
     void colonRefusedInTheDialogEdits_data() {
