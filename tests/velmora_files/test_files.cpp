@@ -5,9 +5,11 @@
 #include "core/codepage.h"
 #include "core/platform.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -387,6 +389,16 @@ class TestFiles : public QObject {
         runDialog(
             w->ConfigSbtn, [&](TForm2 &f) { title = f.windowTitle(); }, false);
         QCOMPARE(title, QStringLiteral("Settings"));
+    }
+
+    void characterOutsideCodePage949Refused() {
+        QLineEdit *e = w->Form2->AuthorEdit;
+        e->setText(QString::fromUtf8("김"));
+        e->end(false);
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("😀"));
+        QApplication::sendEvent(e, &typed);
+        QCOMPARE(e->text(), QString::fromUtf8("김"));
+        QCOMPARE(d.messages.size(), 1);
     }
 
     void colonRefusedInTheDialogEdits_data() {
