@@ -1,6 +1,7 @@
 #include "statementeditor.h"
 
 #include "stmticons.h"
+#include "stmttabs.h"
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
@@ -151,11 +152,10 @@ void StatementEditor::buildStatementBox(QWidget *Panel2) {
 void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     GroupBox1->setTitle(u("조건부  [ If ]"));
     auto *lay = new QVBoxLayout(GroupBox1);
-    lay->setContentsMargins(4, 4, 4, 4);
+    lay->setContentsMargins(4, 2, 4, 4);
+    lay->setSpacing(2);
     PageControl1 = new QTabWidget(GroupBox1);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
-    PageControl1->setIconSize(QSize(24, 24));
-    PageControl1->setUsesScrollButtons(true);
     lay->addWidget(PageControl1);
 
     NoConditionTs = page(PageControl1, "NoConditionTs", "없음", stmtConditionIcon(0));
@@ -165,53 +165,55 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     RemoconTs = page(PageControl1, "RemoconTs", "리모컨", stmtConditionIcon(4));
     AccelTs = page(PageControl1, "AccelTs", "가속도", stmtConditionIcon(5));
 
-    SText30 = label(NoConditionTs, "SText30", "조건 없음", QRect(8, 8, 200, 18));
+    SText30 = label(NoConditionTs, "SText30", "조건 없음", QRect(8, 4, 200, 18));
 
-    SText32 = label(DistanceTs, "SText32", "거리 입력  [cm]", QRect(8, 8, 200, 18));
-    C1P2_Edit = spin(DistanceTs, "C1P2_Edit", kv::DistanceBounds, QRect(8, 32, 60, 24));
-    C1P1_Cb = list(DistanceTs, "C1P1_Cb", kv::DistanceCompareItems(), QRect(76, 32, 150, 24));
-    C1P3_Edit = spin(DistanceTs, "C1P3_Edit", kv::DistanceBounds, QRect(234, 32, 60, 24));
+    SText32 = label(DistanceTs, "SText32", "거리 입력  [cm]", QRect(8, 4, 200, 18));
+    C1P2_Edit = spin(DistanceTs, "C1P2_Edit", kv::DistanceBounds, QRect(8, 24, 60, 24));
+    C1P1_Cb = list(DistanceTs, "C1P1_Cb", kv::DistanceCompareItems(), QRect(76, 24, 150, 24));
+    C1P3_Edit = spin(DistanceTs, "C1P3_Edit", kv::DistanceBounds, QRect(234, 24, 60, 24));
 
-    SText34 = label(SoundInTs, "SText34", "소리 입력", QRect(8, 8, 200, 18));
-    C2P2_Edit = spin(SoundInTs, "C2P2_Edit", kv::SoundBounds, QRect(8, 32, 60, 24));
-    C2P1_Cb = list(SoundInTs, "C2P1_Cb", kv::SoundCompareItems(), QRect(76, 32, 150, 24));
-    C2P3_Edit = spin(SoundInTs, "C2P3_Edit", kv::SoundBounds, QRect(234, 32, 60, 24));
+    SText34 = label(SoundInTs, "SText34", "소리 입력", QRect(8, 4, 200, 18));
+    C2P2_Edit = spin(SoundInTs, "C2P2_Edit", kv::SoundBounds, QRect(8, 24, 60, 24));
+    C2P1_Cb = list(SoundInTs, "C2P1_Cb", kv::SoundCompareItems(), QRect(76, 24, 150, 24));
+    C2P3_Edit = spin(SoundInTs, "C2P3_Edit", kv::SoundBounds, QRect(234, 24, 60, 24));
 
-    SText36 = label(TouchIrTs, "SText36", "접촉, 근접 센서 입력", QRect(8, 8, 250, 18));
-    C3P1_Cb = list(TouchIrTs, "C3P1_Cb", kv::TouchInputItems(), QRect(8, 32, 160, 24));
-    C3P2_Cb = list(TouchIrTs, "C3P2_Cb", kv::OnOffItems(), QRect(176, 32, 80, 24));
+    SText36 = label(TouchIrTs, "SText36", "접촉, 근접 센서 입력", QRect(8, 4, 250, 18));
+    C3P1_Cb = list(TouchIrTs, "C3P1_Cb", kv::TouchInputItems(), QRect(8, 24, 160, 24));
+    C3P2_Cb = list(TouchIrTs, "C3P2_Cb", kv::OnOffItems(), QRect(176, 24, 80, 24));
 
-    SText38 = label(RemoconTs, "SText38", "리모컨 입력", QRect(8, 8, 200, 18));
-    C4P1_Cb = list(RemoconTs, "C4P1_Cb", kv::RemoteKeyItems(), QRect(8, 32, 160, 24));
-    C4P2_Cb = list(RemoconTs, "C4P2_Cb", kv::OnOffItems(), QRect(176, 32, 80, 24));
+    SText38 = label(RemoconTs, "SText38", "리모컨 입력", QRect(8, 4, 200, 18));
+    C4P1_Cb = list(RemoconTs, "C4P1_Cb", kv::RemoteKeyItems(), QRect(8, 24, 160, 24));
+    C4P2_Cb = list(RemoconTs, "C4P2_Cb", kv::OnOffItems(), QRect(176, 24, 80, 24));
 
+    // One column an axis: its caption above its lower edit, list and upper edit.
     auto axis = [this](const char *text, const char *textName, char name, const char *lower, const char *cb,
-                       const char *upper, int top, QSpinBox *&lo, QComboBox *&l, QSpinBox *&up) {
-        label(AccelTs, textName, text, QRect(8, top + 4, 84, 18));
-        lo = spin(AccelTs, lower, kv::AccelBounds, QRect(96, top, 52, 24));
-        l = list(AccelTs, cb, kv::AxisItems(name), QRect(154, top, 100, 24));
-        up = spin(AccelTs, upper, kv::AccelBounds, QRect(260, top, 52, 24));
+                       const char *upper, int left, QSpinBox *&lo, QComboBox *&l, QSpinBox *&up) {
+        label(AccelTs, textName, text, QRect(left, 4, 126, 18));
+        lo = spin(AccelTs, lower, kv::AccelBounds, QRect(left, 24, 36, 24));
+        l = list(AccelTs, cb, kv::AxisItems(name), QRect(left + 37, 24, 54, 24));
+        up = spin(AccelTs, upper, kv::AccelBounds, QRect(left + 92, 24, 36, 24));
     };
-    axis(" X축 가속도", "SText40", 'X', "C5P2_Edit", "C5P1_Cb", "C5P3_Edit", 6, C5P2_Edit, C5P1_Cb,
+    axis(" X축 가속도", "SText40", 'X', "C5P2_Edit", "C5P1_Cb", "C5P3_Edit", 2, C5P2_Edit, C5P1_Cb,
          C5P3_Edit);
-    axis(" Y축 가속도", "SText41", 'Y', "C5P5_Edit", "C5P4_Cb", "C5P6_Edit", 34, C5P5_Edit, C5P4_Cb,
+    axis(" Y축 가속도", "SText41", 'Y', "C5P5_Edit", "C5P4_Cb", "C5P6_Edit", 132, C5P5_Edit, C5P4_Cb,
          C5P6_Edit);
-    axis(" Z축 가속도", "SText42", 'Z', "C5P8_Edit", "C5P7_Cb", "C5P9_Edit", 62, C5P8_Edit, C5P7_Cb,
+    axis(" Z축 가속도", "SText42", 'Z', "C5P8_Edit", "C5P7_Cb", "C5P9_Edit", 262, C5P8_Edit, C5P7_Cb,
          C5P9_Edit);
     SText40 = AccelTs->findChild<QLabel *>(QStringLiteral("SText40"));
     SText41 = AccelTs->findChild<QLabel *>(QStringLiteral("SText41"));
     SText42 = AccelTs->findChild<QLabel *>(QStringLiteral("SText42"));
     PageControl1->setCurrentIndex(0);
+    tabs1_ = new StmtTabButtons(PageControl1, GroupBox1);
+    lay->insertWidget(0, tabs1_);
 }
 
 void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
     GroupBox2->setTitle(u("실행부  [ Then ]"));
     auto *lay = new QVBoxLayout(GroupBox2);
-    lay->setContentsMargins(4, 4, 4, 4);
+    lay->setContentsMargins(4, 2, 4, 4);
+    lay->setSpacing(2);
     PageControl2 = new QTabWidget(GroupBox2);
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
-    PageControl2->setIconSize(QSize(24, 24));
-    PageControl2->setUsesScrollButtons(true);
     lay->addWidget(PageControl2);
 
     NoExcutionTs = page(PageControl2, "NoExcutionTs", "없음", stmtExecutionIcon(0));
@@ -220,16 +222,18 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
     DelayTimeTs = page(PageControl2, "DelayTimeTs", "대기 시간", stmtExecutionIcon(3));
     JumpIndexTs = page(PageControl2, "JumpIndexTs", "인덱스", stmtExecutionIcon(4));
 
-    SText44 = label(NoExcutionTs, "SText44", "실행 없음", QRect(8, 8, 200, 18));
-    SText46 = label(MotionPlayTs, "SText46", "모션 실행", QRect(8, 8, 200, 18));
-    E1P1_Cb = list(MotionPlayTs, "E1P1_Cb", kv::MotionItems(), QRect(8, 32, 260, 24));
-    SText48 = label(SoundOutTs, "SText48", "소리 출력", QRect(8, 8, 200, 18));
-    E2P1_Cb = list(SoundOutTs, "E2P1_Cb", kv::SoundItems(), QRect(8, 32, 160, 24));
-    SText50 = label(DelayTimeTs, "SText50", "대기 시간  [msec]", QRect(8, 8, 200, 18));
-    E3P1_Edit = spin(DelayTimeTs, "E3P1_Edit", kv::DelayBounds, QRect(8, 32, 100, 24));
-    SText52 = label(JumpIndexTs, "SText52", "인덱스 이동", QRect(8, 8, 200, 18));
-    E4P1_Edit = spin(JumpIndexTs, "E4P1_Edit", kv::JumpBounds, QRect(8, 32, 100, 24));
+    SText44 = label(NoExcutionTs, "SText44", "실행 없음", QRect(8, 4, 200, 18));
+    SText46 = label(MotionPlayTs, "SText46", "모션 실행", QRect(8, 4, 200, 18));
+    E1P1_Cb = list(MotionPlayTs, "E1P1_Cb", kv::MotionItems(), QRect(8, 24, 260, 24));
+    SText48 = label(SoundOutTs, "SText48", "소리 출력", QRect(8, 4, 200, 18));
+    E2P1_Cb = list(SoundOutTs, "E2P1_Cb", kv::SoundItems(), QRect(8, 24, 160, 24));
+    SText50 = label(DelayTimeTs, "SText50", "대기 시간  [msec]", QRect(8, 4, 200, 18));
+    E3P1_Edit = spin(DelayTimeTs, "E3P1_Edit", kv::DelayBounds, QRect(8, 24, 100, 24));
+    SText52 = label(JumpIndexTs, "SText52", "인덱스 이동", QRect(8, 4, 200, 18));
+    E4P1_Edit = spin(JumpIndexTs, "E4P1_Edit", kv::JumpBounds, QRect(8, 24, 100, 24));
     PageControl2->setCurrentIndex(0);
+    tabs2_ = new StmtTabButtons(PageControl2, GroupBox2);
+    lay->insertWidget(0, tabs2_);
 }
 
 void StatementEditor::setUpList() {
@@ -658,6 +662,7 @@ void StatementEditor::setFeatureVisible(int feature, bool visible) {
     int index = 0;
     QTabWidget *pc = featureTabs(feature, &index);
     pc->setTabVisible(index, visible);
+    (pc == PageControl1 ? tabs1_ : tabs2_)->sync();
 }
 
 void StatementEditor::SetTabsFromFlags(const kv::FeatureFlags &flags) {

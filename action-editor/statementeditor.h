@@ -20,6 +20,7 @@ class QTabWidget;
 class QToolButton;
 class QTreeWidgetItem;
 class QWidget;
+class StmtTabButtons;
 class VelmoraWindow;
 
 class StatementEditor : public QObject, public kv::ActionReadObserver {
@@ -127,5 +128,6 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void setFeatureVisible(int feature, bool visible);
 
     VelmoraWindow &w_;
+    StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     bool refusing_ = false;
 };

@@ -497,6 +497,13 @@ void TestEditor::tabsAndCheckBoxes() {
     r.e->SetTabsFromFlags(flags);
     QCOMPARE(r.e->TabFlags(), flags);
     QVERIFY(!pc1->isTabVisible(5));
+    // The tab buttons follow: hidden with their tab, and a click shows the page.
+    QVERIFY(r.find<QToolButton>("PageControl1Tab5")->isHidden());
+    QVERIFY(r.find<QToolButton>("PageControl2Tab2")->isHidden());
+    QTest::mouseClick(r.find<QToolButton>("PageControl1Tab3"), Qt::LeftButton);
+    QCOMPARE(pc1->currentIndex(), 3);
+    QVERIFY(r.find<QToolButton>("PageControl1Tab3")->isChecked());
+    QVERIFY(!r.find<QToolButton>("PageControl1Tab0")->isChecked());
     r.e->SetTabsFromPlatform(101);
     QCOMPARE(r.e->TabFlags(), (kv::FeatureFlags{1, 1, 1, 1, 0, 1, 1}));
 

@@ -1,0 +1,69 @@
+#include "stmttabs.h"
+
+#include <QEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+StmtTabButtons::StmtTabButtons(QTabWidget *pages, QWidget *parent) : QWidget(parent), pages_(pages) {
+    setObjectName(pages->objectName() + QStringLiteral("Tabs"));
+    pages->tabBar()->hide();
+    for (int i = 0; i < pages->count(); ++i) {
+        auto *b = new QToolButton(this);
+        b->setObjectName(QStringLiteral("%1Tab%2").arg(pages->objectName()).arg(i));
+        b->setCheckable(true);
+        b->setAutoRaise(false);
+        b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        b->setIconSize(QSize(24, 24));
+        b->setFocusPolicy(Qt::NoFocus);
+        connect(b, &QToolButton::clicked, this, [this, i] {
+            pages_->setCurrentIndex(i);
+            sync(); // a click on the current tab must not uncheck it
+        });
+        buttons_.push_back(b);
+    }
+    connect(pages, &QTabWidget::currentChanged, this, [this] { sync(); });
+    pages->installEventFilter(this);
+    sync();
+}
+
+void StmtTabButtons::sync() {
+    setFont(pages_->font());
+    for (int i = 0; i < int(buttons_.size()); ++i) {
+        QToolButton *b = buttons_[size_t(i)];
+        b->setText(pages_->tabText(i));
+        b->setIcon(pages_->tabIcon(i));
+        b->setChecked(i == pages_->currentIndex());
+        b->setVisible(pages_->isTabVisible(i));
+    }
+    arrange();
+}
+
+void StmtTabButtons::arrange() {
+    const int perRow = std::max(1, width() / TabWidth);
+    int n = 0;
+    for (QToolButton *b : buttons_) {
+        if (b->isHidden())
+            continue;
+        b->setGeometry((n % perRow) * TabWidth, (n / perRow) * TabHeight, TabWidth, TabHeight);
+        ++n;
+    }
+    const int rows = std::max(1, (n + perRow - 1) / perRow);
+    setFixedHeight(rows * TabHeight);
+}
+
+bool StmtTabButtons::eventFilter(QObject *watched, QEvent *event) {
+    if (watched == pages_ && (event->type() == QEvent::FontChange || event->type() == QEvent::Show))
+        sync();
+    return QWidget::eventFilter(watched, event);
+}
+
+void StmtTabButtons::showEvent(QShowEvent *event) {
+    sync();
+    QWidget::showEvent(event);
+}
+
+void StmtTabButtons::resizeEvent(QResizeEvent *event) {
+    arrange();
+    QWidget::resizeEvent(event);
+}
