@@ -524,6 +524,11 @@ void applyGroup(QComboBox *cb, int index, QSpinBox *lower, int lo, QSpinBox *upp
 } // namespace
 
 void StatementEditor::EncodeStatementParams(uint32_t n) {
+    // A half-typed number (empty, a lone "-") goes back to the value the edit holds, so the edit
+    // shows what is stored.
+    for (QSpinBox *s : {C1P2_Edit, C1P3_Edit, C2P2_Edit, C2P3_Edit, C5P2_Edit, C5P3_Edit, C5P5_Edit,
+                        C5P6_Edit, C5P8_Edit, C5P9_Edit, E3P1_Edit, E4P1_Edit})
+        s->interpretText();
     kv::EncodeStatementParams(*w_.ActionInfo, n, readControls(*this));
 }
 

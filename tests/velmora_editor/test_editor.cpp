@@ -119,6 +119,7 @@ class TestEditor : public QObject {
     void addUpdateAndClick();
     void rowTexts();
     void boundsStayInOrder();
+    void halfTypedNumber();
     void axisListShowsEdits();
     void colonRefused();
     void tabsFollowRead_data();
@@ -376,6 +377,26 @@ void TestEditor::boundsStayInOrder() {
     r.choose(cb, 3);
     r.find<QSpinBox>("E4P1_Edit")->setValue(3);
     QCOMPARE(hi->value(), 40);
+}
+
+// A spin edit left empty while typing: Add stores the value it holds and shows it again.
+void TestEditor::halfTypedNumber() {
+    Rig r;
+    r.find<QTabWidget>("PageControl2")->setCurrentIndex(3);
+    auto *wait = r.find<QSpinBox>("E3P1_Edit");
+    wait->setValue(1000);
+    wait->setFocus();
+    wait->selectAll();
+    QTest::keyClick(wait, Qt::Key_Backspace);
+    QCOMPARE(wait->text(), QString());
+    // Beyond the bounds cannot be typed at all.
+    QTest::keyClicks(wait, u("70000"));
+    QVERIFY(wait->value() <= 65535);
+    wait->selectAll();
+    QTest::keyClick(wait, Qt::Key_Backspace);
+    r.click("AddStSbtn");
+    QCOMPARE(wait->text(), u("7000"));
+    QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{27, 88}));
 }
 
 void TestEditor::axisListShowsEdits() {
