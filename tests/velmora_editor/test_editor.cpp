@@ -118,6 +118,8 @@ class TestEditor : public QObject {
     void addEncodesExecution();
     void addUpdateAndClick();
     void rowTexts();
+    void refreshShowsDocument();
+    void tabCaptionsFromLanguageFile();
     void boundsStayInOrder();
     void halfTypedNumber();
     void axisListShowsEdits();
@@ -348,6 +350,51 @@ void TestEditor::rowTexts() {
     QCOMPARE(r.w->CurSt, 0u);
     QCOMPARE(r.e->CurItem, r.list()->topLevelItem(4));
     QVERIFY(r.list()->selectedItems().isEmpty());
+}
+
+void TestEditor::refreshShowsDocument() {
+    Rig r;
+    kv::sActionInfo &doc = r.doc();
+    auto *save = r.find<QToolButton>("SaveSbtn");
+    auto *saveAs = r.find<QToolButton>("SaveasSbtn");
+    QVERIFY(save->isEnabled() && saveAs->isEnabled()); // the rig's document is modified
+    doc.Modified = false;
+    doc.Platform = 4;
+    doc.FilePath = "/tmp/a/";
+    doc.FileName = "b.kva";
+    // The other pages keep what they hold through the refresh of an empty document.
+    r.find<QComboBox>("C3P1_Cb")->setCurrentIndex(2);
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(3);
+    r.e->RefreshActionView();
+    QVERIFY(save->isEnabled()); // a refresh never disables them
+    QCOMPARE(r.find<QLineEdit>("ActionNameEdit")->text(), u(" NoActionName"));
+    QCOMPARE(r.w->windowTitle(), u("/tmp/a/b.kva"));
+    QCOMPARE(r.find<QLabel>("PFLabel")->text(), r.w->gPfCb->itemText(kv::PlatformIndex(4)));
+    QVERIFY(!r.find<QLabel>("PFLabel")->text().isEmpty());
+    QCOMPARE(r.find<QLabel>("TotalStLabel")->text(), u("0"));
+    QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), 0);
+    QCOMPARE(r.find<QComboBox>("C3P1_Cb")->currentIndex(), 2);
+    doc.Platform = 9; // not in the platform list
+    save->setEnabled(false);
+    r.e->RefreshActionView();
+    QCOMPARE(r.find<QLabel>("PFLabel")->text(), QString());
+    QVERIFY(!save->isEnabled());
+}
+
+// With a language file the tab buttons carry the language captions.
+void TestEditor::tabCaptionsFromLanguageFile() {
+    QTemporaryDir dir;
+    QFile f(dir.filePath("lang_vm.ini"));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("[TEXT]\r\nT31=Dist\r\nT51=Jump\r\n");
+    f.close();
+    kv::ScriptedDialogs d;
+    VelmoraWindow w(d, dir.path());
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QCOMPARE(w.findChild<QToolButton *>("PageControl1Tab1")->text(), u("Dist"));
+    QCOMPARE(w.findChild<QToolButton *>("PageControl2Tab4")->text(), u("Jump"));
+    QCOMPARE(w.findChild<QToolButton *>("PageControl2Tab0")->text(), QString());
 }
 
 void TestEditor::boundsStayInOrder() {
