@@ -260,18 +260,16 @@ void VelmoraWindow::buildLayout() {
     // Panel3: logo, port row, shortcut box, statement box and the two page controls.
     Panel3 = make<QFrame>(client, "Panel3", 380, 0, 413, 436);
     Panel3->setFrameShape(QFrame::NoFrame);
-    SText2 = make<QLabel>(Panel3, "SText2", 4, 1, 66, 14);
+    SText2 = make<QLabel>(Panel3, "SText2", 2, 1, 64, 14);
     SText2->setText(QString::fromUtf8("COM포트"));
-    ComPortBox = make<QComboBox>(Panel3, "ComPortBox", 4, 15, 70, 22);
+    ComPortBox = make<QComboBox>(Panel3, "ComPortBox", 2, 15, 64, 22);
     ComPortBox->setEditable(true);
     ComPortBox->setInsertPolicy(QComboBox::NoInsert);
     ComPortBox->setEditText("COM1");
-    SText3 = make<QLabel>(Panel3, "SText3", 78, 1, 58, 14);
+    SText3 = make<QLabel>(Panel3, "SText3", 68, 1, 72, 14);
     SText3->setText(QString::fromUtf8("통신속도"));
-    BaudRateBox = make<QComboBox>(Panel3, "BaudRateBox", 78, 15, 58, 22);
-    BaudRateBox->setEditable(true);
+    BaudRateBox = make<QComboBox>(Panel3, "BaudRateBox", 68, 15, 72, 22);
     BaudRateBox->addItem("115200");
-    BaudRateBox->setEditText("115200");
     BaudRateBox->setEnabled(false);
     OpenPortImage = make<QLabel>(Panel3, "OpenPortImage", 0, 0, 20, 20);
     OpenPortImage->setPixmap(portGlyph(true));
@@ -279,7 +277,7 @@ void VelmoraWindow::buildLayout() {
     ClosePortImage = make<QLabel>(Panel3, "ClosePortImage", 0, 0, 20, 20);
     ClosePortImage->setPixmap(portGlyph(false));
     ClosePortImage->hide();
-    PortOpenBt = make<QPushButton>(Panel3, "PortOpenBt", 140, 4, 72, 33);
+    PortOpenBt = make<QPushButton>(Panel3, "PortOpenBt", 142, 4, 70, 33);
     PortOpenBt->setText(QString::fromUtf8("포트열기"));
     PortOpenBt->setIcon(ClosePortImage->pixmap());
     PortOpenBt->setIconSize(QSize(20, 20));

@@ -1,0 +1,319 @@
+// Velmora's window frame: program INI, resize rules, language texts and captions, shortcut box and logo.
+#include "velmorawindow.h"
+
+#include "core/codepage.h"
+#include "core/inifile.h"
+#include "core/statementcode.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QUrl>
+
+namespace {
+
+QString u(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// Writes a file of code page 949 bytes given as UTF-8 text.
+void writeCp949(const QString &path, const QString &utf8) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    const std::string bytes = kv::toCp949(utf8);
+    f.write(bytes.data(), qint64(bytes.size()));
+}
+
+QStringList headerTexts(QTreeWidget *t) {
+    QStringList l;
+    for (int i = 0; i < t->columnCount(); ++i)
+        l << t->headerItem()->text(i);
+    return l;
+}
+
+QList<int> columnWidths(QTreeWidget *t) {
+    QList<int> l;
+    for (int i = 0; i < t->columnCount(); ++i)
+        l << t->columnWidth(i);
+    return l;
+}
+
+} // namespace
+
+class TestShell : public QObject {
+    Q_OBJECT
+
+    kv::ScriptedDialogs d;
+    std::unique_ptr<QTemporaryDir> dir;
+    QString path(const char *name) const { return dir->filePath(QString::fromUtf8(name)); }
+
+    std::unique_ptr<VelmoraWindow> window(QList<QUrl> *opened = nullptr) {
+        auto w = std::make_unique<VelmoraWindow>(d, dir->path());
+        w->urlOpener = [opened](const QUrl &url) {
+            if (opened)
+                opened->append(url);
+            return true;
+        };
+        return w;
+    }
+
+  private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d.messages.clear();
+        d.folders.clear();
+        d.files.clear();
+    }
+
+    void iniRoundTrip() {
+        {
+            auto w = window();
+            QCOMPARE(w->ComPortBox->currentText(), QString("COM1"));
+            w->ComPortBox->setEditText("ttyUSB7");
+            QVERIFY(w->close());
+        }
+        const kv::IniFile ini(QFile::encodeName(path("velmora.INI")).toStdString());
+        QCOMPARE(ini.readString("RS-232", "COM Port", "-"), std::string("ttyUSB7"));
+        QCOMPARE(ini.readSection("RS-232").size(), size_t(1));
+
+        // The next start shows the stored name, listed or not.
+        auto w = window();
+        QCOMPARE(w->ComPortBox->currentText(), QString("ttyUSB7"));
+        QVERIFY(w->ComPortBox->findText("ttyUSB7") < 0);
+    }
+
+    void unwritableIni() {
+        // A folder in the INI's place cannot be written: said once, and the window still closes.
+        QVERIFY(QDir(dir->path()).mkdir("velmora.INI"));
+        auto w = window();
+        w->show();
+        QVERIFY(w->close());
+        QCOMPARE(d.messages, QStringList{"Unable to write to " + path("velmora.INI")});
+        QVERIFY(!w->isVisible());
+    }
+
+    void resizeRules_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("panel1");
+        QTest::addColumn<int>("panel3Left");
+        QTest::addColumn<int>("progressLeft");
+        QTest::addColumn<int>("statusWidth");
+        QTest::newRow("start size") << 806 << 492 << 378 << 380 << 691 << 790;
+        QTest::newRow("100 wider, taller") << 906 << 600 << 478 << 480 << 791 << 890;
+        QTest::newRow("100 wider, lower") << 906 << 300 << 478 << 480 << 791 << 890;
+        QTest::newRow("narrowest") << 300 << 492 << VelmoraWindow::MinWindowWidth - 428
+                                   << VelmoraWindow::MinWindowWidth - 426
+                                   << VelmoraWindow::MinWindowWidth - 115
+                                   << VelmoraWindow::MinWindowWidth - 16;
+    }
+    void resizeRules() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, panel1);
+        QFETCH(int, panel3Left);
+        QFETCH(int, progressLeft);
+        QFETCH(int, statusWidth);
+        auto w = window();
+        w->show();
+        QCOMPARE(w->outerWidth(), 806);
+        w->resizeOuter(width, height);
+        QCOMPARE(w->outerHeight(), 492);
+        QCOMPARE(w->Panel1->width(), panel1);
+        QCOMPARE(w->ActionNameEdit->width(), panel1 - 12);
+        QCOMPARE(w->GroupBox4->width(), panel1 - 11);
+        QCOMPARE(w->ListView1->width(), panel1 - 12);
+        QCOMPARE(w->Panel3->pos(), QPoint(panel3Left, 0));
+        QCOMPARE(w->ProgressBar1->pos(), QPoint(progressLeft, 439));
+        QCOMPARE(w->StatusBar1->geometry(), QRect(0, 435, statusWidth, 19));
+        // Nothing else moves.
+        QCOMPARE(w->DownloadSbtn->geometry(), QRect(310, 0, 67, 35));
+        QCOMPARE(w->Panel1->pos(), QPoint(0, 40));
+        QCOMPARE(w->HyperlinkCb->pos(), QPoint(266, 9));
+    }
+
+    void withoutLanguageFile() {
+        auto w = window();
+        QVERIFY(!w->LangLoaded);
+        QCOMPARE(w->windowTitle(), u("벨모라 v1.66"));
+        QCOMPARE(w->Image1->toolTip(), u("벨모라 v1.66"));
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QCOMPARE(w->ActionNameEdit->text(), u(" 액션 이름"));
+        QCOMPARE(w->findChild<QGroupBox *>("GroupBox1")->title(), u("조건부  [ If ]"));
+        QCOMPARE(headerTexts(w->ListView1),
+                 QStringList({u("인덱스"), u("문 이름"), u("조건부"), u("실행부"), u("설명")}));
+        QCOMPARE(w->ListView1->columnWidth(0), 51);
+        QCOMPARE(w->HyperlinkCb->count(), 4);
+        QCOMPARE(w->HyperlinkCb->currentText(), u("바로 가기"));
+        QCOMPARE(w->HyperlinkCb->itemText(3), u("MZ 홈페이지"));
+        QCOMPARE(w->gPfCb->count(), 51);
+        QCOMPARE(w->texts.q("T64"), u("다운로드 성공. \r 남은 메모리 :"));
+        QCOMPARE(w->texts.q("T66"), u("문 선택 오류. \n 문 복사에 실패했습니다"));
+        QCOMPARE(w->texts.q("T86"), u("4장"));
+        QCOMPARE(w->texts.q("T95"), QString());
+        QCOMPARE(w->texts.q("T103"), u("8~9장"));
+        QCOMPARE(w->texts.q("T110"), u("9~12장"));
+        QCOMPARE(w->texts.q("ST2"), u("만약"));
+        QCOMPARE(w->texts.q("ST5"), u("이고"));
+        QCOMPARE(w->texts.q("TUTORIAL"), u("Velmora 사용설명서.pdf"));
+        QCOMPARE(w->texts.StatementText[0], std::string(" "));
+        QCOMPARE(w->texts.StatementText, kv::BuiltInStatementTexts());
+        // Nothing shows the font settings without a file.
+        QCOMPARE(w->texts.LangFontName, std::string());
+        QCOMPARE(w->texts.LangFontSize, 0);
+        QVERIFY(d.messages.isEmpty());
+    }
+
+    void emptyLanguageFile() {
+        writeCp949(path("lang_vm.ini"), "");
+        auto w = window();
+        QVERIFY(w->LangLoaded);
+        QCOMPARE(w->windowTitle(), QString(" v1.66"));
+        QCOMPARE(w->texts.LangFontName, std::string("Arial"));
+        QCOMPARE(int(w->texts.LangCharset), 1);
+        QCOMPARE(w->texts.LangFontSize, 8);
+        QCOMPARE(w->PortOpenBt->text(), QString());
+        QCOMPARE(w->NewSbtn->text(), QString());
+        QCOMPARE(w->ActionNameEdit->text(), QString(" "));
+        QCOMPARE(w->PFLabel->text(), QString());
+        QCOMPARE(w->findChild<QGroupBox *>("GroupBox2")->title(), QString());
+        QCOMPARE(headerTexts(w->ListView1), QStringList({"", "", "", "", ""}));
+        QCOMPARE(columnWidths(w->ListView1), QList<int>({38, 65, 140, 200, 200}));
+        QCOMPARE(w->PortOpenBt->font().family(), QString("Arial"));
+        QCOMPARE(w->PortOpenBt->font().pointSize(), 8);
+        QCOMPARE(w->texts.StatementText[0], std::string());
+        QCOMPARE(w->texts.StatementText[124], std::string());
+        // The shortcut box takes the (empty) texts; the platform names keep their fixed parts.
+        QCOMPARE(w->HyperlinkCb->count(), 4);
+        QCOMPARE(w->HyperlinkCb->itemText(0), QString());
+        QCOMPARE(w->gPfCb->itemText(10), QString("MZ-110  "));
+    }
+
+    void languageFileTexts() {
+        const QString longFragment = QString(3000, QChar('x'));
+        writeCp949(path("lang_vm.ini"), u("[CONFIG]\nFONT=NanumGothic\nCHSET=129\nFSIZE=11\n"
+                                          "[TEXT]\nT1=Action Editor\nT4=Open\nT13=Name\nT17=No.\nT80=Links\n"
+                                          "[RESERVED]\nST2=IF\n"
+                                          "[STATEMENT]\nCON_F_1=") +
+                                            longFragment + "\nCON_F_2=sound\nEXE_F1_4=go\n");
+        auto w = window();
+        QCOMPARE(w->windowTitle(), QString("Action Editor v1.66"));
+        QCOMPARE(w->Image1->toolTip(), QString("Action Editor v1.66"));
+        QCOMPARE(int(w->texts.LangCharset), 129);
+        QCOMPARE(w->PortOpenBt->text(), QString("Open"));
+        QCOMPARE(w->PortOpenBt->font().family(), QString("NanumGothic"));
+        QCOMPARE(w->PortOpenBt->font().pointSize(), 11);
+        QCOMPARE(w->ActionNameEdit->text(), QString(" Name"));
+        QCOMPARE(w->ListView1->headerItem()->text(0), QString("No."));
+        QCOMPARE(w->HyperlinkCb->itemText(0), QString("Links"));
+        QCOMPARE(w->texts.q("ST2"), QString("IF"));
+        // The INI reader keeps 2,047 bytes of a value; the key after it is read as usual.
+        QCOMPARE(w->texts.StatementText[1], std::string(2047, 'x'));
+        QCOMPARE(w->texts.StatementText[2], std::string("sound"));
+        QCOMPARE(w->texts.StatementText[124], std::string("go"));
+    }
+
+    void badNumberInLanguageFile_data() {
+        QTest::addColumn<QString>("config");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("charset");
+        QTest::newRow("CHSET abc") << "CHSET=abc\nFSIZE=10"
+                                   << "'abc' is not a valid integer value" << 0;
+        QTest::newRow("FSIZE 9pt") << "CHSET=2\nFSIZE=9pt"
+                                   << "'9pt' is not a valid integer value" << 2;
+    }
+    void badNumberInLanguageFile() {
+        QFETCH(QString, config);
+        QFETCH(QString, message);
+        QFETCH(int, charset);
+        writeCp949(path("lang_vm.ini"),
+                   "[CONFIG]\nFONT=Courier\n" + config + "\nTUTORIAL=m.pdf\n[TEXT]\nT1=Title\n");
+        auto w = window();
+        QCOMPARE(d.messages, QStringList{message});
+        QVERIFY(w->LangLoaded);
+        QCOMPARE(w->texts.LangFontName, std::string("Courier"));
+        QCOMPARE(int(w->texts.LangCharset), charset);
+        QCOMPARE(w->texts.q("TUTORIAL"), QString());
+        QCOMPARE(w->texts.q("T1"), QString());
+        // The remaining creation steps were skipped: layout captions stay, the parts exist.
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QCOMPARE(w->gPfCb->count(), 0);
+        QVERIFY(w->ActionInfo);
+        QVERIFY(w->editor && w->Form2 && w->files);
+    }
+
+    void shortcutBox_data() {
+        QTest::addColumn<QString>("language"); // empty: no language file
+        QTest::addColumn<bool>("manualPresent");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("opened"); // empty: nothing opened
+        QTest::newRow("item 0") << "" << true << 0 << "";
+        QTest::newRow("manual present") << "" << true << 1 << "manual";
+        QTest::newRow("manual missing") << "" << false << 1 << "";
+        QTest::newRow("community page") << "" << false << 2 << "https://community.kavenor.example/";
+        QTest::newRow("second line page") << "" << false << 3 << "https://mz.kavenor.example/";
+        QTest::newRow("T78 empty") << "[TEXT]\nT82=https://b.example/x\n" << false << 2 << "";
+        QTest::newRow("T82 empty") << "[TEXT]\nT78=https://a.example/\n" << false << 3 << "";
+        QTest::newRow("T82 given") << "[TEXT]\nT82=https://b.example/x\n"
+                                   << false << 3 << "https://b.example/x";
+        QTest::newRow("T78 not a web address") << "[TEXT]\nT78=/bin/sh\n" << false << 2 << "";
+        QTest::newRow("T82 file address") << "[TEXT]\nT82=file:///etc/passwd\n" << false << 3 << "";
+    }
+    void shortcutBox() {
+        QFETCH(QString, language);
+        QFETCH(bool, manualPresent);
+        QFETCH(int, item);
+        QFETCH(QString, opened);
+        if (!language.isEmpty())
+            writeCp949(path("lang_vm.ini"), language);
+        if (manualPresent)
+            writeCp949(path("Velmora 사용설명서.pdf"), "%PDF");
+        QList<QUrl> urls;
+        auto w = window(&urls);
+        emit w->HyperlinkCb->activated(item);
+        QCOMPARE(w->HyperlinkCb->currentIndex(), 0);
+        QVERIFY(d.messages.isEmpty());
+        if (opened.isEmpty())
+            QVERIFY(urls.isEmpty());
+        else if (opened == "manual")
+            QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(path("Velmora 사용설명서.pdf"))});
+        else
+            QCOMPARE(urls, QList<QUrl>{QUrl(opened)});
+    }
+
+    void logoOpensHomePage() {
+        QList<QUrl> urls;
+        auto w = window(&urls);
+        w->show();
+        QTest::mouseClick(w->Image1, Qt::LeftButton);
+        QCOMPARE(urls, QList<QUrl>{QUrl(VelmoraWindow::HomePage)});
+    }
+
+    void startState() {
+        auto w = window();
+        QVERIFY(w->NewSbtn->isEnabled() && w->OpenSbtn->isEnabled());
+        for (QToolButton *b : {w->SaveSbtn, w->SaveasSbtn, w->ConfigSbtn, w->DownloadSbtn})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(!w->BaudRateBox->isEnabled());
+        QCOMPARE(w->BaudRateBox->currentText(), QString("115200"));
+        QCOMPARE(w->ActionInfo->Capacity(), size_t(1000));
+        QCOMPARE(w->ActionInfo->StatementCount, 0u);
+        QCOMPARE(w->ProgressBar1->maximum(), 100);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QVERIFY(w->OpenPortImage->isHidden() && w->ClosePortImage->isHidden() && w->gPfCb->isHidden());
+    }
+};
+
+QTEST_MAIN(TestShell)
+#include "test_shell.moc"

@@ -1,0 +1,282 @@
+// Velmora's port button, ping, scan, release and the download of one action, through the fake controller.
+#include "velmorawindow.h"
+
+#include "core/actionfile.h"
+#include "core/codepage.h"
+#include "core/inifile.h"
+#include "fakecontroller.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+QString u(const char *utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QStringList logLines(const VelmoraWindow &w) {
+    return w.FormVerbose->Memo1->toPlainText().split('\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestVmConnection : public QObject {
+    Q_OBJECT
+
+    kv::ScriptedDialogs d;
+    std::unique_ptr<QTemporaryDir> dir;
+
+    std::unique_ptr<VelmoraWindow> window() { return std::make_unique<VelmoraWindow>(d, dir->path()); }
+
+    // An action file of count statements on platform 1.
+    QString actionFile(const char *name, uint32_t count) {
+        kv::sActionInfo a;
+        a.ActionName = "Walk";
+        a.Platform = 1;
+        a.LeadNumber = 1;
+        a.StatementCount = count;
+        for (uint32_t i = 0; i < count; ++i) {
+            a.Statements[i].Number = i;
+            a.Statements[i].Name = "s" + std::to_string(i);
+            a.Statements[i].ExecKind = 3;
+            a.Statements[i].ExecParam = {uint8_t(i), 100};
+        }
+        const QString path = dir->filePath(name);
+        if (!kv::WriteActionFile(QFile::encodeName(path).toStdString(), a))
+            return {};
+        return path;
+    }
+
+    // Opens the fake's port from the button and waits for the ping to end.
+    static bool connect(VelmoraWindow &w, kv::FakeController &sim) {
+        if (!sim.isRunning() && !sim.start())
+            return false;
+        w.ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+        QTest::mouseClick(w.PortOpenBt, Qt::LeftButton);
+        return w.ApdComPort1.isOpen() && w.PortConnected == 1;
+    }
+
+  private slots:
+    void init() {
+        dir = std::make_unique<QTemporaryDir>();
+        d.messages.clear();
+        d.folders.clear();
+        d.files.clear();
+    }
+
+    void openPingAndClose() {
+        kv::FakeController sim;
+        sim.directMode = true;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        const QString port = QString::fromStdString(sim.portPath());
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 1);
+        QVERIFY(!sim.directMode); // left before the ping
+        QCOMPARE(w->PortOpenBt->text(), u("포트닫기"));
+        QVERIFY(!w->BtPortScan->isEnabled());
+        QVERIFY(w->DownloadSbtn->isEnabled());
+        QVERIFY(w->FormVerbose->isHidden());
+        QCOMPARE(logLines(*w), QStringList({port + " Try to connect...", port + " Connected."}));
+        QVERIFY(d.messages.isEmpty());
+
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(w->PortOpenState, uint8_t(0));
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->BtPortScan->isEnabled());
+        QVERIFY(!w->DownloadSbtn->isEnabled());
+        QCOMPARE(logLines(*w).last(), port + " Try to disconnect...");
+    }
+
+    void noAnswer() {
+        kv::FakeController sim;
+        sim.silent = true;
+        auto w = window();
+        QVERIFY(!connect(*w, sim));
+        const QString port = QString::fromStdString(sim.portPath());
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(w->PortOpenState, uint8_t(0));
+        QCOMPARE(w->PortConnected, uint8_t(0));
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 3);
+        QCOMPARE(logLines(*w), QStringList({port + " Try to connect...", "No ack." + port + " Closing..."}));
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(!w->DownloadSbtn->isEnabled());
+        QVERIFY(w->FormVerbose->isHidden());
+
+        // The next click opens again.
+        sim.silent = false;
+        QVERIFY(connect(*w, sim));
+    }
+
+    void refusedOpeningRetriesOnNextClick() {
+        auto w = window();
+        w->ComPortBox->setEditText(dir->filePath("no-such-port"));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(w->PortOpenState, uint8_t(0));
+        kv::FakeController sim;
+        QVERIFY(connect(*w, sim));
+    }
+
+    void releasedToSibling() {
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        kv::PortHandover sibling;
+        sibling.askToRelease({u("벨모라 v1.66")});
+        QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 5000));
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(!w->DownloadSbtn->isEnabled());
+    }
+
+    void scan() {
+        kv::FakeController silent, answering;
+        silent.silent = true;
+        QVERIFY(silent.start() && answering.start());
+        auto w = window();
+        const std::string a = silent.portPath(), b = answering.portPath();
+        w->portLister = [&](bool) { return std::vector<std::string>{a, b}; };
+        QTest::mouseClick(w->BtPortScan, Qt::LeftButton);
+        // Both are listed sorted as text; the silent one is tried, closed, and the scan moves on.
+        QVERIFY(w->ApdComPort1.isOpen());
+        QCOMPARE(w->ComPortBox->currentText(), QString::fromStdString(b));
+        QCOMPARE(w->PortConnected, uint8_t(0));
+        QCOMPARE(silent.commandCount(kv::CmdReadVersion), 3);
+        QVERIFY(logLines(*w).contains("No ack." + QString::fromStdString(a) + " Closing..."));
+
+        // No port at all: T57, nothing opened.
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        w->portLister = [](bool) { return std::vector<std::string>{}; };
+        QTest::mouseClick(w->BtPortScan, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{u("사용할 수 있는 COM 포트가 없습니다")});
+        QVERIFY(!w->ApdComPort1.isOpen());
+    }
+
+    void closingWritesIniAfterPort() {
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        w->close();
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        const kv::IniFile ini(QFile::encodeName(dir->filePath("velmora.INI")).toStdString());
+        QCOMPARE(ini.readString("RS-232", "COM Port", ""), sim.portPath());
+    }
+
+    void downloadWithPortClosed() {
+        auto w = window();
+        w->DownloadSbtnClick();
+        QCOMPARE(d.messages, QStringList{u("COM 포트를 여세요")});
+        QVERIFY(!w->DownloadSbtn->isEnabled());
+        QVERIFY(d.folders.isEmpty());
+    }
+
+    void downloadCancelled() {
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        sim.clearReceived();
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QCOMPARE(d.folders.size(), 1);
+        QVERIFY(w->DownloadSbtn->isEnabled());
+        QVERIFY(d.messages.isEmpty());
+        QVERIFY(sim.received().empty());
+    }
+
+    void download_data() {
+        QTest::addColumn<int>("actionFree");
+        QTest::addColumn<bool>("memorySilent");
+        QTest::addColumn<int>("ackFaultAt"); // -1: none; 99: the checksum's acknowledgement
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<bool>("completed"); // the whole image reached the controller
+        const QString ok = u("다운로드 성공. \r 남은 메모리 :") + " 0.033 KBytes";
+        QTest::newRow("success") << 100 << false << -1 << ok << true;
+        QTest::newRow("exactly enough")
+            << 67 << false << -1 << u("다운로드 성공. \r 남은 메모리 :") + " 0 KBytes" << true;
+        QTest::newRow("not enough memory") << 66 << false << -1 << u("메모리 공간이 부족합니다") << false;
+        QTest::newRow("no memory answer") << 100 << true << -1 << u("응답이 없습니다") << false;
+        QTest::newRow("head not acknowledged") << 100 << false << 0 << u("시간 초과") << false;
+        QTest::newRow("block not acknowledged") << 100 << false << 1 << u("시간 초과") << false;
+        QTest::newRow("checksum not acknowledged") << 100 << false << 99 << u("다운로드 실패입니다") << true;
+    }
+    void download() {
+        QFETCH(int, actionFree);
+        QFETCH(bool, memorySilent);
+        QFETCH(int, ackFaultAt);
+        QFETCH(QString, message);
+        QFETCH(bool, completed);
+        kv::FakeController sim;
+        sim.actionFree = actionFree;
+        if (memorySilent)
+            sim.silentCommands.insert(kv::CmdQueryMemory);
+        sim.ackFaultAt = ackFaultAt == 99 ? kv::FakeController::checksumAck(67) : ackFaultAt;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        w->ActionInfo->FilePath = QFile::encodeName(dir->path() + "/").toStdString();
+        w->ActionInfo->ActionName = "Open document";
+        w->ActionInfo->Modified = true;
+        const kv::sActionInfo before = *w->ActionInfo;
+        d.files.push_back(actionFile("five.kva", 5));
+
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{message});
+        QCOMPARE(d.folders, QStringList{dir->path() + "/"});
+        QCOMPARE(sim.downloads.size(), size_t(completed ? 1 : 0));
+        if (completed) {
+            QCOMPARE(sim.downloads[0].command, uint8_t(2));
+            QCOMPARE(sim.downloads[0].platform, uint8_t(1));
+            QCOMPARE(sim.downloads[0].payload.size(), size_t(67));
+            QVERIFY(sim.downloads[0].checksumOk);
+            QCOMPARE(w->ProgressBar1->value(), 98); // 100 x 66 / 67
+        }
+        QCOMPARE(sim.commandCount(kv::CmdBeginDownload), 0);
+        QVERIFY(w->DownloadSbtn->isEnabled());
+        // The open document is not touched by the file sent.
+        QVERIFY(*w->ActionInfo == before);
+    }
+
+    void downloadOfUnreadableFile_data() {
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("missing") << QByteArray() << u("다운로드 실패입니다");
+        QTest::newRow("empty") << QByteArray("") << "List index out of bounds (0)";
+        QTest::newRow("no statement count") << QByteArray("2:x:") << u("다운로드 실패입니다");
+        QTest::newRow("bad field") << QByteArray("bad lead") << "'x' is not a valid integer value";
+    }
+    void downloadOfUnreadableFile() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        const QString path = dir->filePath("bad.kva");
+        if (content == "bad lead") {
+            // A whole file whose first field is not a number.
+            QFile good(actionFile("good.kva", 2));
+            QVERIFY(good.open(QIODevice::ReadOnly));
+            const QByteArray bytes = good.readAll();
+            content = "x" + bytes.mid(bytes.indexOf(':'));
+        }
+        if (!content.isNull()) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        sim.clearReceived();
+        d.files.push_back(path);
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{message});
+        QVERIFY(sim.received().empty());
+        QVERIFY(w->DownloadSbtn->isEnabled());
+    }
+};
+
+QTEST_MAIN(TestVmConnection)
+#include "test_vmconnection.moc"
