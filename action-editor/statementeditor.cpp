@@ -297,44 +297,32 @@ void StatementEditor::connectHandlers() {
     connect(PageControl2, &QTabWidget::currentChanged, this,
             guardedSlot(d, [this] { PageControl2Change(); }));
 
-    // The user chose an item: show the bound edits it needs (an index set by program does not come here).
-    auto chosen = [this, &d](QComboBox *cb, QSpinBox *lower, QSpinBox *upper, bool axisRule) {
-        connect(cb, &QComboBox::activated, this, guardedSlot(d, [cb, lower, upper, axisRule] {
-                    if (axisRule)
-                        StatementEditor::axisRule(cb->currentIndex(), lower, upper);
-                    else
-                        comparisonRule(cb->currentIndex(), lower, upper);
-                }));
+    // The user chose an item (an index set by program does not come here).
+    auto chosen = [this, &d](QComboBox *cb, void (StatementEditor::*h)()) {
+        connect(cb, &QComboBox::activated, this, guardedSlot(d, [this, h] { (this->*h)(); }));
     };
-    chosen(C1P1_Cb, C1P2_Edit, C1P3_Edit, false);
-    chosen(C2P1_Cb, C2P2_Edit, C2P3_Edit, false);
-    chosen(C5P1_Cb, C5P2_Edit, C5P3_Edit, true);
-    chosen(C5P4_Cb, C5P5_Edit, C5P6_Edit, true);
-    chosen(C5P7_Cb, C5P8_Edit, C5P9_Edit, true);
+    chosen(C1P1_Cb, &StatementEditor::C1P1_CbChange);
+    chosen(C2P1_Cb, &StatementEditor::C2P1_CbChange);
+    chosen(C5P1_Cb, &StatementEditor::C5P1_CbChange);
+    chosen(C5P4_Cb, &StatementEditor::C5P4_CbChange);
+    chosen(C5P7_Cb, &StatementEditor::C5P7_CbChange);
 
-    // Every change of a bound, typed or set, keeps the pair in order.
-    auto bound = [this, &d](QSpinBox *changed, QComboBox *cb, QSpinBox *lower, QSpinBox *upper,
-                            bool isLower) {
-        connect(changed, &QSpinBox::valueChanged, this, guardedSlot(d, [cb, lower, upper, isLower] {
-                    if (isLower)
-                        lowerChanged(cb, lower, upper);
-                    else
-                        upperChanged(cb, lower, upper);
-                }));
+    // Every change of a bound, typed or set.
+    auto bound = [this, &d](QSpinBox *s, void (StatementEditor::*h)()) {
+        connect(s, &QSpinBox::valueChanged, this, guardedSlot(d, [this, h] { (this->*h)(); }));
     };
-    bound(C1P2_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, true);
-    // The wait time and the jump index share the distance lower bound's handler.
-    bound(E3P1_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, true);
-    bound(E4P1_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, true);
-    bound(C1P3_Edit, C1P1_Cb, C1P2_Edit, C1P3_Edit, false);
-    bound(C2P2_Edit, C2P1_Cb, C2P2_Edit, C2P3_Edit, true);
-    bound(C2P3_Edit, C2P1_Cb, C2P2_Edit, C2P3_Edit, false);
-    bound(C5P2_Edit, C5P1_Cb, C5P2_Edit, C5P3_Edit, true);
-    bound(C5P3_Edit, C5P1_Cb, C5P2_Edit, C5P3_Edit, false);
-    bound(C5P5_Edit, C5P4_Cb, C5P5_Edit, C5P6_Edit, true);
-    bound(C5P6_Edit, C5P4_Cb, C5P5_Edit, C5P6_Edit, false);
-    bound(C5P8_Edit, C5P7_Cb, C5P8_Edit, C5P9_Edit, true);
-    bound(C5P9_Edit, C5P7_Cb, C5P8_Edit, C5P9_Edit, false);
+    bound(C1P2_Edit, &StatementEditor::C1P2_EditChange);
+    bound(E3P1_Edit, &StatementEditor::C1P2_EditChange);
+    bound(E4P1_Edit, &StatementEditor::C1P2_EditChange);
+    bound(C1P3_Edit, &StatementEditor::C1P3_EditChange);
+    bound(C2P2_Edit, &StatementEditor::C2P2_EditChange);
+    bound(C2P3_Edit, &StatementEditor::C2P3_EditChange);
+    bound(C5P2_Edit, &StatementEditor::C5P2_EditChange);
+    bound(C5P3_Edit, &StatementEditor::C5P3_EditChange);
+    bound(C5P5_Edit, &StatementEditor::C5P5_EditChange);
+    bound(C5P6_Edit, &StatementEditor::C5P6_EditChange);
+    bound(C5P8_Edit, &StatementEditor::C5P8_EditChange);
+    bound(C5P9_Edit, &StatementEditor::C5P9_EditChange);
 }
 
 void StatementEditor::comparisonRule(int index, QSpinBox *lower, QSpinBox *upper) {
@@ -353,6 +341,53 @@ void StatementEditor::lowerChanged(QComboBox *list, QSpinBox *lower, QSpinBox *u
 void StatementEditor::upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper) {
     if (list->currentIndex() == 3 && upper->value() < lower->value())
         lower->setValue(upper->value());
+}
+
+void StatementEditor::C1P1_CbChange() {
+    comparisonRule(C1P1_Cb->currentIndex(), C1P2_Edit, C1P3_Edit);
+}
+void StatementEditor::C2P1_CbChange() {
+    comparisonRule(C2P1_Cb->currentIndex(), C2P2_Edit, C2P3_Edit);
+}
+void StatementEditor::C5P1_CbChange() {
+    axisRule(C5P1_Cb->currentIndex(), C5P2_Edit, C5P3_Edit);
+}
+void StatementEditor::C5P4_CbChange() {
+    axisRule(C5P4_Cb->currentIndex(), C5P5_Edit, C5P6_Edit);
+}
+void StatementEditor::C5P7_CbChange() {
+    axisRule(C5P7_Cb->currentIndex(), C5P8_Edit, C5P9_Edit);
+}
+
+void StatementEditor::C1P2_EditChange() {
+    lowerChanged(C1P1_Cb, C1P2_Edit, C1P3_Edit);
+}
+void StatementEditor::C1P3_EditChange() {
+    upperChanged(C1P1_Cb, C1P2_Edit, C1P3_Edit);
+}
+void StatementEditor::C2P2_EditChange() {
+    lowerChanged(C2P1_Cb, C2P2_Edit, C2P3_Edit);
+}
+void StatementEditor::C2P3_EditChange() {
+    upperChanged(C2P1_Cb, C2P2_Edit, C2P3_Edit);
+}
+void StatementEditor::C5P2_EditChange() {
+    lowerChanged(C5P1_Cb, C5P2_Edit, C5P3_Edit);
+}
+void StatementEditor::C5P3_EditChange() {
+    upperChanged(C5P1_Cb, C5P2_Edit, C5P3_Edit);
+}
+void StatementEditor::C5P5_EditChange() {
+    lowerChanged(C5P4_Cb, C5P5_Edit, C5P6_Edit);
+}
+void StatementEditor::C5P6_EditChange() {
+    upperChanged(C5P4_Cb, C5P5_Edit, C5P6_Edit);
+}
+void StatementEditor::C5P8_EditChange() {
+    lowerChanged(C5P7_Cb, C5P8_Edit, C5P9_Edit);
+}
+void StatementEditor::C5P9_EditChange() {
+    upperChanged(C5P7_Cb, C5P8_Edit, C5P9_Edit);
 }
 
 // ---- statement box ----

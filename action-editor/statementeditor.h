@@ -53,6 +53,25 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void PageControl2Change() {}
     void StNameEditChange();
     void StDescEditChange();
+    // A list's item chosen by the user: show and hide its bound edits.
+    void C1P1_CbChange();
+    void C2P1_CbChange();
+    void C5P1_CbChange();
+    void C5P4_CbChange();
+    void C5P7_CbChange();
+    // A bound changed (typed or set): keep the pair in order. C1P2_EditChange also serves
+    // E3P1_Edit and E4P1_Edit.
+    void C1P2_EditChange();
+    void C1P3_EditChange();
+    void C2P2_EditChange();
+    void C2P3_EditChange();
+    void C5P2_EditChange();
+    void C5P3_EditChange();
+    void C5P5_EditChange();
+    void C5P6_EditChange();
+    void C5P8_EditChange();
+    void C5P9_EditChange();
+    void ListView1SelectItem() {}
     void Popup1_InsertClick();
     void Popup1_CopyClick();
     void Popup1_Paste_InsertClick();
