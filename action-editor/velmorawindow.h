@@ -64,7 +64,6 @@ class VelmoraWindow : public QMainWindow {
     FileCommands *files = nullptr;
 
     // ---- the shell: layout, start-up, port and download ----
-    static constexpr const char *Version = "1.66";
     static constexpr int WindowWidth = 806; // outer size, frame included
     static constexpr int WindowHeight = 492;
     // The frame around the client area that the outer size includes.

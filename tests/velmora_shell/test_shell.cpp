@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -188,6 +189,11 @@ class TestShell : public QObject {
         QCOMPARE(w->ActionNameEdit->text(), QString(" "));
         QCOMPARE(w->PFLabel->text(), QString());
         QCOMPARE(w->findChild<QGroupBox *>("GroupBox2")->title(), QString());
+        // Captions of the statement editor's pages and labels come from the file too.
+        auto *distance = w->findChild<QWidget *>("DistanceTs");
+        QVERIFY(distance);
+        QCOMPARE(w->editor->PageControl1->tabText(w->editor->PageControl1->indexOf(distance)), QString());
+        QCOMPARE(w->findChild<QLabel *>("SText30")->text(), QString());
         QCOMPARE(headerTexts(w->ListView1), QStringList({"", "", "", "", ""}));
         QCOMPARE(columnWidths(w->ListView1), QList<int>({38, 65, 140, 200, 200}));
         QCOMPARE(w->PortOpenBt->font().family(), QString("Arial"));
