@@ -140,11 +140,16 @@ class TestVmConnection : public QObject {
         kv::FakeController silent, answering;
         silent.silent = true;
         QVERIFY(silent.start() && answering.start());
+        // Links with names that sort the silent port first; the list comes unsorted.
+        const std::string a = QFile::encodeName(dir->filePath("port-a")).toStdString();
+        const std::string b = QFile::encodeName(dir->filePath("port-b")).toStdString();
+        QVERIFY(QFile::link(QString::fromStdString(silent.portPath()), QString::fromStdString(a)));
+        QVERIFY(QFile::link(QString::fromStdString(answering.portPath()), QString::fromStdString(b)));
         auto w = window();
-        const std::string a = silent.portPath(), b = answering.portPath();
-        w->portLister = [&](bool) { return std::vector<std::string>{a, b}; };
+        w->portLister = [&](bool) { return std::vector<std::string>{b, a}; };
         QTest::mouseClick(w->BtPortScan, Qt::LeftButton);
-        // Both are listed sorted as text; the silent one is tried, closed, and the scan moves on.
+        // The silent one is tried, closed, and the scan moves on to the next.
+        QCOMPARE(w->ComPortBox->itemText(0), QString::fromStdString(a));
         QVERIFY(w->ApdComPort1.isOpen());
         QCOMPARE(w->ComPortBox->currentText(), QString::fromStdString(b));
         QCOMPARE(w->PortConnected, uint8_t(0));
