@@ -249,8 +249,9 @@ void StatementEditor::setUpList() {
     const int widths[] = {51, 65, 140, 200, 200};
     for (int i = 0; i < 5; ++i)
         lv->setColumnWidth(i, widths[i]);
+    listViewport_ = lv->viewport();
     lv->installEventFilter(this);
-    lv->viewport()->installEventFilter(this);
+    listViewport_->installEventFilter(this);
 
     PopupMenu1 = new QMenu(lv);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
@@ -485,12 +486,13 @@ void StatementEditor::ListView1Click() {
 }
 
 bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
+    // Only compare pointers here: events still come while the list is being destroyed.
     QTreeWidget *lv = w_.ListView1;
-    if (lv && watched == lv->viewport() && event->type() == QEvent::MouseButtonRelease &&
+    if (watched == listViewport_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // The press has already set the selection.
         kv::guarded(w_.dialogs, [this] { ListView1Click(); })();
-    } else if (lv && watched == lv && event->type() == QEvent::KeyPress) {
+    } else if (watched == lv && lv && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         const int key = ke->key() == Qt::Key_C        ? 67
                         : ke->key() == Qt::Key_V      ? 86
