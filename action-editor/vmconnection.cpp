@@ -35,10 +35,10 @@ void waitForOutputSpace(kv::SerialPort &port) {
 }
 
 // Enables the download button again however the download ends, while the port is still open.
+// Every end of a download enables its button again; on a closed port a click then says to open it.
 struct EnableOnExit {
     QWidget *w;
-    const kv::SerialPort &port;
-    ~EnableOnExit() { w->setEnabled(port.isOpen()); }
+    ~EnableOnExit() { w->setEnabled(true); }
 };
 
 } // namespace
@@ -138,8 +138,8 @@ void VelmoraWindow::ApdComPort1PortOpen() {
         log("No ack." + port + " " + "Closing...");
         ApdComPort1.close(); // the close event runs inside
     }
-    // The download needs an open port; after a failed ping it stays disabled.
-    DownloadSbtn->setEnabled(ApdComPort1.isOpen());
+    // Enabled after a failed ping too: the download then asks for an open port (T59).
+    DownloadSbtn->setEnabled(true);
     FormVerbose->hide();
     ControllerLink::ProcessMessages();
 }
@@ -188,7 +188,7 @@ void VelmoraWindow::DownloadSbtnClick() {
         return;
     }
     DownloadSbtn->setEnabled(false);
-    const EnableOnExit enableAgain{DownloadSbtn, ApdComPort1};
+    const EnableOnExit enableAgain{DownloadSbtn};
 
     const QString chosen = dialogs.openFile(
         QFile::decodeName(QByteArray::fromStdString(ActionInfo->FilePath)), "Velmora File (*.kva)");

@@ -107,8 +107,11 @@ class TestVmConnection : public QObject {
         QCOMPARE(sim.commandCount(kv::CmdReadVersion), 3);
         QCOMPARE(logLines(*w), QStringList({port + " Try to connect...", "No ack." + port + " Closing..."}));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
-        QVERIFY(!w->DownloadSbtn->isEnabled());
         QVERIFY(w->FormVerbose->isHidden());
+        // Enabled on the closed port: a click asks for an open port.
+        QVERIFY(w->DownloadSbtn->isEnabled());
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{u("COM 포트를 여세요")});
 
         // The next click opens again.
         sim.silent = false;
