@@ -30,7 +30,8 @@ test: deps build
 
 bench: deps build
 	$(BUILD)/bin/kv-bench
-	$(BUILD)/bin/kv-bench-startup
+	$(BUILD)/bin/kv-bench-startup kvdesk
+	$(BUILD)/bin/kv-bench-startup velmora
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

@@ -1,8 +1,10 @@
-// Figures for KVdesk's start, printed one per line as "name: value".
-//   kvdesk_window_up_seconds  from process start to the main window shown and painted once, goal <= 0.5
-//   kvdesk_rss_mb             resident memory with the window up, goal < 80
+// Figures for a program's start, printed one per line as "name: value"; the argument names the program
+// (kvdesk, the default, or velmora), one program per process so that start-up is measured from scratch.
+//   <program>_window_up_seconds  from process start to the main window shown and painted once, goal <= 0.5
+//   <program>_rss_mb             resident memory with the window up, goal < 80
 // Runs offscreen when no display is set. The INI and language file are looked for in a scratch folder.
 #include "kvdeskwindow.h"
+#include "velmorawindow.h"
 
 #include "ui/dialogs.h"
 #include "ui/guard.h"
@@ -11,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -49,11 +52,17 @@ int main(int argc, char **argv) {
     kv::KvApplication app(argc, argv);
     QTemporaryDir dir;
     kv::ScriptedDialogs dialogs;
-    KvdeskWindow w(dialogs, dir.path());
-    w.show();
-    w.grab(); // one full paint
+    const bool velmora = argc > 1 && std::string(argv[1]) == "velmora";
+    std::unique_ptr<QWidget> w;
+    if (velmora)
+        w = std::make_unique<VelmoraWindow>(dialogs, dir.path());
+    else
+        w = std::make_unique<KvdeskWindow>(dialogs, dir.path());
+    w->show();
+    w->grab(); // one full paint
     QCoreApplication::processEvents();
-    std::printf("kvdesk_window_up_seconds: %.3f\n", secondsSinceStart());
-    std::printf("kvdesk_rss_mb: %.1f\n", residentMb());
+    const char *name = velmora ? "velmora" : "kvdesk";
+    std::printf("%s_window_up_seconds: %.3f\n", name, secondsSinceStart());
+    std::printf("%s_rss_mb: %.1f\n", name, residentMb());
     return 0;
 }
