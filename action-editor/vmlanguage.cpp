@@ -65,7 +65,7 @@ const Row CaptionRows[] = {
 
 void VelmoraWindow::languageStep() {
     const QString path = QDir(exeDir_).filePath("lang_vm.ini");
-    if (!QFileInfo::exists(path)) {
+    if (!QFileInfo(path).isFile()) { // a folder of that name is no language file
         texts.setBuiltIn();
         return;
     }

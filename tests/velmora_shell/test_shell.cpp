@@ -145,6 +145,8 @@ class TestShell : public QObject {
     }
 
     void withoutLanguageFile() {
+        // A folder of the language file's name is no language file.
+        QVERIFY(QDir(dir->path()).mkdir("lang_vm.ini"));
         auto w = window();
         QVERIFY(!w->LangLoaded);
         QCOMPARE(w->windowTitle(), u("벨모라 v1.66"));
