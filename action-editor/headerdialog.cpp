@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QToolButton>
 
 namespace {
@@ -33,6 +34,14 @@ void enable(QAbstractButton *b) {
 
 QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// The save dialog's overwrite prompt: our file dialog asks none, so the name that will be written is
+// asked about here. True when the path is free or the user agrees to replace it.
+bool mayReplace(kv::Dialogs &dialogs, const QString &path) {
+    return !QFileInfo::exists(path) ||
+           dialogs.ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
+                       QStringLiteral("Save As"), false) == kv::Dialogs::Yes;
 }
 
 } // namespace
@@ -168,6 +177,12 @@ TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
     connect(Cancel_Bbtn, &QPushButton::clicked, this, guardedSlot(d, [this] { Cancel_BbtnClick(); }));
 }
 
+void TForm2::showEvent(QShowEvent *event) {
+    if (const QScreen *s = screen())
+        move(s->availableGeometry().center() - rect().center());
+    QDialog::showEvent(event);
+}
+
 std::array<QCheckBox *, 7> TForm2::FeatureCbs() const {
     return {DistanceCb, SoundInCb, TouchIrCb, RemoconCb, AccelCb, MotionPlayCb, SoundOutCb};
 }
@@ -226,8 +241,11 @@ void TForm2::BrowseBtnClick() {
     if (!w_.files)
         return;
     const QString chosen = w_.files->SaveDialog1.ExecuteSave(w_.dialogs);
-    if (!chosen.isEmpty())
-        FnameEdit->setText(ForceKvaExtension(chosen));
+    if (chosen.isEmpty())
+        return;
+    const QString path = ForceKvaExtension(chosen);
+    if (mayReplace(w_.dialogs, path))
+        FnameEdit->setText(path);
 }
 
 void TForm2::PF_CbChange() {
@@ -410,10 +428,7 @@ void FileCommands::SaveasSbtnClick() {
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    // Our file dialog asks no overwrite question; the name that is written is the one to ask about.
-    if (QFileInfo::exists(path) &&
-        w_.dialogs.ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                       QStringLiteral("Save As"), false) != kv::Dialogs::Yes)
+    if (!mayReplace(w_.dialogs, path))
         return;
     kv::sActionInfo &a = *w_.ActionInfo;
     SplitDocumentPath(path, a.FileName, a.FilePath);

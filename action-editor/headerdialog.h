@@ -64,6 +64,10 @@ class TForm2 : public QDialog {
     // Required fields: action name, file name and a platform other than "None".
     bool Accepted() const;
 
+  protected:
+    // Shown centred on the screen, not over the main window.
+    void showEvent(QShowEvent *event) override;
+
   private:
     void refuseColon(QLineEdit *edit);
     void guardCodePage(QLineEdit *edit);

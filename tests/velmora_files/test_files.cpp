@@ -312,6 +312,19 @@ class TestFiles : public QObject {
         d.files.push_back(path("picked.txt"));
         QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
         QCOMPARE(w->Form2->FnameEdit->text(), path("picked.kva"));
+        QVERIFY(d.questions.isEmpty());
+
+        // An existing file is asked about, as Save as does: No keeps the name the edit had.
+        writeFile(path("old.kva"), "keep");
+        d.files.push_back(path("old.txt"));
+        d.answers.push_back(kv::Dialogs::No);
+        QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
+        QCOMPARE(d.questions.size(), 1);
+        QCOMPARE(w->Form2->FnameEdit->text(), path("picked.kva"));
+        d.files.push_back(path("old.kva"));
+        d.answers.push_back(kv::Dialogs::Yes);
+        QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
+        QCOMPARE(w->Form2->FnameEdit->text(), path("old.kva"));
     }
 
     void saveOfAnUnwritableFileKeepsModified() {
