@@ -93,9 +93,14 @@ void VelmoraWindow::PortOpenBtClick() {
         ControllerLink::Delay(50);
         log(port + " " + "Try to connect...");
         FormVerbose->show();
-        // A refusal (busy or missing port) leaves PortOpenState at 1: the next click takes the
-        // closing branch on the closed port, the click after it opens again.
-        ApdComPort1.open(kv::toCp949(port), baud); // the ping runs inside
+        try {
+            ApdComPort1.open(kv::toCp949(port), baud); // the ping runs inside
+        } catch (const kv::PortError &) {
+            // Refused (busy or missing): back to the closed state so that one click retries, as in
+            // the controller tool; the message is shown and the log stays on screen.
+            PortOpenState = 0;
+            throw;
+        }
     } else {
         link.SetDirectMode(false);
         waitForOutputSpace(ApdComPort1);

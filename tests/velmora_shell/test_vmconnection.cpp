@@ -118,21 +118,14 @@ class TestVmConnection : public QObject {
         QVERIFY(connect(*w, sim));
     }
 
-    void refusedOpeningClosesOnNextClick() {
+    void refusedOpeningRetriesOnNextClick() {
         auto w = window();
-        const QString missing = dir->filePath("no-such-port");
-        w->ComPortBox->setEditText(missing);
+        w->ComPortBox->setEditText(dir->filePath("no-such-port"));
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
         QCOMPARE(d.messages.size(), 1);
-        // The refusal leaves the open state set and the log on screen.
-        QCOMPARE(w->PortOpenState, uint8_t(1));
-        QVERIFY(w->FormVerbose->isVisible());
-        // The next click takes the closing branch on the closed port; the one after opens again.
-        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        // Back to the closed state with the log still on screen: one click opens again.
         QCOMPARE(w->PortOpenState, uint8_t(0));
-        QVERIFY(!w->ApdComPort1.isOpen());
-        QCOMPARE(logLines(*w).last(), missing + " Try to disconnect...");
-        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(w->FormVerbose->isVisible());
         kv::FakeController sim;
         QVERIFY(connect(*w, sim));
     }
