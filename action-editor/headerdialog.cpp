@@ -22,10 +22,7 @@ namespace {
 
 const char *const ColonRefused = "':' is not allowed.";
 
-// Qt needs the argument count of a slot fixed, which kv::guarded leaves open.
-template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
-    return [g = kv::guarded(d, std::move(f))] { g(); };
-}
+using kv::guardedSlot;
 
 void enable(QAbstractButton *b) {
     if (b)

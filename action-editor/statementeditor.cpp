@@ -28,10 +28,7 @@
 
 namespace {
 
-// Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
-template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
-    return [g = kv::guarded(d, std::move(f))] { g(); };
-}
+using kv::guardedSlot;
 
 QString u(const char *utf8) {
     return QString::fromUtf8(utf8);

@@ -1,5 +1,7 @@
 #include "velmorawindow.h"
 
+#include "ui/widgets.h"
+
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/inifile.h"
@@ -38,12 +40,7 @@ const char *const VelmoraWindow::HomePage = "https://www.kavenor.example/";
 
 namespace {
 
-template <class T> T *make(QWidget *parent, const char *name, int x, int y, int w, int h) {
-    auto *c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+using kv::make;
 
 // Port glyph: a socket that is lit when the port is open.
 QPixmap portGlyph(bool open) {

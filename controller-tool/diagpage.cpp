@@ -30,13 +30,7 @@ const QColor Red(0xFF, 0, 0);
 const QColor Blue(0, 0, 0xFF);
 const QColor Maroon(0x80, 0, 0);
 
-// Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
-template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
-    return [g = kv::guarded(d, std::move(f))] { g(); };
-}
-template <class F> auto guardedIntSlot(kv::Dialogs &d, F f) {
-    return [g = kv::guarded(d, std::move(f))](int i) { g(i); };
-}
+using kv::guardedSlot;
 
 // ---- pictures of Panel4, drawn here rather than stored ----
 
@@ -371,7 +365,7 @@ DiagPage::DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs) : QObject(DiagnosticT
     connect(CbVSM_NEW_ID, &QComboBox::activated, this, guardedSlot(d, [this] { CbVSM_NEW_IDChange(); }));
     connect(Timer1, &QTimer::timeout, this, guardedSlot(d, [this] { Timer1Timer(); }));
     connect(Timer2, &QTimer::timeout, this, guardedSlot(d, [this] { Timer2Timer(); }));
-    auto dialChange = guardedIntSlot(d, [this](int index) { ID0_PosDialChange(index); });
+    auto dialChange = guardedSlot<int>(d, [this](int index) { ID0_PosDialChange(index); });
     ID0_PosDial->OnChange = [dialChange](TExtDial *, int index) { dialChange(index); };
 }
 

@@ -1,5 +1,7 @@
 #include "kvdeskwindow.h"
 
+#include "ui/widgets.h"
+
 #include "memo.h"
 
 #include "core/codepage.h"
@@ -35,12 +37,7 @@ const char *const BaudRates[] = {"110",   "300",   "600",   "1200",  "2400",  "4
                                  "14400", "19200", "38400", "56000", "57600", "115200"};
 constexpr int DefaultBaudIndex = 12;
 
-template <class T> T *make(QWidget *parent, const char *name, int x, int y, int w, int h) {
-    auto *c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+using kv::make;
 
 // A plug with its cable: green and joined when the port is open, red and apart when closed.
 QPixmap portGlyph(bool open) {

@@ -1,5 +1,7 @@
 #include "remotepanel.h"
 
+#include "ui/widgets.h"
+
 #include "kvdeskwindow.h"
 
 #include "core/codepage.h"
@@ -34,12 +36,7 @@ constexpr int KeyW = 25, KeyH = 17;
 
 const QColor Black(0, 0, 0), Blue(0, 0, 255), Red(255, 0, 0);
 
-template <class T> T *make(QWidget *parent, const char *name, int x, int y, int w, int h) {
-    auto *c = new T(parent);
-    c->setObjectName(QString::fromLatin1(name));
-    c->setGeometry(x, y, w, h);
-    return c;
-}
+using kv::make;
 
 void setLook(QPushButton *b, bool bold, bool italic, const QColor &caption) {
     QFont f = b->font();
@@ -95,7 +92,7 @@ QPixmap remotePicture() {
 RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(RemoconPanel), w_(w) {
     auto on = [this](QPushButton *b, void (RemotePanel::*handler)()) {
         connect(b, &QPushButton::clicked, this,
-                [g = kv::guarded(w_.dialogs, [this, handler] { (this->*handler)(); })] { g(); });
+                kv::guardedSlot(w_.dialogs, [this, handler] { (this->*handler)(); }));
     };
 
     LabelRemocon = make<QLabel>(RemoconPanel, "LabelRemocon", 4, 2, 136, 16);
@@ -136,7 +133,7 @@ RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(Remoc
         ButtonListCb->addItem(QString::fromLatin1(n.data(), qsizetype(n.size())));
     // The user's choice only: the start-up selection of "BTN_C" must not count as one.
     connect(ButtonListCb, &QComboBox::activated, this,
-            [g = kv::guarded(w_.dialogs, [this] { ButtonListCbChange(); })] { g(); });
+            kv::guardedSlot(w_.dialogs, [this] { ButtonListCbChange(); }));
     ButtonListEdit = make<QLineEdit>(RemoconPanel, "ButtonListEdit", 112, 297, 28, 21);
     ButtonListEdit->setText("7"); // agrees with the start-up selection "BTN_C"
 

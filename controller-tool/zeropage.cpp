@@ -41,10 +41,7 @@ std::string localPath(const QString &path) {
     return QFile::encodeName(path).toStdString();
 }
 
-// Handlers for signals: Qt needs the argument count fixed, which kv::guarded leaves open.
-template <class F> auto guardedSlot(kv::Dialogs &d, F f) {
-    return [g = kv::guarded(d, std::move(f))] { g(); };
-}
+using kv::guardedSlot;
 
 } // namespace
 

@@ -20,6 +20,11 @@ template <class F> auto guarded(Dialogs &dialogs, F handler) {
     };
 }
 
+// The same with a fixed parameter list (none by default), for signals whose arguments Qt must count.
+template <class... Args, class F> auto guardedSlot(Dialogs &dialogs, F handler) {
+    return [g = guarded(dialogs, std::move(handler))](Args... args) { g(args...); };
+}
+
 // Last line of defence for errors thrown from event delivery that no guarded() caught.
 class KvApplication : public QApplication {
   public:
