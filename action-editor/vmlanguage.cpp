@@ -2,6 +2,7 @@
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
+#include "ui/captions.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -18,25 +19,6 @@ namespace {
 
 QWidget *control(QWidget *root, const char *name) {
     return root->findChild<QWidget *>(QString::fromLatin1(name));
-}
-
-// A page of a tab control shows its caption on its tab.
-QTabWidget *tabOf(QWidget *page) {
-    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
-    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
-}
-
-void setCaption(QWidget *c, const QString &text) {
-    if (QTabWidget *tabs = tabOf(c))
-        tabs->setTabText(tabs->indexOf(c), text);
-    else if (auto *b = qobject_cast<QAbstractButton *>(c))
-        b->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(c))
-        l->setText(text);
-    else if (auto *g = qobject_cast<QGroupBox *>(c))
-        g->setTitle(text);
-    else if (auto *e = qobject_cast<QLineEdit *>(c))
-        e->setText(text);
 }
 
 // Caption rows: control and key; a null key means the font only.
@@ -84,7 +66,7 @@ void VelmoraWindow::ApplyLangCaptions() {
             continue;
         if (row.key) {
             // The action-name box shows its caption after a blank.
-            setCaption(c, (c == ActionNameEdit ? QStringLiteral(" ") : QString()) + texts.q(row.key));
+            kv::setCaption(c, (c == ActionNameEdit ? QStringLiteral(" ") : QString()) + texts.q(row.key));
         } else if (c == ListView1) {
             ListView1->clear();
             ListView1->setColumnCount(0);

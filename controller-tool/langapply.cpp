@@ -2,6 +2,7 @@
 #include "kvdeskwindow.h"
 
 #include "core/codepage.h"
+#include "ui/captions.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
@@ -40,26 +41,9 @@ QWidget *control(QWidget *root, const char *name) {
     return root->findChild<QWidget *>(QString::fromLatin1(name));
 }
 
-// A page of a tab control shows its caption on its tab.
-QTabWidget *tabOf(QWidget *page) {
-    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
-    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
-}
-
 void setCaption(QWidget *root, const char *name, const QString &text) {
-    QWidget *c = control(root, name);
-    if (!c)
-        return;
-    if (QTabWidget *tabs = tabOf(c))
-        tabs->setTabText(tabs->indexOf(c), text);
-    else if (auto *b = qobject_cast<QAbstractButton *>(c))
-        b->setText(text);
-    else if (auto *l = qobject_cast<QLabel *>(c))
-        l->setText(text);
-    else if (auto *g = qobject_cast<QGroupBox *>(c))
-        g->setTitle(text);
-    else
-        c->setWindowTitle(text);
+    if (QWidget *c = control(root, name))
+        kv::setCaption(c, text);
 }
 
 void setColumns(QWidget *root, const char *name, const QStringList &titles, const QList<int> &widths) {

@@ -1,0 +1,37 @@
+#include "ui/captions.h"
+
+#include <QAbstractButton>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QTabWidget>
+
+namespace kv {
+
+namespace {
+
+// The tab control that shows this page, if it is one.
+QTabWidget *tabOf(QWidget *page) {
+    auto *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+    return stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+}
+
+} // namespace
+
+void setCaption(QWidget *c, const QString &text) {
+    if (QTabWidget *tabs = tabOf(c))
+        tabs->setTabText(tabs->indexOf(c), text);
+    else if (auto *b = qobject_cast<QAbstractButton *>(c))
+        b->setText(text);
+    else if (auto *l = qobject_cast<QLabel *>(c))
+        l->setText(text);
+    else if (auto *g = qobject_cast<QGroupBox *>(c))
+        g->setTitle(text);
+    else if (auto *e = qobject_cast<QLineEdit *>(c))
+        e->setText(text);
+    else
+        c->setWindowTitle(text);
+}
+
+} // namespace kv
