@@ -51,6 +51,8 @@ void answerDialog(TForm2 &f, Fill fill, bool ok, int *shown) {
             return;
         }
         ++*shown;
+        // Runs as a copy: dropping the stored step ends its hold on itself, so nothing leaks.
+        *step = nullptr;
         if (fill)
             fill(f);
         QTest::mouseClick(ok ? f.OK_Bbtn : f.Cancel_Bbtn, Qt::LeftButton);
