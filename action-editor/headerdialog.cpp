@@ -6,6 +6,7 @@
 #include "core/features.h"
 #include "core/platform.h"
 #include "ui/guard.h"
+#include "ui/refuse.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -184,23 +185,10 @@ std::array<QCheckBox *, 7> TForm2::FeatureCbs() const {
     return {DistanceCb, SoundInCb, TouchIrCb, RemoconCb, AccelCb, MotionPlayCb, SoundOutCb};
 }
 
-// The refused ":" goes the way a Backspace would take it: the character before the caret, once per
-// message, until no ":" is left or the caret reaches the start. A loop, not recursion, so that a long
-// paste cannot run the stack down.
 void TForm2::refuseColon(QLineEdit *edit) {
-    if (refusing_)
-        return;
-    refusing_ = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{refusing_};
-    while (edit->text().contains(QLatin1Char(':'))) {
-        w_.dialogs.showMessage(QString::fromLatin1(ColonRefused));
-        if (edit->cursorPosition() == 0 && !edit->hasSelectedText())
-            break;
-        edit->backspace();
-    }
+    kv::refuseCharacters(
+        edit, [](char32_t c) { return c == U':'; },
+        [](char32_t) { return QString::fromLatin1(ColonRefused); }, w_.dialogs);
 }
 
 // Header texts are stored in code page 949: a character it cannot hold is refused as it is typed.

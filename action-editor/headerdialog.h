@@ -73,7 +73,6 @@ class TForm2 : public QDialog {
     void guardCodePage(QLineEdit *edit);
 
     VelmoraWindow &w_;
-    bool refusing_ = false;
 };
 
 class FileCommands : public QObject {

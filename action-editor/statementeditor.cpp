@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/statementcode.h"
 #include "ui/guard.h"
+#include "ui/refuse.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -92,21 +93,6 @@ bool refused(char32_t c) {
     if (c == 0xFFFD)
         return false;
     return !kv::tryToCp949(QString::fromUcs4(&c, 1)).has_value();
-}
-
-bool hasRefused(const QString &t) {
-    for (char32_t c : t.toUcs4())
-        if (refused(c))
-            return true;
-    return false;
-}
-
-QString withoutRefused(const QString &t) {
-    QString out;
-    for (char32_t c : t.toUcs4())
-        if (!refused(c))
-            out += QString::fromUcs4(&c, 1);
-    return out;
 }
 
 } // namespace
@@ -398,28 +384,14 @@ void StatementEditor::StDescEditChange() {
     refuseCharacters(StDescEdit);
 }
 
-// One message and one deleted character (the one before the caret, as a Backspace would) per round,
-// until the text is clean. Looping here rather than through the change signal keeps the stack flat.
 void StatementEditor::refuseCharacters(QLineEdit *edit) {
-    if (refusing_)
-        return;
-    refusing_ = true;
-    struct Reset {
-        bool &flag;
-        ~Reset() { flag = false; }
-    } reset{refusing_};
-    while (hasRefused(edit->text())) {
-        const bool colon = edit->text().contains(QLatin1Char(':'));
-        w_.dialogs.showMessage(colon ? w_.texts.q("T58")
-                                     : QStringLiteral("This character cannot be stored in an action file."));
-        if (edit->cursorPosition() == 0 && !edit->hasSelectedText()) {
-            // Nothing before the caret is left to delete: drop the refused characters themselves, so
-            // the document never receives one.
-            edit->setText(withoutRefused(edit->text()));
-            break;
-        }
-        edit->backspace();
-    }
+    kv::refuseCharacters(
+        edit, refused,
+        [this](char32_t c) {
+            return c == U':' ? w_.texts.q("T58")
+                             : QStringLiteral("This character cannot be stored in an action file.");
+        },
+        w_.dialogs);
 }
 
 QTreeWidgetItem *StatementEditor::selectedRow() const {

@@ -149,5 +149,4 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     VelmoraWindow &w_;
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
-    bool refusing_ = false;
 };

@@ -1,0 +1,45 @@
+#include "ui/refuse.h"
+
+#include "ui/dialogs.h"
+
+#include <QLineEdit>
+#include <QVariant>
+
+namespace kv {
+
+namespace {
+
+const char *const Busy = "kvRefusing";
+
+// The first refused character of the text, or 0.
+char32_t firstRefused(const QString &t, const std::function<bool(char32_t)> &refused) {
+    for (char32_t c : t.toUcs4())
+        if (refused(c))
+            return c;
+    return 0;
+}
+
+} // namespace
+
+void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
+                      const std::function<QString(char32_t)> &message, Dialogs &dialogs) {
+    // Each deletion changes the text again; that change must not start a second round of messages.
+    if (edit->property(Busy).toBool())
+        return;
+    edit->setProperty(Busy, true);
+    while (char32_t c = firstRefused(edit->text(), refused)) {
+        dialogs.showMessage(message(c));
+        if (edit->cursorPosition() == 0 && !edit->hasSelectedText()) {
+            QString clean;
+            for (char32_t k : edit->text().toUcs4())
+                if (!refused(k))
+                    clean += QString::fromUcs4(&k, 1);
+            edit->setText(clean);
+            break;
+        }
+        edit->backspace();
+    }
+    edit->setProperty(Busy, false);
+}
+
+} // namespace kv
