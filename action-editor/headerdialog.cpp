@@ -167,7 +167,8 @@ TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
     connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
     connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
     for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
-        guardCodePage(e);
+        kv::guardCodePage(e, w_.dialogs,
+                          QStringLiteral("This character cannot be stored in an action file."));
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
     // activated: the user's pick only; a selection set by program changes no box.
     connect(PF_Cb, &QComboBox::activated, this, guardedSlot(d, [this] { PF_CbChange(); }));
@@ -189,21 +190,6 @@ void TForm2::refuseColon(QLineEdit *edit) {
     kv::refuseCharacters(
         edit, [](char32_t c) { return c == U':'; },
         [](char32_t) { return QString::fromLatin1(ColonRefused); }, w_.dialogs);
-}
-
-// Header texts are stored in code page 949: a character it cannot hold is refused as it is typed.
-void TForm2::guardCodePage(QLineEdit *edit) {
-    auto last = std::make_shared<QString>(edit->text());
-    connect(edit, &QLineEdit::textChanged, this, [last](const QString &t) {
-        if (kv::tryToCp949(t))
-            *last = t;
-    });
-    connect(edit, &QLineEdit::textEdited, this, [this, edit, last](const QString &t) {
-        if (kv::tryToCp949(t))
-            return;
-        edit->setText(*last);
-        w_.dialogs.showMessage(QStringLiteral("This character cannot be stored in an action file."));
-    });
 }
 
 void TForm2::AnameEditChange() {

@@ -70,7 +70,6 @@ class TForm2 : public QDialog {
 
   private:
     void refuseColon(QLineEdit *edit);
-    void guardCodePage(QLineEdit *edit);
 
     VelmoraWindow &w_;
 };

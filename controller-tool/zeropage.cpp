@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "link/serialport.h"
 #include "ui/guard.h"
+#include "ui/refuse.h"
 
 #include <QDir>
 #include <QFile>
@@ -189,23 +190,15 @@ bool ZeroPointPage::startExchange() {
 // Zero points are stored as code page 949 text, one per line of the file: a character that code page
 // cannot hold is refused as it is typed, and a paste keeps only its first line, as a one-line edit does.
 void ZeroPointPage::guardInput(QLineEdit *e) {
-    auto last = std::make_shared<QString>();
-    connect(e, &QLineEdit::textChanged, this, [last](const QString &t) {
-        if (kv::tryToCp949(t))
-            *last = t;
-    });
-    connect(e, &QLineEdit::textEdited, this, [this, e, last](const QString &t) {
+    connect(e, &QLineEdit::textEdited, this, [e](const QString &t) {
         const qsizetype lineBreak = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
         if (lineBreak >= 0) {
             const int cursor = e->cursorPosition();
             e->setText(t.left(lineBreak) + t.mid(cursor));
             e->setCursorPosition(int(lineBreak));
         }
-        if (kv::tryToCp949(e->text()))
-            return;
-        e->setText(*last);
-        w_.dialogs.showMessage(QStringLiteral("This character cannot be stored in a zero-point file."));
     });
+    kv::guardCodePage(e, w_.dialogs, QStringLiteral("This character cannot be stored in a zero-point file."));
 }
 
 void ZeroPointPage::UpDownClick(int id) {

@@ -2,8 +2,11 @@
 
 #include "ui/dialogs.h"
 
+#include "core/codepage.h"
+
 #include <QLineEdit>
 #include <QVariant>
+#include <memory>
 
 namespace kv {
 
@@ -40,6 +43,21 @@ void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refu
         edit->backspace();
     }
     edit->setProperty(Busy, false);
+}
+
+void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {
+    auto last = std::make_shared<QString>(edit->text());
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [last](const QString &t) {
+        if (tryToCp949(t))
+            *last = t;
+    });
+    // The edit's text, not the signal's: a handler connected before this one may have changed it.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, &dialogs, message] {
+        if (tryToCp949(edit->text()))
+            return;
+        edit->setText(*last);
+        dialogs.showMessage(message);
+    });
 }
 
 } // namespace kv

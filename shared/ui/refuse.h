@@ -16,4 +16,8 @@ class Dialogs;
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs);
 
+// Texts stored in code page 949: an edit by the user that brings in a character the code page cannot
+// hold is undone (the last good text comes back) and message is shown.
+void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message);
+
 } // namespace kv
