@@ -25,15 +25,6 @@ QString u(const char *utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Waits, without processing events, for room in the output buffer. Bounded so that a line that no
-// longer drains cannot freeze the window.
-void waitForOutputSpace(kv::SerialPort &port) {
-    QElapsedTimer t;
-    t.start();
-    while (port.isOpen() && port.OutBuffFree() < 10 && t.elapsed() < 3000)
-        ControllerLink::Delay(1);
-}
-
 // Enables the download button again however the download ends, while the port is still open.
 // Every end of a download enables its button again; on a closed port a click then says to open it.
 struct EnableOnExit {
@@ -103,7 +94,7 @@ void VelmoraWindow::PortOpenBtClick() {
         }
     } else {
         link.SetDirectMode(false);
-        waitForOutputSpace(ApdComPort1);
+        ApdComPort1.WaitOutSpace(10, kv::SerialPort::CloseWaitLimitMs);
         ApdComPort1.close(); // the close event runs inside
         log(port + " " + "Try to disconnect...");
         FormVerbose->hide();

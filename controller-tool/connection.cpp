@@ -27,15 +27,6 @@ void enable(QWidget *w, bool on) {
         w->setEnabled(on);
 }
 
-// Waits, without processing events, for room in the output buffer. Bounded so that a line that no
-// longer drains cannot freeze the window.
-void waitForOutputSpace(kv::SerialPort &port) {
-    QElapsedTimer t;
-    t.start();
-    while (port.isOpen() && port.OutBuffFree() < 10 && t.elapsed() < 3000)
-        ControllerLink::Delay(1);
-}
-
 } // namespace
 
 QStringList KvdeskWindow::siblingTitles() {
@@ -88,7 +79,7 @@ void KvdeskWindow::PortOpenBtClick() {
             throw;
         }
     } else {
-        waitForOutputSpace(ApdComPort1);
+        ApdComPort1.WaitOutSpace(10, kv::SerialPort::CloseWaitLimitMs);
         ApdComPort1.close(); // the close event runs inside
         log(port + " " + texts.q("T43"));
         FormVerbose->hide();

@@ -2,6 +2,7 @@
 
 #include "link/portlist.h"
 
+#include <QElapsedTimer>
 #include <QSerialPort>
 #include <algorithm>
 #include <cerrno>
@@ -143,11 +144,13 @@ size_t SerialPort::GetBlock(uint8_t *dst, size_t count) {
     return n > 0 ? size_t(n) : 0;
 }
 
-bool SerialPort::WaitOutSpace(int need) {
+bool SerialPort::WaitOutSpace(int need, int limitMs) {
     if (port_->isOpen())
         port_->flush();
+    QElapsedTimer t;
+    t.start();
     while (OutBuffFree() < need) {
-        if (!port_->isOpen())
+        if (!port_->isOpen() || (limitMs >= 0 && t.elapsed() >= limitMs))
             return false;
         if (!port_->waitForBytesWritten(100)) {
             const auto e = port_->error();

@@ -50,8 +50,11 @@ class SerialPort : public QObject {
     size_t GetBlock(uint8_t *dst, size_t count);
     size_t InBuffUsed() const;
     // Waits, without processing events, until need bytes of output space are free. False when the
-    // port is closed or fails meanwhile (a wait that could never end).
-    bool WaitOutSpace(int need);
+    // port is closed or fails meanwhile (a wait that could never end), or limitMs (when not negative)
+    // passes first.
+    bool WaitOutSpace(int need, int limitMs = -1);
+    // How long a window closing its port waits for the output to drain: a stuck line must not freeze it.
+    static constexpr int CloseWaitLimitMs = 3000;
     void FlushInBuffer();
     void FlushOutBuffer();
 
