@@ -352,6 +352,7 @@ void KvdeskWindow::FormClose() {
 
     try {
         kv::IniFile ini(iniPath());
+        ini.beginBatch();
         ini.writeString("RS-232", "COM Port", kv::toCp949(ComPortBox->currentText()));
         ini.writeInteger("RS-232", "Baud rate", BaudRateBox->currentIndex());
         ini.writeString("Config", "Lastest Motion Path", st.LastMotionPath);
@@ -374,6 +375,7 @@ void KvdeskWindow::FormClose() {
             ini.writeInteger(sec, "Platform", st.ActionPlatform[i]);
             ini.writeInteger(sec, "Num of st.", st.ActionStatementCount[i]);
         }
+        ini.endBatch();
     } catch (const kv::KvError &e) {
         // Settings could not be saved (read-only folder): say so once, the window still closes.
         dialogs.showMessage(kv::fromCp949(e.what()));

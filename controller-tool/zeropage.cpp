@@ -325,8 +325,10 @@ void ZeroPointPage::BtSaveFileClick() {
     const QString path = fi.dir().filePath(base + QStringLiteral(".INI"));
 
     kv::IniFile ini(localPath(path));
+    ini.beginBatch();
     for (int n = 0; n < 31; ++n) {
         const QString t = ZeroPointEdits[n]->text();
         ini.writeString("LINK", idKey(n).toStdString(), t.isEmpty() ? std::string("127") : kv::toCp949(t));
     }
+    ini.endBatch();
 }

@@ -193,7 +193,14 @@ void IniFile::deleteKey(const std::string &section, const std::string &key) {
     }
 }
 
+void IniFile::endBatch() {
+    batch_ = false;
+    save();
+}
+
 void IniFile::save() const {
+    if (batch_)
+        return;
     std::string data;
     for (const auto &l : lines_) {
         data += l;

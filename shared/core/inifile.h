@@ -29,6 +29,11 @@ class IniFile {
     void writeInteger(const std::string &section, const std::string &key, int value);
     void writeBool(const std::string &section, const std::string &key, bool value);
     void eraseSection(const std::string &section);
+
+    // Writes made between these two reach the disk once, at endBatch (which may throw IniWriteError),
+    // so that writing a whole configuration does not rewrite the file once per key.
+    void beginBatch() { batch_ = true; }
+    void endBatch();
     void deleteKey(const std::string &section, const std::string &key);
 
   private:
@@ -41,6 +46,7 @@ class IniFile {
     long sectionEnd(long sec) const;
 
     std::string path_;
+    bool batch_ = false;
     std::vector<std::string> lines_;
 };
 

@@ -119,6 +119,21 @@ class TestBase : public QObject {
         QCOMPARE(back.readSection("MotionFile1"), std::vector<std::string>{"FileName"});
         QVERIFY(!back.sectionExists("Config"));
     }
+    void iniBatchWritesOnce() {
+        QTemporaryDir dir;
+        std::string path = (dir.path() + "/x.ini").toStdString();
+        IniFile ini(path);
+        ini.beginBatch();
+        ini.writeString("S", "A", "1");
+        ini.writeString("S", "B", "2");
+        QVERIFY(!QFile::exists(QString::fromStdString(path))); // nothing on disk until the batch ends
+        ini.endBatch();
+        QCOMPARE(IniFile(path).readString("S", "B", ""), std::string("2"));
+        IniFile bad("/nonexistent-dir/x.ini");
+        bad.beginBatch();
+        bad.writeString("S", "K", "v");
+        QVERIFY_THROWS_EXCEPTION(IniWriteError, bad.endBatch());
+    }
     void iniWriteFailure() {
         IniFile ini("/nonexistent-dir/x.ini");
         QVERIFY_THROWS_EXCEPTION(IniWriteError, ini.writeString("S", "K", "v"));
