@@ -8,6 +8,7 @@
 #include "core/platform.h"
 #include "link/portlist.h"
 #include "ui/guard.h"
+#include "ui/programfiles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -343,7 +344,7 @@ void VelmoraWindow::createParts() {
 }
 
 std::string VelmoraWindow::iniPath() const {
-    return QFile::encodeName(QDir(exeDir_).filePath("velmora.INI")).toStdString();
+    return QFile::encodeName(kv::programIniPath(exeDir_)).toStdString();
 }
 
 void VelmoraWindow::fillPortBox(const std::vector<std::string> &names) {

@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "link/portlist.h"
 #include "ui/guard.h"
+#include "ui/programfiles.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -242,7 +243,7 @@ void KvdeskWindow::connectHandlers() {
 }
 
 std::string KvdeskWindow::iniPath() const {
-    return QFile::encodeName(QDir(exeDir_).filePath("kvdesk.INI")).toStdString();
+    return QFile::encodeName(kv::programIniPath(exeDir_)).toStdString();
 }
 
 void KvdeskWindow::FormCreate() {

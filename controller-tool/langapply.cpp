@@ -72,13 +72,13 @@ void setColumns(QWidget *root, const char *name, const QStringList &titles, cons
 void KvdeskWindow::languageStep() {
     texts.LangLoaded = false;
     const QString path = QDir(exeDir_).filePath("lang_kvd.ini");
-    if (QFileInfo::exists(path)) {
+    if (QFileInfo(path).isFile()) { // a folder of that name is no language file
         texts.loadFile(QFile::encodeName(path).toStdString());
         ApplyLangFonts();
         ApplyLangCaptions();
     } else {
         texts.setBuiltIn();
-        setWindowTitle(texts.q("T1"));
+        kv::setWindowCaption(this, texts.q("T1"));
         ApplyLangFonts();
     }
 }
@@ -118,7 +118,7 @@ void KvdeskWindow::ApplyLangFonts() {
 
 void KvdeskWindow::ApplyLangCaptions() {
     auto t = [this](const char *key) { return texts.q(key); };
-    setWindowTitle(t("T1"));
+    kv::setWindowCaption(this, t("T1"));
     setCaption(this, "SText2", t("T2"));
     setCaption(this, "SText3", t("T3"));
     setCaption(this, "PortOpenBt", t("T4"));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -32,6 +33,13 @@ void setCaption(QWidget *c, const QString &text) {
         e->setText(text);
     else
         c->setWindowTitle(text);
+}
+
+void setWindowCaption(QWidget *window, const QString &text) {
+    // An empty (not null) display name makes Qt hand the window system the title as it is.
+    if (text.isEmpty())
+        QGuiApplication::setApplicationDisplayName(QStringLiteral(""));
+    window->setWindowTitle(text);
 }
 
 } // namespace kv

@@ -9,4 +9,8 @@ namespace kv {
 
 void setCaption(QWidget *control, const QString &text);
 
+// A window's title exactly as given, also when empty: the window system otherwise shows the program's name in
+// place of an empty title.
+void setWindowCaption(QWidget *window, const QString &text);
+
 } // namespace kv

@@ -2,6 +2,7 @@
 #include "fixtures.h"
 
 #include "core/codepage.h"
+#include "ui/programfiles.h"
 
 #include <QChartView>
 #include <QFileInfo>
@@ -531,7 +532,7 @@ class TestDownloadList : public QObject {
             QDir(dir.path()).mkpath(QStringLiteral("d%1").arg(i, 2, 10, QChar('0')));
         const QString target = QDir(dir.path()).filePath("zz");
         QVERIFY(QDir().mkpath(target));
-        fx::write(QDir(dir.path()).filePath("kvdesk.INI"),
+        fx::write(kv::programIniPath(dir.path()),
                   "[Config]\nLastest Motion Path=" + QFile::encodeName(target) + "/\n");
         kv::ScriptedDialogs dialogs;
         KvdeskWindow w(dialogs, dir.path());

@@ -5,6 +5,7 @@
 #include "core/inifile.h"
 #include "core/platform.h"
 #include "fakecontroller.h"
+#include "ui/programfiles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -245,7 +246,7 @@ class TestConnection : public QObject {
             w->FormClose();
             QVERIFY(!w->ApdComPort1.isOpen());
         }
-        kv::IniFile ini(QFile::encodeName(dir->filePath("kvdesk.INI")).toStdString());
+        kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir->path())).toStdString());
         QCOMPARE(ini.readString("RS-232", "COM Port", ""), sim.portPath());
     }
 };

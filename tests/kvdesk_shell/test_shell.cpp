@@ -5,10 +5,14 @@
 
 #include "core/codepage.h"
 #include "core/inifile.h"
+#include "ui/programfiles.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -51,7 +55,8 @@ class TestShell : public QObject {
     kv::ScriptedDialogs d;
     std::unique_ptr<QTemporaryDir> dir;
     QString path(const char *name) const { return dir->filePath(QString::fromLatin1(name)); }
-    std::string ini() const { return QFile::encodeName(path("kvdesk.INI")).toStdString(); }
+    QString iniPath() const { return kv::programIniPath(dir->path()); }
+    std::string ini() const { return QFile::encodeName(iniPath()).toStdString(); }
 
   private slots:
     void init() {
@@ -86,18 +91,40 @@ class TestShell : public QObject {
         QVERIFY(!f.sectionExists("MotionFile41"));
         QCOMPARE(f.readString("ActionFile10", "Num of st.", "?"), std::string("0"));
         QVERIFY(!f.sectionExists("ActionFile11"));
+        // The INI bears the running program's name (here the test's), not a fixed one.
+        QCOMPARE(QDir(dir->path()).entryList({"*.INI", "*.ini"}, QDir::Files),
+                 QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".INI"});
+    }
+
+    void iniNameReplacesTheExtension_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("ini");
+        QTest::newRow("none") << "/opt/kv/kvdesk"
+                              << "/opt/kv/kvdesk.INI";
+        QTest::newRow("one") << "/opt/kv/KVdesk.exe"
+                             << "/opt/kv/KVdesk.INI";
+        QTest::newRow("the last of two") << "/opt/kv/kv.desk.bin"
+                                         << "/opt/kv/kv.desk.INI";
+        QTest::newRow("a dot in the folder only") << "/opt/kv.1/kvdesk"
+                                                  << "/opt/kv.1/kvdesk.INI";
+        QTest::newRow("lower-case ini") << "zp.ini"
+                                        << "zp.INI";
+    }
+    void iniNameReplacesTheExtension() {
+        QFETCH(QString, path);
+        QTEST(kv::withIniExtension(path), "ini");
     }
 
     void storedSettingsRoundTrip() {
-        writeCp949(path("kvdesk.INI"), "[RS-232]\nCOM Port=/dev/ttyUSB3\nBaud rate=7\n"
-                                       "[Config]\nNum of Motions=5\nNum of Actions=2\n"
-                                       "Lastest Motion Path=/home/kim/모션/\nLastest Action Path=/tmp/\n"
-                                       "[MotionFile1]\nFileName=\nFileSize=99\nPlatform=3\n"
-                                       "[MotionFile2]\nFileName=/home/kim/모션/걷기.kvm\nFileSize=321\n"
-                                       "Platform=110\nNum of vSMs=16\nNum of scene=4\nRunning time=zz\n"
-                                       "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n"
-                                       "[MotionFile40]\nFileName=/old/forty.kvm\n"
-                                       "[ActionFile2]\nFileName=/a/b.kva\nNum of st.=12\n");
+        writeCp949(iniPath(), "[RS-232]\nCOM Port=/dev/ttyUSB3\nBaud rate=7\n"
+                              "[Config]\nNum of Motions=5\nNum of Actions=2\n"
+                              "Lastest Motion Path=/home/kim/모션/\nLastest Action Path=/tmp/\n"
+                              "[MotionFile1]\nFileName=\nFileSize=99\nPlatform=3\n"
+                              "[MotionFile2]\nFileName=/home/kim/모션/걷기.kvm\nFileSize=321\n"
+                              "Platform=110\nNum of vSMs=16\nNum of scene=4\nRunning time=zz\n"
+                              "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n"
+                              "[MotionFile40]\nFileName=/old/forty.kvm\n"
+                              "[ActionFile2]\nFileName=/a/b.kva\nNum of st.=12\n");
         const QByteArray six = "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n";
         {
             KvdeskWindow w(d, dir->path());
@@ -125,7 +152,7 @@ class TestShell : public QObject {
             w.ComPortBox->setEditText("COM7");
             w.FormClose();
         }
-        const QByteArray after = readAll(path("kvdesk.INI")).replace("\r", "");
+        const QByteArray after = readAll(iniPath()).replace("\r", "");
         QVERIFY2(after.contains(six), after.constData()); // beyond the slot count: untouched
         QVERIFY(after.contains("[MotionFile40]\nFileName=/old/forty.kvm\n"));
         kv::IniFile f(ini());
@@ -166,7 +193,7 @@ class TestShell : public QObject {
         QFETCH(QString, motions);
         QFETCH(QString, actions);
         QFETCH(QString, baud);
-        writeCp949(path("kvdesk.INI"),
+        writeCp949(iniPath(),
                    QString("[RS-232]\nBaud rate=%1\n[Config]\nNum of Motions=%2\nNum of Actions=%3\n")
                        .arg(baud, motions, actions)
                        .toUtf8()
@@ -234,7 +261,8 @@ class TestShell : public QObject {
         QCOMPARE(w.texts.q("EC1S"), u("전원 스위치를 껐다가 켠 다음 다시 시도해 보세요"));
         QCOMPARE(w.texts.q("EC8S"), w.texts.q("EC7S"));
         QCOMPARE(w.texts.q("T82"), u("응답없는 vSM(QRT)가 "));
-        QCOMPARE(w.texts.q("T204"), u("5장"));
+        for (int k = 0; k < 12; ++k)
+            QCOMPARE(w.texts.q(("T" + std::to_string(200 + k)).c_str()), QString::number(k + 1) + u("장"));
         for (const char *empty : {"T2", "T3", "T6", "T21", "T22", "EC3S", "EC4S", "EC9S", "T60"})
             QVERIFY2(w.texts.get(empty).empty(), empty);
         QCOMPARE(w.texts.LangFontName, std::string("Arial"));
@@ -252,6 +280,8 @@ class TestShell : public QObject {
         KvdeskWindow w(d, dir->path());
         QVERIFY(w.texts.LangLoaded);
         QCOMPARE(w.windowTitle(), QString());
+        // Qt adds the display name to a title, and gives an empty title the program's name when none is set.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString());
         QCOMPARE(w.PageControl1->tabText(0), QString("Download Tool"));
         QCOMPARE(w.PageControl1->tabText(1), QString("Diagnostic Tool"));
         QCOMPARE(w.PageControl1->tabText(2), QString("Zeropoint Tool"));
@@ -276,6 +306,16 @@ class TestShell : public QObject {
         QCOMPARE(w.texts.LangFontSize, 8);
         QVERIFY(firstMemoLine(w.Memo1).isEmpty()); // T156 is empty without a built-in table
         QCOMPARE(w.gPfCb->itemText(13), QString("MZ-110  "));
+    }
+
+    void folderNamedLikeTheLanguageFileIsIgnored() {
+        QVERIFY(QDir(dir->path()).mkdir("lang_kvd.ini"));
+        KvdeskWindow w(d, dir->path());
+        QVERIFY(!w.texts.LangLoaded);
+        QCOMPARE(w.windowTitle(), u("카베노르 도구"));
+        QCOMPARE(w.PortOpenBt->text(), u("포트열기"));
+        QCOMPARE(firstMemoLine(w.Memo1), w.texts.q("T156"));
+        QVERIFY(!w.texts.q("T156").isEmpty());
     }
 
     void languageFileTextsAndFont_data() {

@@ -4,6 +4,7 @@
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "core/statementcode.h"
+#include "ui/programfiles.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -84,7 +85,7 @@ class TestShell : public QObject {
             w->ComPortBox->setEditText("ttyUSB7");
             QVERIFY(w->close());
         }
-        const kv::IniFile ini(QFile::encodeName(path("velmora.INI")).toStdString());
+        const kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir->path())).toStdString());
         QCOMPARE(ini.readString("RS-232", "COM Port", "-"), std::string("ttyUSB7"));
         QCOMPARE(ini.readSection("RS-232").size(), size_t(1));
 
@@ -96,11 +97,11 @@ class TestShell : public QObject {
 
     void unwritableIni() {
         // A folder in the INI's place cannot be written: said once, and the window still closes.
-        QVERIFY(QDir(dir->path()).mkdir("velmora.INI"));
+        QVERIFY(QDir().mkdir(kv::programIniPath(dir->path())));
         auto w = window();
         w->show();
         QVERIFY(w->close());
-        QCOMPARE(d.messages, QStringList{"Unable to write to " + path("velmora.INI")});
+        QCOMPARE(d.messages, QStringList{"Unable to write to " + kv::programIniPath(dir->path())});
         QVERIFY(!w->isVisible());
     }
 

@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "fakecontroller.h"
+#include "ui/programfiles.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -176,7 +177,7 @@ class TestVmConnection : public QObject {
         w->close();
         QVERIFY(!w->ApdComPort1.isOpen());
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
-        const kv::IniFile ini(QFile::encodeName(dir->filePath("velmora.INI")).toStdString());
+        const kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir->path())).toStdString());
         QCOMPARE(ini.readString("RS-232", "COM Port", ""), sim.portPath());
     }
 
