@@ -7,6 +7,7 @@
 #include "core/inifile.h"
 #include "link/serialport.h"
 #include "ui/guard.h"
+#include "ui/programfiles.h"
 #include "ui/refuse.h"
 
 #include <QDir>
@@ -280,7 +281,10 @@ void ZeroPointPage::BitBtn1Click() {
 }
 
 void ZeroPointPage::BtLoadFileClick() {
-    QString name = w_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"));
+    // Any name typed is taken: one without extension is completed below, one that does not exist loads as
+    // 127s.
+    QString name = w_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), QString(),
+                                       kv::OpenName::Any);
     if (name.isEmpty())
         return;
     // From the first use on, a name typed without extension means the ".INI" file.
@@ -318,11 +322,11 @@ void ZeroPointPage::BtSaveFileClick() {
         w_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
     if (chosen.isEmpty())
         return;
+    // An existing INI file chosen in another letter case is written itself, so a later load finds the values.
     const QFileInfo fi(chosen);
-    const QString base = fi.fileName().contains(QLatin1Char('.'))
-                             ? fi.fileName().left(fi.fileName().lastIndexOf(QLatin1Char('.')))
-                             : fi.fileName();
-    const QString path = fi.dir().filePath(base + QStringLiteral(".INI"));
+    const QString path = fi.isFile() && fi.suffix().compare(QStringLiteral("INI"), Qt::CaseInsensitive) == 0
+                             ? chosen
+                             : kv::withIniExtension(chosen);
 
     kv::IniFile ini(localPath(path));
     ini.beginBatch();

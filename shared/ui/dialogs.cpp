@@ -24,8 +24,18 @@ Dialogs::Answer QtDialogs::ask(const QString &text, const QString &caption, bool
     }
 }
 
-QString QtDialogs::openFile(const QString &folder, const QString &filter, const QString &title) {
-    return QFileDialog::getOpenFileName(parent_, title, folder, filter);
+void setUpOpenDialog(QFileDialog &dialog, OpenName names) {
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(names == OpenName::Any ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+}
+
+QString QtDialogs::openFile(const QString &folder, const QString &filter, const QString &title,
+                            OpenName names) {
+    QFileDialog dialog(parent_, title, folder, filter);
+    setUpOpenDialog(dialog, names);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    return dialog.selectedFiles().value(0);
 }
 
 QStringList QtDialogs::openFiles(const QString &folder, const QString &filter, const QString &title) {

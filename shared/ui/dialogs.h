@@ -4,9 +4,17 @@
 #include <QStringList>
 #include <deque>
 
+class QFileDialog;
 class QWidget;
 
 namespace kv {
+
+// What an open dialog takes: only a file that exists, or any name typed (the caller then decides what the
+// name means, e.g. by completing its extension).
+enum class OpenName { Existing, Any };
+
+// Sets up a real dialog for opening under those rules.
+void setUpOpenDialog(QFileDialog &dialog, OpenName names);
 
 class Dialogs {
   public:
@@ -17,7 +25,8 @@ class Dialogs {
     // Question with Yes and No (and Cancel when withCancel).
     virtual Answer ask(const QString &text, const QString &caption, bool withCancel) = 0;
     // Empty result = cancelled.
-    virtual QString openFile(const QString &folder, const QString &filter, const QString &title = {}) = 0;
+    virtual QString openFile(const QString &folder, const QString &filter, const QString &title = {},
+                             OpenName names = OpenName::Existing) = 0;
     virtual QStringList openFiles(const QString &folder, const QString &filter,
                                   const QString &title = {}) = 0;
     virtual QString saveFile(const QString &folder, const QString &name, const QString &filter,
@@ -31,7 +40,8 @@ class QtDialogs : public Dialogs {
     void setParent(QWidget *parent) { parent_ = parent; }
     void showMessage(const QString &text) override;
     Answer ask(const QString &text, const QString &caption, bool withCancel) override;
-    QString openFile(const QString &folder, const QString &filter, const QString &title) override;
+    QString openFile(const QString &folder, const QString &filter, const QString &title,
+                     OpenName names) override;
     QStringList openFiles(const QString &folder, const QString &filter, const QString &title) override;
     QString saveFile(const QString &folder, const QString &name, const QString &filter,
                      const QString &title) override;
@@ -48,7 +58,8 @@ class ScriptedDialogs : public Dialogs {
     std::deque<Answer> answers;
     std::deque<QString> files;
     std::deque<QStringList> fileLists;
-    QStringList folders; // folder each file dialog was opened in
+    QStringList folders;       // folder each file dialog was opened in
+    QList<OpenName> openNames; // what each open dialog would take
 
     void showMessage(const QString &text) override { messages << text; }
     Answer ask(const QString &text, const QString &, bool) override {
@@ -59,7 +70,8 @@ class ScriptedDialogs : public Dialogs {
         answers.pop_front();
         return a;
     }
-    QString openFile(const QString &folder, const QString &, const QString &) override {
+    QString openFile(const QString &folder, const QString &, const QString &, OpenName names) override {
+        openNames << names;
         return next(folder);
     }
     QStringList openFiles(const QString &folder, const QString &, const QString &) override {

@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -310,6 +312,36 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.colour(5), Aqua);
     }
 
+    // The open dialog takes any name; the page's rules decide what it means.
+    void loadTakesAnyNameTyped() {
+        QFileDialog real;
+        kv::setUpOpenDialog(real, kv::OpenName::Any);
+        QCOMPARE(real.fileMode(), QFileDialog::AnyFile);
+        QCOMPARE(real.acceptMode(), QFileDialog::AcceptOpen);
+        QVERIFY(real.defaultSuffix().isEmpty()); // the page completes the extension itself
+        kv::setUpOpenDialog(real, kv::OpenName::Existing);
+        QCOMPARE(real.fileMode(), QFileDialog::ExistingFile);
+
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QFile f(r.dir.filePath("zp.INI"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[LINK]\nID0=10\n");
+        f.close();
+        const QString typed = r.dir.filePath("zp");
+        // The first use takes the name as typed: no file "zp", so every ID reads 127.
+        r.dialogs.files = {typed, typed, r.dir.filePath("nowhere.INI")};
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.edit(0)->text(), QString("127"));
+        // From then on the dialog completes a name without extension with ".INI".
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.edit(0)->text(), QString("10"));
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.edit(0)->text(), QString("127"));
+        QCOMPARE(r.dialogs.openNames, QList<kv::OpenName>(3, kv::OpenName::Any));
+        QVERIFY(r.dialogs.messages.isEmpty());
+    }
+
     void loadOfAnEmptyValueChangesNothing() {
         Rig r;
         QVERIFY(r.setUp(false));
@@ -350,6 +382,34 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {r.dir.filePath("plain")};
         r.click(r.page().BtSaveFile);
         QVERIFY(QFile::exists(r.dir.filePath("plain.INI")));
+    }
+
+    // Saving onto an existing INI file in another letter case writes that file, so a load brings the values
+    // back.
+    void saveOntoAnExistingFileKeepsItsCase_data() {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("name.ini") << "name.ini";
+        QTest::newRow("name.Ini") << "name.Ini";
+    }
+    void saveOntoAnExistingFileKeepsItsCase() {
+        QFETCH(QString, name);
+        Rig r;
+        QVERIFY(r.setUp(false));
+        const QString path = r.dir.filePath(name);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Keep]\na=b\n[LINK]\nID0=1\n");
+        f.close();
+        r.edit(0)->setText("77");
+        r.dialogs.files = {path, path};
+        r.click(r.page().BtSaveFile);
+        QCOMPARE(QDir(r.dir.path()).entryList(QDir::Files), QStringList{name});
+        r.edit(0)->setText("5");
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.edit(0)->text(), QString("77"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray text = f.readAll();
+        QVERIFY(text.contains("[Keep]") && text.contains("a=b")); // updated in place
     }
 
     void basicPostureKeyGoesOutUnconditionally() {
