@@ -676,6 +676,10 @@ void DiagPage::Timer1Timer() {
     QTextEdit *m = w_.Memo1;
     // The tick holds to the ID it started with, whatever clicks arrive while it waits.
     const int id = std::clamp(st.AssemblyId, 0, 30);
+    // A click while the tick let events run stopped the check or moved it on: that click owns the timer now.
+    auto overtaken = [&] {
+        return BtStep2->text() == t.q("T67") || st.AssemblyId != id || st.AssemblyFirstTick == 1;
+    };
     Timer1->stop();
     enterDirectMode();
 
@@ -689,8 +693,7 @@ void DiagPage::Timer1Timer() {
             st.ServoPositions[id] = w_.link.ServoReadPosition(uint8_t(id));
             answered = st.ServoPositions[id] != kv::ServoSilent;
         }
-        // A click during the reads stopped the check or moved it on: that click owns the timer now.
-        if (BtStep2->text() == t.q("T67") || st.AssemblyId != id || st.AssemblyFirstTick == 1)
+        if (overtaken())
             return;
         if (!answered) {
             w_.dialogs.showMessage(QStringLiteral("vSM[ ") + QString::number(id) + t.q("T88"));
@@ -703,6 +706,8 @@ void DiagPage::Timer1Timer() {
         memo::clear(m);
         writeAssemblyLines(id);
         kv::ControllerLink::ProcessMessages();
+        if (overtaken())
+            return;
     }
 
     if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked()) {

@@ -271,6 +271,34 @@ class TestDiagPage : public QObject {
         QVERIFY(third.split(' ', Qt::SkipEmptyParts).size() < 40);
     }
 
+    // A click that moves the check on while a tick redraws the memo owns the next module: the tick stops and
+    // the module it was testing stays passive.
+    void clickDuringTheRedrawLeavesTheOldModule() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0, 1}));
+        DiagPage &p = r.page();
+        for (int id = 0; id < 31; ++id)
+            p.IdCheckBoxes[id]->setChecked(id <= 1);
+        r.w->Memo1->setFixedWidth(400);
+        bool wrapped = false, clicked = false;
+        connect(r.w->Memo1, &QTextEdit::textChanged, r.w.get(), [&] {
+            if (memo::lineCount(r.w->Memo1) > 5)
+                wrapped = true;
+            else if (wrapped && !clicked && r.memoText().isEmpty()) {
+                // Runs when the redraw lets events through.
+                clicked = true;
+                QMetaObject::invokeMethod(p.BtStep2, &QPushButton::click, Qt::QueuedConnection);
+            }
+        });
+        p.BtStep2->setEnabled(true);
+        r.click(p.BtStep2);
+        QVERIFY(QTest::qWaitFor([&] { return clicked && r.moves(1, 3).size() >= 2; }, 30000));
+        r.click(p.BtStep2Stop);
+        QCOMPARE(p.BtStep2->text(), r.t("T67"));
+        QVERIFY(r.sim.modules[0].passive);
+        QCOMPARE(r.sim.modules[0].io, uint8_t(0));
+    }
+
     void memoLinesAndWrapping() {
         QTextEdit m;
         memo::addLine(&m, "a"); // an empty box: the line is closed
