@@ -64,6 +64,18 @@ struct Rig {
     ZeroPointPage &page() const { return *w->zeroPage; }
     QLineEdit *edit(int id) const { return page().ZeroPointEdits[id]; }
     QColor colour(int id) const { return edit(id)->palette().color(QPalette::Base); }
+    // Writes a file into the test folder and returns its path.
+    QString writeFile(const QString &name, const QByteArray &bytes) {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(bytes);
+        return path;
+    }
+    QByteArray readFile(const QString &name) const {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
     void click(QPushButton *b) { QTest::mouseClick(b, Qt::LeftButton); }
     void clickUp(int id) {
         QTest::mouseClick(page().UpDowns[id]->findChild<QToolButton *>("Up"), Qt::LeftButton);
@@ -284,11 +296,8 @@ class TestZeroPage : public QObject {
     void loadColoursAgainstPreviousText() {
         Rig r;
         QVERIFY(r.setUp(false));
-        const QString path = r.dir.filePath("zp.INI");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Other]\nx=1\n[LINK]\nID0=100\nID1=100\nID2=100\nID3=300\n");
-        f.close();
+        const QString path =
+            r.writeFile("zp.INI", "[Other]\nx=1\n[LINK]\nID0=100\nID1=100\nID2=100\nID3=300\n");
         r.edit(0)->setText("90");  // 90 < 100: red
         r.edit(1)->setText("356"); // low 8 bits 100: white
         r.edit(2)->setText("110"); // aqua
@@ -324,10 +333,7 @@ class TestZeroPage : public QObject {
 
         Rig r;
         QVERIFY(r.setUp(false));
-        QFile f(r.dir.filePath("zp.INI"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[LINK]\nID0=10\n");
-        f.close();
+        r.writeFile("zp.INI", "[LINK]\nID0=10\n");
         const QString typed = r.dir.filePath("zp");
         // The first use takes the name as typed: no file "zp", so every ID reads 127.
         r.dialogs.files = {typed, typed, r.dir.filePath("nowhere.INI")};
@@ -345,11 +351,7 @@ class TestZeroPage : public QObject {
     void loadOfAnEmptyValueChangesNothing() {
         Rig r;
         QVERIFY(r.setUp(false));
-        const QString path = r.dir.filePath("bad.INI");
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[LINK]\nID0=10\nID9=\n");
-        f.close();
+        const QString path = r.writeFile("bad.INI", "[LINK]\nID0=10\nID9=\n");
         r.edit(0)->setText("55");
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
@@ -361,18 +363,13 @@ class TestZeroPage : public QObject {
     void saveReplacesTheExtensionAndKeepsOtherSections() {
         Rig r;
         QVERIFY(r.setUp(false));
-        QFile f(r.dir.filePath("zp.INI"));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Keep]\na=b\n[LINK]\nID0=1\n");
-        f.close();
+        r.writeFile("zp.INI", "[Keep]\na=b\n[LINK]\nID0=1\n");
         r.edit(0)->setText("abc"); // saved as typed
         r.edit(1)->setText("60");
         r.dialogs.files = {r.dir.filePath("zp.txt")};
         r.click(r.page().BtSaveFile);
         QVERIFY(!QFile::exists(r.dir.filePath("zp.txt")));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QString text = QString::fromLatin1(f.readAll());
-        f.close();
+        const QString text = QString::fromLatin1(r.readFile("zp.INI"));
         QVERIFY(text.contains("[Keep]") && text.contains("a=b"));
         QVERIFY(text.contains("ID0=abc"));
         QVERIFY(text.contains("ID1=60"));
@@ -395,11 +392,7 @@ class TestZeroPage : public QObject {
         QFETCH(QString, name);
         Rig r;
         QVERIFY(r.setUp(false));
-        const QString path = r.dir.filePath(name);
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("[Keep]\na=b\n[LINK]\nID0=1\n");
-        f.close();
+        const QString path = r.writeFile(name, "[Keep]\na=b\n[LINK]\nID0=1\n");
         r.edit(0)->setText("77");
         r.dialogs.files = {path, path};
         r.click(r.page().BtSaveFile);
@@ -407,8 +400,7 @@ class TestZeroPage : public QObject {
         r.edit(0)->setText("5");
         r.click(r.page().BtLoadFile);
         QCOMPARE(r.edit(0)->text(), QString("77"));
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        const QByteArray text = f.readAll();
+        const QByteArray text = r.readFile(name);
         QVERIFY(text.contains("[Keep]") && text.contains("a=b")); // updated in place
     }
 
