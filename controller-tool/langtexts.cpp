@@ -56,8 +56,7 @@ const std::pair<const char *, const char *> BuiltIn[] = {
     {"T106", "vSM(QRT) ID 변경 완료"},
     {"T156", "PC 케이블로 시리얼 포트와 카베노르를 연결하시고, 알맞은 포트를 선택하신 다음 '포트열기' 또는 "
              "'포트검색'을 누르세요."},
-    // The other sheet counts of T200..T211 come with the platform completions; no platform name uses these
-    // two.
+    // No platform name uses these two; the rest of T200..T211 come with the platform completions.
     {"T203", "4장"},
     {"T207", "8장"},
     {"EC255", "에러 없음"},

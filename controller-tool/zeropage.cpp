@@ -281,8 +281,7 @@ void ZeroPointPage::BitBtn1Click() {
 }
 
 void ZeroPointPage::BtLoadFileClick() {
-    // Any name typed is taken: one without extension is completed below, one that does not exist loads as
-    // 127s.
+    // Any name typed is taken: one without extension is completed below, a missing file loads as 127s.
     QString name = w_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), QString(),
                                        kv::OpenName::Any);
     if (name.isEmpty())
