@@ -89,6 +89,7 @@ class DownloadPage : public QObject {
     int dropTargetRow() const { return dropRow_; }
     QString statusPanelText(int panel) const;
 
+    // The estimates of SlotLists, under the names the page has always offered.
     static uint32_t MemoryEstimate(uint32_t b) { return SlotLists::MemoryEstimate(b); }
     static uint32_t MotionBytes(int32_t scenes, int32_t servos) {
         return SlotLists::MotionBytes(scenes, servos);
