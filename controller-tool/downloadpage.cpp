@@ -1,13 +1,13 @@
 #include "downloadpage.h"
 
-#include "kvdeskwindow.h"
+#include "downloadrun.h"
+#include "langtexts.h"
 
-#include "core/actionfile.h"
 #include "core/codepage.h"
-#include "core/images.h"
-#include "core/motionfile.h"
 #include "core/platform.h"
+#include "link/controllerlink.h"
 #include "link/serialport.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QChart>
@@ -26,7 +26,6 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QStyledItemDelegate>
@@ -34,9 +33,8 @@
 #include <QTreeView>
 #include <QUrl>
 
-#include <algorithm>
-#include <memory>
-#include <utility>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -58,16 +56,6 @@ QString extensionOf(const QString &path) {
 
 bool folderExists(const QString &folder) {
     return !folder.isEmpty() && QFileInfo(folder).isDir();
-}
-
-bool fileExists(const QString &path) {
-    QFileInfo fi(path);
-    return !path.isEmpty() && fi.exists() && !fi.isDir();
-}
-
-// Stored paths are code page 949 texts; the file system takes the local encoding.
-std::string fsPath(const QString &path) {
-    return QFile::encodeName(path).toStdString();
 }
 
 // Draws each row in the colour the page gives it, and the drop-target row highlighted.
@@ -104,77 +92,10 @@ QLabel *makeLabel(QWidget *parent, const char *name, const char *text, QRect geo
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
-// RadioGroup
-
-RadioGroup::RadioGroup(QWidget *parent) : QGroupBox(parent) {}
-
-void RadioGroup::setItems(const QStringList &items) {
-    for (QRadioButton *b : buttons_)
-        delete b;
-    buttons_.clear();
-    index_ = -1;
-    for (int i = 0; i < items.size(); ++i) {
-        auto *b = new QRadioButton(items[i], this);
-        b->setObjectName(objectName() + QStringLiteral("Item%1").arg(i));
-        b->setAutoExclusive(true);
-        connect(b, &QRadioButton::clicked, this, [this, i] { setItemIndex(i); });
-        b->show();
-        buttons_.push_back(b);
-    }
-    layoutButtons();
-}
-
-QStringList RadioGroup::items() const {
-    QStringList out;
-    for (QRadioButton *b : buttons_)
-        out << b->text();
-    return out;
-}
-
-void RadioGroup::setItemIndex(int index, bool notify) {
-    if (index < -1 || index >= static_cast<int>(buttons_.size()))
-        index = -1;
-    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i) {
-        QRadioButton *b = buttons_[static_cast<size_t>(i)];
-        b->setAutoExclusive(false); // lets the last checked button be unchecked for -1
-        b->setChecked(i == index);
-        b->setAutoExclusive(true);
-    }
-    if (index == index_)
-        return;
-    index_ = index;
-    if (notify)
-        emit clicked();
-}
-
-void RadioGroup::layoutButtons() {
-    // One column below the title, as the stored layout puts the items.
-    const int top = 16;
-    const int rows = std::max<int>(1, static_cast<int>(buttons_.size()));
-    const int h = std::max(16, (height() - top - 4) / rows);
-    for (int i = 0; i < static_cast<int>(buttons_.size()); ++i)
-        buttons_[static_cast<size_t>(i)]->setGeometry(9, top + i * h, width() - 18, h);
-}
-
-// ---------------------------------------------------------------------------------------------
 // DownloadPage: layout
 
-struct DownloadPage::Records {
-    std::unique_ptr<kv::MOTION_INFO> motion;
-    std::unique_ptr<kv::sActionInfo> action;
-    kv::MOTION_INFO &m() {
-        if (!motion)
-            motion = std::make_unique<kv::MOTION_INFO>();
-        return *motion;
-    }
-    kv::sActionInfo &a() {
-        if (!action)
-            action = std::make_unique<kv::sActionInfo>(kv::ToolStatementCapacity);
-        return *action;
-    }
-};
-
-DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(DownloadTs), w_(w) {
+DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
+    : QObject(DownloadTs), ctx_(ctx), lists_(ctx.st) {
     Panel1 = new QFrame(DownloadTs);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(3, 3, 777, 430);
@@ -295,9 +216,11 @@ DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(Downl
     ensureStatusPanels();
 
     // Handlers ignore the signals' arguments; an error inside one ends it with its message shown.
-    auto on = [this](auto handler) { return kv::guarded(w_.dialogs, [handler](auto &&...) { handler(); }); };
+    auto on = [this](auto handler) {
+        return kv::guarded(ctx_.dialogs, [handler](auto &&...) { handler(); });
+    };
     connect(RadioGroup1, &RadioGroup::clicked, this, on([this] { RadioGroup1Click(); }));
-    connect(DirTree1, &QTreeView::clicked, this, kv::guarded(w_.dialogs, [this](const QModelIndex &index) {
+    connect(DirTree1, &QTreeView::clicked, this, kv::guarded(ctx_.dialogs, [this](const QModelIndex &index) {
                 treeFolder_ = DirModel->filePath(index);
                 DirTree1Click();
             }));
@@ -312,16 +235,16 @@ DownloadPage::DownloadPage(KvdeskWindow &w, QWidget *DownloadTs) : QObject(Downl
 }
 
 void DownloadPage::ensureStatusPanels() {
-    if (StatusPanels[0] || !w_.StatusBar1)
+    if (StatusPanels[0] || !ctx_.statusBar)
         return;
     static constexpr int widths[5] = {250, 130, 100, 100, 100};
     for (int i = 0; i < 5; ++i) {
-        auto *l = new QLabel(w_.StatusBar1);
+        auto *l = new QLabel(ctx_.statusBar);
         l->setObjectName(QStringLiteral("StatusBar1Panel%1").arg(i));
         l->setFixedWidth(widths[i]);
         l->setFrameShape(QFrame::Panel);
         l->setFrameShadow(QFrame::Sunken);
-        w_.StatusBar1->addWidget(l);
+        ctx_.statusBar->addWidget(l);
         StatusPanels[i] = l;
     }
 }
@@ -391,85 +314,6 @@ DownloadPage::Kind DownloadPage::shownKind() const {
     return RadioGroup1->itemIndex() == 1 ? Action : Motion;
 }
 
-DownloadPage::List DownloadPage::list(Kind kind) {
-    ToolState &s = w_.st;
-    if (kind == Motion) {
-        const int cap = std::clamp<int>(s.MaxMotions, 0, static_cast<int>(s.MotionFileSize.size()));
-        if (s.MotionPaths.size() < static_cast<size_t>(cap))
-            s.MotionPaths.resize(static_cast<size_t>(cap));
-        return {
-            s.MotionPaths,
-            s.MotionCount,
-            cap,
-            s.LastMotionPath,
-            {s.MotionFileSize, s.MotionPlatform, s.MotionServoCount, s.MotionSceneCount, s.MotionRunTime}};
-    }
-    const int cap = std::clamp<int>(s.MaxActions, 0, static_cast<int>(s.ActionFileSize.size()));
-    if (s.ActionPaths.size() < static_cast<size_t>(cap))
-        s.ActionPaths.resize(static_cast<size_t>(cap));
-    return {s.ActionPaths,
-            s.ActionCount,
-            cap,
-            s.LastActionPath,
-            {s.ActionFileSize, s.ActionPlatform, s.ActionStatementCount}};
-}
-
-void DownloadPage::clearEntry(List &l, int i) {
-    l.paths[static_cast<size_t>(i)].clear();
-    for (auto &c : l.columns)
-        c[static_cast<size_t>(i)] = 0;
-}
-
-void DownloadPage::copyEntry(List &l, int dst, int src) {
-    l.paths[static_cast<size_t>(dst)] = l.paths[static_cast<size_t>(src)];
-    for (auto &c : l.columns)
-        c[static_cast<size_t>(dst)] = c[static_cast<size_t>(src)];
-}
-
-void DownloadPage::swapEntries(List &l, int a, int b) {
-    std::swap(l.paths[static_cast<size_t>(a)], l.paths[static_cast<size_t>(b)]);
-    for (auto &c : l.columns)
-        std::swap(c[static_cast<size_t>(a)], c[static_cast<size_t>(b)]);
-}
-
-void DownloadPage::CompactLists() {
-    ToolState &s = w_.st;
-    s.MaxMotions = std::clamp<int32_t>(s.MaxMotions, 0, static_cast<int32_t>(s.MotionFileSize.size()));
-    s.MaxActions = std::clamp<int32_t>(s.MaxActions, 0, static_cast<int32_t>(s.ActionFileSize.size()));
-    s.MotionPaths.resize(static_cast<size_t>(s.MaxMotions));
-    s.ActionPaths.resize(static_cast<size_t>(s.MaxActions));
-    for (Kind kind : {Motion, Action}) {
-        List l = list(kind);
-        int used = 0;
-        for (int i = 0; i < l.capacity; ++i) {
-            if (l.paths[static_cast<size_t>(i)].empty()) {
-                clearEntry(l, i); // a free slot holds zeros, whatever the INI said
-                continue;
-            }
-            if (i != used) {
-                copyEntry(l, used, i);
-                clearEntry(l, i);
-            }
-            ++used;
-        }
-        l.count = used;
-    }
-}
-
-uint32_t DownloadPage::MemoryEstimate(uint32_t b) {
-    return b - b % 64 + 64;
-}
-
-// Unsigned arithmetic: values from the INI may be anything, and the total is unsigned anyway.
-uint32_t DownloadPage::MotionBytes(int32_t scenes, int32_t servos) {
-    const auto s = static_cast<uint32_t>(scenes), m = static_cast<uint32_t>(servos);
-    return s * (5 * m + 6) + 6 * m + 9;
-}
-
-uint32_t DownloadPage::ActionBytes(int32_t statements) {
-    return 12 * static_cast<uint32_t>(statements) + 7;
-}
-
 QColor DownloadPage::PlatformColour(int32_t code, QColor windowColour) {
     switch (code) {
     case 0:
@@ -488,7 +332,7 @@ QColor DownloadPage::PlatformColour(int32_t code, QColor windowColour) {
 }
 
 QColor DownloadPage::ListView1CustomDrawItem(int row) const {
-    const ToolState &s = w_.st;
+    const ToolState &s = ctx_.st;
     const QColor window = ListView1->palette().color(QPalette::Base);
     if (row < 0)
         return window;
@@ -500,7 +344,7 @@ QColor DownloadPage::ListView1CustomDrawItem(int row) const {
 
 void DownloadPage::RefreshDownloadList() {
     const Kind kind = shownKind();
-    List l = list(kind);
+    SlotLists::List l = lists_.list(kind);
 
     dropRow_ = -1;
     ListView1->clearSelection();
@@ -519,23 +363,20 @@ void DownloadPage::RefreshDownloadList() {
         if (path.empty())
             continue;
         ListView1->setItem(p, 1, new QTableWidgetItem(QFileInfo(kv::fromCp949(path)).fileName()));
-        const auto i = static_cast<size_t>(p);
-        const uint32_t b = kind == Motion ? MotionBytes(w_.st.MotionSceneCount[i], w_.st.MotionServoCount[i])
-                                          : ActionBytes(w_.st.ActionStatementCount[i]);
-        const uint32_t estimate = MemoryEstimate(b);
+        const uint32_t estimate = lists_.estimate(kind, p);
         QPieSlice *slice = Series1->append(QString::number(p + 1), estimate);
-        slice->setBrush(PlatformColour(l.columns[1][i], window));
+        slice->setBrush(PlatformColour(l.columns[1][static_cast<size_t>(p)], window));
         slice->setLabelVisible(true);
         used += estimate;
     }
 
     const auto memory =
-        static_cast<uint32_t>(kind == Motion ? w_.link.state.MotionMemSize : w_.link.state.ActionMemSize);
+        static_cast<uint32_t>(kind == Motion ? ctx_.link.state.MotionMemSize : ctx_.link.state.ActionMemSize);
     QPieSlice *rest = Series1->append(QStringLiteral("E"), static_cast<uint32_t>(memory - used));
     rest->setBrush(QColor(Grey));
     rest->setLabelVisible(true);
 
-    DownloadBt->setEnabled(w_.ApdComPort1.isOpen());
+    DownloadBt->setEnabled(ctx_.port.isOpen());
     Chart1->setVisible(used <= memory);
 
     const QString last = kv::fromCp949(l.lastPath);
@@ -545,7 +386,7 @@ void DownloadPage::RefreshDownloadList() {
 
 void DownloadPage::ShowEntryDetails() {
     const Kind kind = shownKind();
-    List l = list(kind);
+    SlotLists::List l = lists_.list(kind);
     const int s = CurrentListItem;
     if (l.count == 0 || s < 0 || s >= l.capacity)
         return;
@@ -558,10 +399,10 @@ void DownloadPage::ShowEntryDetails() {
     panels << QString::number(l.columns[0][i]) + QStringLiteral(" [Bytes]");
     panels << QString::number(known ? code : 0);
     if (kind == Motion) {
-        panels << QString::number(w_.st.MotionSceneCount[i]) + QStringLiteral(" [Scenes]");
-        panels << QString::number(w_.st.MotionRunTime[i]) + QStringLiteral(" [msec]");
+        panels << QString::number(ctx_.st.MotionSceneCount[i]) + QStringLiteral(" [Scenes]");
+        panels << QString::number(ctx_.st.MotionRunTime[i]) + QStringLiteral(" [msec]");
     } else {
-        panels << QString::number(w_.st.ActionStatementCount[i]) + QStringLiteral(" [St.]");
+        panels << QString::number(ctx_.st.ActionStatementCount[i]) + QStringLiteral(" [St.]");
         panels << QString();
     }
     setStatusPanels(panels);
@@ -571,61 +412,29 @@ void DownloadPage::ShowEntryDetails() {
 // Adding
 
 void DownloadPage::showText(const std::string &cp949) {
-    w_.dialogs.showMessage(kv::fromCp949(cp949));
+    ctx_.dialogs.showMessage(kv::fromCp949(cp949));
 }
 
-bool DownloadPage::addFile(Kind kind, const QString &path, Records &rec) {
-    const KvdeskTexts &t = w_.texts;
+bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec) {
+    const KvdeskTexts &t = ctx_.texts;
     const std::string readFailure = t.get("T23") + " " + t.get("T25") + " " + t.get("T26");
     // Paths are kept as code page 949 texts; a name it cannot hold could never be found again.
     const std::optional<std::string> stored = kv::tryToCp949(path);
     if (!stored) {
-        w_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + path);
+        ctx_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + path);
         return false;
     }
-    List l = list(kind);
-    const int c = l.count;
-    const auto i = static_cast<size_t>(c);
-    l.paths[i] = *stored;
-    l.columns[0][i] = static_cast<int32_t>(QFileInfo(path).size());
+    kv::ReadResult r;
     try {
-        if (kind == Motion) {
-            kv::MOTION_INFO &m = rec.m();
-            const kv::ReadResult r = kv::ReadMotionFile(fsPath(path), m);
-            if (!r.ok()) {
-                // A file that cannot be read is left out rather than listed with another file's values.
-                if (r.readFailure())
-                    showText(readFailure);
-                clearEntry(l, c);
-                return false;
-            }
-            int64_t runTime = 0;
-            for (int32_t s = 0; s < m.SceneCount; ++s)
-                runTime += m.Scenes[static_cast<size_t>(s)].Time;
-            w_.st.MotionPlatform[i] = m.Platform;
-            w_.st.MotionServoCount[i] = m.ServoCount;
-            w_.st.MotionSceneCount[i] = m.SceneCount;
-            w_.st.MotionRunTime[i] = static_cast<int32_t>(runTime);
-        } else {
-            kv::sActionInfo &a = rec.a();
-            const kv::ReadResult r = kv::ReadActionFile(fsPath(path), a);
-            if (!r.ok()) {
-                if (r.readFailure())
-                    showText(readFailure);
-                clearEntry(l, c);
-                return false;
-            }
-            w_.st.ActionPlatform[i] = a.Platform;
-            w_.st.ActionStatementCount[i] = static_cast<int32_t>(a.StatementCount);
-        }
+        r = lists_.add(kind, path, *stored, rec);
     } catch (...) {
-        // The error ends the operation; the slot must not keep an uncounted path.
-        clearEntry(l, c);
+        // The error ends the operation, with the list shown as it now is.
         RefreshDownloadList();
         throw;
     }
-    ++l.count;
-    return true;
+    if (r.readFailure())
+        showText(readFailure);
+    return r.ok();
 }
 
 void DownloadPage::addFiles(bool selectedOnly) {
@@ -633,13 +442,13 @@ void DownloadPage::addFiles(bool selectedOnly) {
         return;
     const Kind kind = shownKind();
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
-    Records rec;
+    FileRecords rec;
     for (int n = 0; n < FileListBox1->count(); ++n) {
         QListWidgetItem *item = FileListBox1->item(n);
         if (selectedOnly && !item->isSelected())
             continue;
         const QString path = QDir(listFolder_).filePath(item->text());
-        List l = list(kind);
+        SlotLists::List l = lists_.list(kind);
         if (extensionOf(path) != ext || l.count >= l.capacity)
             continue;
         addFile(kind, path, rec);
@@ -658,10 +467,10 @@ void DownloadPage::Button2Click() {
 void DownloadPage::AddDroppedFiles(const QStringList &paths) {
     const Kind kind = shownKind();
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
-    Records rec;
+    FileRecords rec;
     for (const QString &dropped : paths) {
         const QString path = QFileInfo(dropped).absoluteFilePath();
-        List l = list(kind);
+        SlotLists::List l = lists_.list(kind);
         if (extensionOf(path) != ext || l.count >= l.capacity)
             continue;
         if (!addFile(kind, path, rec))
@@ -686,7 +495,7 @@ void DownloadPage::RadioGroup1Click() {
     if (RadioGroup1->itemIndex() < 0)
         RadioGroup1->setItemIndex(0, false);
     const Kind kind = shownKind();
-    const QString last = kv::fromCp949(list(kind).lastPath);
+    const QString last = kv::fromCp949(lists_.list(kind).lastPath);
     if (folderExists(last)) {
         setDirTreeFolder(last);
         listMask_ = kind == Motion ? QStringLiteral("*.kvm") : QStringLiteral("*.kva");
@@ -697,10 +506,10 @@ void DownloadPage::RadioGroup1Click() {
 
 void DownloadPage::DirTree1Click() {
     if (const auto bytes = kv::tryToCp949(treeFolder_))
-        list(shownKind()).lastPath = *bytes;
+        lists_.list(shownKind()).lastPath = *bytes;
     else
-        w_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ") +
-                               treeFolder_);
+        ctx_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ") +
+                                 treeFolder_);
     RefreshDownloadList();
 }
 
@@ -721,34 +530,18 @@ void DownloadPage::markRow(int row) {
 }
 
 void DownloadPage::deleteEntry() {
-    List l = list(shownKind());
     const int s = CurrentListItem;
-    if (s < 0 || s >= l.capacity || l.paths[static_cast<size_t>(s)].empty() || l.count == 0)
+    if (!lists_.remove(shownKind(), s))
         return;
-    for (int i = s; i < l.count && i < l.capacity; ++i) {
-        if (i == l.capacity - 1)
-            clearEntry(l, i);
-        else
-            copyEntry(l, i, i + 1);
-    }
-    --l.count;
     RefreshDownloadList();
     markRow(s);
     CurrentListItem = ListView1->currentRow();
 }
 
 void DownloadPage::moveEntry(int step) {
-    List l = list(shownKind());
     const int s = CurrentListItem;
-    if (s < 0 || s >= l.capacity)
+    if (!lists_.move(shownKind(), s, step))
         return;
-    if (step < 0 && s == 0)
-        return;
-    if (l.paths[static_cast<size_t>(s)].empty())
-        return;
-    if (step > 0 && (s + 1 == l.count || s + 1 >= l.capacity))
-        return;
-    swapEntries(l, s, s + step);
     RefreshDownloadList();
     markRow(s + step);
     CurrentListItem = ListView1->currentRow();
@@ -776,10 +569,7 @@ void DownloadPage::DownArrowBtClick() {
 }
 
 void DownloadPage::DelAllBtClick() {
-    List l = list(shownKind());
-    for (int i = 0; i < l.capacity; ++i)
-        clearEntry(l, i);
-    l.count = 0;
+    lists_.clear(shownKind());
     RefreshDownloadList();
 }
 
@@ -814,9 +604,9 @@ void DownloadPage::ListView1KeyUp(QKeyEvent *e) {
 bool DownloadPage::eventFilter(QObject *watched, QEvent *event) {
     if (watched == ListView1) {
         if (event->type() == QEvent::KeyPress)
-            kv::guarded(w_.dialogs, [&] { ListView1KeyDown(static_cast<QKeyEvent *>(event)); })();
+            kv::guarded(ctx_.dialogs, [&] { ListView1KeyDown(static_cast<QKeyEvent *>(event)); })();
         else if (event->type() == QEvent::KeyRelease)
-            kv::guarded(w_.dialogs, [&] { ListView1KeyUp(static_cast<QKeyEvent *>(event)); })();
+            kv::guarded(ctx_.dialogs, [&] { ListView1KeyUp(static_cast<QKeyEvent *>(event)); })();
         return false;
     }
     if (watched == ListView1->viewport()) {
@@ -839,7 +629,7 @@ bool DownloadPage::eventFilter(QObject *watched, QEvent *event) {
                 if (url.isLocalFile())
                     paths << url.toLocalFile();
             e->acceptProposedAction();
-            kv::guarded(w_.dialogs, [&] { AddDroppedFiles(paths); })();
+            kv::guarded(ctx_.dialogs, [&] { AddDroppedFiles(paths); })();
             return true;
         }
         default:
@@ -853,69 +643,45 @@ bool DownloadPage::eventFilter(QObject *watched, QEvent *event) {
 // Download
 
 void DownloadPage::DownloadBtClick() {
-    if (!w_.ApdComPort1.isOpen())
+    if (!ctx_.port.isOpen())
         return;
     // The kind is fixed for the whole download, also if the user switches lists during a wait.
     const Kind kind = shownKind();
-    const KvdeskTexts &t = w_.texts;
+    const KvdeskTexts &t = ctx_.texts;
     const std::string noAnswer = t.get("T35") + " " + t.get("T36") + " " + t.get("T26");
 
-    w_.link.SetDirectMode(false);
+    ctx_.link.SetDirectMode(false);
     DownloadBt->setEnabled(false);
     ScopeExit enableAgain{[this] { DownloadBt->setEnabled(true); }};
 
-    if (!w_.link.BeginDownload(kind == Motion ? 1 : 2)) {
-        if (!w_.link.busy()) // a refused exchange has been reported by the link
-            showText(noAnswer);
-        return;
-    }
-    Records rec;
-    for (int i = 0;; ++i) {
-        if (i >= list(kind).count)
-            break;
-        kv::ControllerLink::ProcessMessages();
-        List l = list(kind);
-        if (i >= l.count) // entries deleted while messages ran
-            break;
+    const DownloadOutcome run = RunDownload(ctx_.link, lists_, kind, [this, kind](int entry) {
         if (kind == Motion && shownKind() == Motion)
-            markRow(i);
-        const QString path = kv::fromCp949(l.paths[static_cast<size_t>(i)]);
-        if (!fileExists(path)) {
-            showText(t.get("T23") + " " + t.get("T28"));
-            return;
-        }
-        std::vector<uint8_t> image;
-        kv::ReadResult r;
-        if (kind == Motion) {
-            r = kv::ReadMotionFile(fsPath(path), rec.m());
-            if (r.ok())
-                image = kv::MotionImage(rec.m());
-        } else {
-            r = kv::ReadActionFile(fsPath(path), rec.a());
-            if (r.ok())
-                image = kv::ActionImage(rec.a());
-        }
-        if (!r.ok()) {
-            // Never send what the record still holds from the entry before.
-            showText(t.get("T23") + " " + t.get("T25") + " " + t.get("T26"));
-            return;
-        }
-        const kv::TransferOutcome out = w_.link.SendImage(image);
-        switch (out.result) {
-        case kv::TransferResult::Ok:
-            continue;
+            markRow(entry);
+    });
+    switch (run.result) {
+    case DownloadOutcome::Result::Done:
+        break;
+    case DownloadOutcome::Result::MissingFile:
+        showText(t.get("T23") + " " + t.get("T28"));
+        return;
+    case DownloadOutcome::Result::Unreadable:
+        showText(t.get("T23") + " " + t.get("T25") + " " + t.get("T26"));
+        return;
+    case DownloadOutcome::Result::NotSent:
+        switch (run.transfer) {
         case kv::TransferResult::NotEnoughMemory:
             showText(t.get("T37") + " " + t.get("T30"));
             return;
         case kv::TransferResult::DataTimeout:
             if (kind == Motion) {
-                w_.dialogs.showMessage(QString::fromUtf8("시간초과 : ") + QString::number(out.elapsedMs));
+                ctx_.dialogs.showMessage(QString::fromUtf8("시간초과 : ") + QString::number(run.elapsedMs));
                 return;
             }
             showText(noAnswer);
             return;
         case kv::TransferResult::Busy: // the link has told the user already
             return;
+        case kv::TransferResult::Ok:
         case kv::TransferResult::NoAnswer:
         case kv::TransferResult::HeadTimeout:
         case kv::TransferResult::ChecksumTimeout:
@@ -923,12 +689,12 @@ void DownloadPage::DownloadBtClick() {
             showText(noAnswer);
             return;
         }
+        return;
     }
 
-    const int32_t freeMem = kind == Motion ? w_.link.state.MotionFreeMem : w_.link.state.ActionFreeMem;
-    const std::string kb = QString::number(freeMem * 0.001, 'g', 15).toStdString();
+    const std::string kb = QString::number(run.freeMemory * 0.001, 'g', 15).toStdString();
     showText((kind == Motion ? t.get("T38") : t.get("T39")) + " " + t.get("T23") + " " + t.get("T22") + " " +
-             t.get("T27") + " : " + std::to_string(list(kind).count) + t.get("T40") + "\n\r" + t.get("T41") +
-             " : " + kb + " KBytes");
+             t.get("T27") + " : " + std::to_string(lists_.list(kind).count) + t.get("T40") + "\n\r" +
+             t.get("T41") + " : " + kb + " KBytes");
     kv::ControllerLink::ProcessMessages();
 }

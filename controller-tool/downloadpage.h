@@ -1,13 +1,13 @@
 #pragma once
 // Download page: folder tree and file list, the two download lists, memory estimate and chart, download.
+#include "radiogroup.h"
+#include "slotlists.h"
+
 #include <QColor>
-#include <QGroupBox>
 #include <QObject>
 #include <QStringList>
 #include <cstdint>
-#include <span>
 #include <string>
-#include <vector>
 
 class QChartView;
 class QFileSystemModel;
@@ -17,40 +17,36 @@ class QLabel;
 class QListWidget;
 class QPieSeries;
 class QPushButton;
-class QRadioButton;
+class QStatusBar;
 class QTableWidget;
 class QTreeView;
 class QWidget;
-class KvdeskWindow;
+struct KvdeskTexts;
 
-// A titled group of radio buttons with one item index (-1: none chosen).
-class RadioGroup : public QGroupBox {
-    Q_OBJECT
-  public:
-    explicit RadioGroup(QWidget *parent = nullptr);
-    // Replaces the items; no item is chosen afterwards.
-    void setItems(const QStringList &items);
-    QStringList items() const;
-    int itemIndex() const { return index_; }
-    // Choosing another item emits clicked(), as a user's choice would (unless notify is false).
-    void setItemIndex(int index, bool notify = true);
+namespace kv {
+class ControllerLink;
+class Dialogs;
+class SerialPort;
+} // namespace kv
 
-  signals:
-    void clicked();
-
-  private:
-    void layoutButtons();
-    std::vector<QRadioButton *> buttons_;
-    int index_ = -1;
+// What the download page works with, all owned by the window.
+struct DownloadContext {
+    ToolState &st;
+    kv::SerialPort &port;
+    kv::ControllerLink &link;
+    const KvdeskTexts &texts;
+    kv::Dialogs &dialogs;
+    QStatusBar *statusBar; // receives the five panels of an entry's details
 };
 
 class DownloadPage : public QObject {
     Q_OBJECT
   public:
     // Builds the page's controls inside DownloadTs and the five panels of the window's status bar.
-    DownloadPage(KvdeskWindow &w, QWidget *DownloadTs);
+    DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs);
 
-    enum Kind { Motion = 0, Action = 1 };
+    using Kind = ListKind;
+    using enum ListKind;
 
     // Rows, status bar details, memory estimate and chart; enables DownloadBt while the port is open.
     void RefreshDownloadList();
@@ -74,10 +70,8 @@ class DownloadPage : public QObject {
     // Adds the files of one drop (full paths, in drop order), then refreshes.
     void AddDroppedFiles(const QStringList &paths);
 
-    // Called by the window after reading the lists from the INI: bounds the capacities to the
-    // per-slot tables, sizes the path lists to them and closes gaps so that slots 0..count-1 hold
-    // the files in their stored order.
-    void CompactLists();
+    // Called by the window after reading the lists from the INI (see SlotLists::compact).
+    void CompactLists() { lists_.compact(); }
 
     // Kind of the list the page shows (item 1 of RadioGroup1 is the action list).
     Kind shownKind() const;
@@ -95,11 +89,12 @@ class DownloadPage : public QObject {
     int dropTargetRow() const { return dropRow_; }
     QString statusPanelText(int panel) const;
 
-    // Estimate of one entry: whole 64-byte blocks of b plus one more block.
-    static uint32_t MemoryEstimate(uint32_t b);
-    // Data bytes of an entry's download image.
-    static uint32_t MotionBytes(int32_t scenes, int32_t servos);
-    static uint32_t ActionBytes(int32_t statements);
+    // The estimates of SlotLists, under the names the page has always offered.
+    static uint32_t MemoryEstimate(uint32_t b) { return SlotLists::MemoryEstimate(b); }
+    static uint32_t MotionBytes(int32_t scenes, int32_t servos) {
+        return SlotLists::MotionBytes(scenes, servos);
+    }
+    static uint32_t ActionBytes(int32_t statements) { return SlotLists::ActionBytes(statements); }
     // Colour of a platform code for slices and rows; code 0 takes windowColour.
     static QColor PlatformColour(int32_t code, QColor windowColour);
 
@@ -123,23 +118,9 @@ class DownloadPage : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
-    // One list of ToolState seen through its kind.
-    struct List {
-        std::vector<std::string> &paths;
-        int32_t &count;
-        int capacity;
-        std::string &lastPath;
-        std::vector<std::span<int32_t>> columns; // the per-entry tables
-    };
-    List list(Kind kind);
-    static void clearEntry(List &l, int i);
-    static void copyEntry(List &l, int dst, int src);
-    static void swapEntries(List &l, int a, int b);
-
-    struct Records;
     void addFiles(bool selectedOnly);
     // Adds one file at slot count; false when it was left out.
-    bool addFile(Kind kind, const QString &path, Records &rec);
+    bool addFile(Kind kind, const QString &path, FileRecords &rec);
     void deleteEntry();
     void moveEntry(int step);
     void markRow(int row);
@@ -148,7 +129,8 @@ class DownloadPage : public QObject {
     void readFileList();
     void ensureStatusPanels();
 
-    KvdeskWindow &w_;
+    DownloadContext ctx_;
+    SlotLists lists_;
     QString treeFolder_;
     QString listFolder_;
     QString listMask_ = QStringLiteral("*.kvm");

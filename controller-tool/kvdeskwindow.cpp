@@ -108,7 +108,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     buildLayout();
     FormVerbose = new kv::TFormVerbose();
     FormVerbose->setObjectName("FormVerbose");
-    downloadPage = new DownloadPage(*this, DownloadTs);
+    downloadPage = new DownloadPage({st, ApdComPort1, link, texts, dialogs, StatusBar1}, DownloadTs);
     diagPage = new DiagPage(*this, DiagnosticTs);
     zeroPage = new ZeroPointPage(*this, ZeropointTs);
     remotePanel = new RemotePanel(*this, RemoconPanel);
