@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: deps configure build run run-velmora run-sim test bench asan fuzz format clean
+.PHONY: deps configure build run run-velmora run-sim test bench asan fuzz format format-check clean
 
 deps:
 	scripts/deps
@@ -48,3 +48,7 @@ clean:
 # Apply the project's code style to every C++ source.
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Fails, naming the files, when a C++ source differs from the project's code style.
+format-check: deps
+	clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h')

@@ -1,6 +1,6 @@
 #include "statementeditor.h"
 
-#include "stmticons.h"
+#include "pictures.h"
 #include "stmttabs.h"
 #include "velmorawindow.h"
 
@@ -141,12 +141,12 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     lay->addWidget(PageControl1);
 
-    NoConditionTs = page(PageControl1, "NoConditionTs", "없음", stmtConditionIcon(0));
-    DistanceTs = page(PageControl1, "DistanceTs", "거리", stmtConditionIcon(1));
-    SoundInTs = page(PageControl1, "SoundInTs", "소리 입력", stmtConditionIcon(2));
-    TouchIrTs = page(PageControl1, "TouchIrTs", "접촉, 근접", stmtConditionIcon(3));
-    RemoconTs = page(PageControl1, "RemoconTs", "리모컨", stmtConditionIcon(4));
-    AccelTs = page(PageControl1, "AccelTs", "가속도", stmtConditionIcon(5));
+    NoConditionTs = page(PageControl1, "NoConditionTs", "없음", velmora::stmtConditionIcon(0));
+    DistanceTs = page(PageControl1, "DistanceTs", "거리", velmora::stmtConditionIcon(1));
+    SoundInTs = page(PageControl1, "SoundInTs", "소리 입력", velmora::stmtConditionIcon(2));
+    TouchIrTs = page(PageControl1, "TouchIrTs", "접촉, 근접", velmora::stmtConditionIcon(3));
+    RemoconTs = page(PageControl1, "RemoconTs", "리모컨", velmora::stmtConditionIcon(4));
+    AccelTs = page(PageControl1, "AccelTs", "가속도", velmora::stmtConditionIcon(5));
 
     SText30 = label(NoConditionTs, "SText30", "조건 없음", QRect(8, 4, 200, 18));
 
@@ -199,11 +199,11 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
     PageControl2->setObjectName(QStringLiteral("PageControl2"));
     lay->addWidget(PageControl2);
 
-    NoExcutionTs = page(PageControl2, "NoExcutionTs", "없음", stmtExecutionIcon(0));
-    MotionPlayTs = page(PageControl2, "MotionPlayTs", "모션 실행", stmtExecutionIcon(1));
-    SoundOutTs = page(PageControl2, "SoundOutTs", "소리 출력", stmtExecutionIcon(2));
-    DelayTimeTs = page(PageControl2, "DelayTimeTs", "대기 시간", stmtExecutionIcon(3));
-    JumpIndexTs = page(PageControl2, "JumpIndexTs", "인덱스", stmtExecutionIcon(4));
+    NoExcutionTs = page(PageControl2, "NoExcutionTs", "없음", velmora::stmtExecutionIcon(0));
+    MotionPlayTs = page(PageControl2, "MotionPlayTs", "모션 실행", velmora::stmtExecutionIcon(1));
+    SoundOutTs = page(PageControl2, "SoundOutTs", "소리 출력", velmora::stmtExecutionIcon(2));
+    DelayTimeTs = page(PageControl2, "DelayTimeTs", "대기 시간", velmora::stmtExecutionIcon(3));
+    JumpIndexTs = page(PageControl2, "JumpIndexTs", "인덱스", velmora::stmtExecutionIcon(4));
 
     SText44 = label(NoExcutionTs, "SText44", "실행 없음", QRect(8, 4, 200, 18));
     SText46 = label(MotionPlayTs, "SText46", "모션 실행", QRect(8, 4, 200, 18));

@@ -2,6 +2,8 @@
 
 #include "ui/widgets.h"
 
+#include "pictures.h"
+
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/inifile.h"
@@ -24,9 +26,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -42,112 +41,6 @@ const char *const VelmoraWindow::HomePage = "https://www.kavenor.example/";
 namespace {
 
 using kv::make;
-
-// Port glyph: a socket that is lit when the port is open.
-QPixmap portGlyph(bool open) {
-    QPixmap pm(20, 20);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor c = open ? QColor(0x1f, 0x9e, 0x4a) : QColor(0x8a, 0x8a, 0x8a);
-    p.setPen(QPen(c.darker(140), 1.5));
-    p.setBrush(c);
-    p.drawEllipse(QRectF(2, 2, 16, 16));
-    p.setBrush(Qt::white);
-    p.drawRect(QRectF(6.5, 7, 2, 6));
-    p.drawRect(QRectF(11.5, 7, 2, 6));
-    return pm;
-}
-
-// Tool-bar glyphs, one small drawing per command.
-QPixmap toolGlyph(int which) {
-    QPixmap pm(18, 18);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QColor ink(0x33, 0x4e, 0x7a);
-    p.setPen(QPen(ink, 1.2));
-    switch (which) {
-    case 0: { // new: a sheet with a folded corner
-        QPainterPath sheet;
-        sheet.moveTo(3, 1.5);
-        sheet.lineTo(11, 1.5);
-        sheet.lineTo(15, 5.5);
-        sheet.lineTo(15, 16.5);
-        sheet.lineTo(3, 16.5);
-        sheet.closeSubpath();
-        p.setBrush(Qt::white);
-        p.drawPath(sheet);
-        p.drawLine(QPointF(11, 1.5), QPointF(11, 5.5));
-        p.drawLine(QPointF(11, 5.5), QPointF(15, 5.5));
-        break;
-    }
-    case 1: // open: a folder
-        p.setBrush(QColor(0xf2, 0xc1, 0x4e));
-        p.drawRect(QRectF(1.5, 5, 15, 10.5));
-        p.drawRect(QRectF(1.5, 3, 6, 2));
-        break;
-    case 2: // save: a disk
-    case 3: // save as: a disk with a pen stroke
-        p.setBrush(QColor(0x4a, 0x78, 0xc0));
-        p.drawRect(QRectF(2, 2, 14, 14));
-        p.setBrush(Qt::white);
-        p.drawRect(QRectF(5, 2, 8, 5));
-        if (which == 3) {
-            p.setPen(QPen(QColor(0xd0, 0x40, 0x30), 2));
-            p.drawLine(QPointF(8, 14), QPointF(16, 8));
-        }
-        break;
-    case 4: // settings: a gear-like wheel
-        p.setBrush(QColor(0x9a, 0x9a, 0x9a));
-        for (int i = 0; i < 8; ++i) {
-            p.save();
-            p.translate(9, 9);
-            p.rotate(45.0 * i);
-            p.drawRect(QRectF(-1.5, -8, 3, 4));
-            p.restore();
-        }
-        p.drawEllipse(QPointF(9, 9), 5, 5);
-        p.setBrush(Qt::white);
-        p.drawEllipse(QPointF(9, 9), 2, 2);
-        break;
-    default: { // download: an arrow into a tray
-        p.setPen(QPen(QColor(0x1f, 0x9e, 0x4a), 2.5));
-        p.drawLine(QPointF(9, 1.5), QPointF(9, 11));
-        QPainterPath head;
-        head.moveTo(4, 7);
-        head.lineTo(9, 12.5);
-        head.lineTo(14, 7);
-        p.drawPath(head);
-        p.setPen(QPen(ink, 1.5));
-        p.drawLine(QPointF(2, 12), QPointF(2, 16));
-        p.drawLine(QPointF(2, 16), QPointF(16, 16));
-        p.drawLine(QPointF(16, 16), QPointF(16, 12));
-        break;
-    }
-    }
-    return pm;
-}
-
-// The logo: a rounded square with a stylised robot head.
-QPixmap logoPicture() {
-    QPixmap pm(32, 32);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xe0, 0x6a, 0x1b));
-    p.drawRoundedRect(QRectF(1, 1, 30, 30), 6, 6);
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(7, 10, 18, 14), 3, 3);
-    p.drawRect(QRectF(15, 5, 2, 5));
-    p.drawEllipse(QPointF(16, 5), 2, 2);
-    p.setBrush(QColor(0xe0, 0x6a, 0x1b));
-    p.drawEllipse(QPointF(12, 16), 2, 2);
-    p.drawEllipse(QPointF(20, 16), 2, 2);
-    p.drawRect(QRectF(12, 20, 8, 1.5));
-    return pm;
-}
 
 bool isWebAddress(const QUrl &url) {
     return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
@@ -212,7 +105,7 @@ void VelmoraWindow::buildLayout() {
     for (int i = 0; i < 6; ++i) {
         tools[i] = make<QToolButton>(client, toolNames[i], 62 * i, 0, i == 5 ? 67 : 63, 35);
         tools[i]->setText(QString::fromUtf8(toolCaptions[i]));
-        tools[i]->setIcon(toolGlyph(i));
+        tools[i]->setIcon(velmora::toolGlyph(i));
         tools[i]->setIconSize(QSize(18, 18));
         tools[i]->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         tools[i]->setAutoRaise(true);
@@ -270,10 +163,10 @@ void VelmoraWindow::buildLayout() {
     BaudRateBox->addItem("115200");
     BaudRateBox->setEnabled(false);
     OpenPortImage = make<QLabel>(Panel3, "OpenPortImage", 0, 0, 20, 20);
-    OpenPortImage->setPixmap(portGlyph(true));
+    OpenPortImage->setPixmap(velmora::portGlyph(true));
     OpenPortImage->hide();
     ClosePortImage = make<QLabel>(Panel3, "ClosePortImage", 0, 0, 20, 20);
-    ClosePortImage->setPixmap(portGlyph(false));
+    ClosePortImage->setPixmap(velmora::portGlyph(false));
     ClosePortImage->hide();
     PortOpenBt = make<QPushButton>(Panel3, "PortOpenBt", 142, 4, 70, 33);
     PortOpenBt->setText(QString::fromUtf8("포트열기"));
@@ -286,7 +179,7 @@ void VelmoraWindow::buildLayout() {
                            QString::fromUtf8("카베노르 홈페이지"), QString::fromUtf8("MZ 홈페이지")});
     HyperlinkCb->setCurrentIndex(0);
     Image1 = make<QLabel>(Panel3, "Image1", 372, 4, 32, 32);
-    Image1->setPixmap(logoPicture());
+    Image1->setPixmap(velmora::logoPicture());
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
 

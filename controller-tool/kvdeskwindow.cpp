@@ -3,6 +3,7 @@
 #include "ui/widgets.h"
 
 #include "memo.h"
+#include "pictures.h"
 
 #include "core/codepage.h"
 #include "core/errors.h"
@@ -21,9 +22,6 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
-#include <QPainterPath>
-#include <QPixmap>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
@@ -39,64 +37,6 @@ const char *const BaudRates[] = {"110",   "300",   "600",   "1200",  "2400",  "4
 constexpr int DefaultBaudIndex = 12;
 
 using kv::make;
-
-// A plug with its cable: green and joined when the port is open, red and apart when closed.
-QPixmap portGlyph(bool open) {
-    QPixmap pm(24, 24);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor c = open ? QColor(0x2e, 0x9d, 0x3a) : QColor(0xc8, 0x30, 0x30);
-    p.setPen(QPen(c.darker(130), 2));
-    p.setBrush(c);
-    int gap = open ? 0 : 4;
-    p.drawRoundedRect(QRectF(2, 8, 8 - gap / 2.0, 8), 2, 2);
-    p.drawRoundedRect(QRectF(14 + gap / 2.0, 8, 8 - gap / 2.0, 8), 2, 2);
-    p.drawLine(QPointF(10 - gap / 2.0, 10), QPointF(14 + gap / 2.0, 10));
-    p.drawLine(QPointF(10 - gap / 2.0, 14), QPointF(14 + gap / 2.0, 14));
-    return pm;
-}
-
-// Picture of the motion editor: a jointed arm.
-QPixmap motionEditorPicture() {
-    QPixmap pm(30, 30);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x1f, 0x5f, 0xa8), 4, Qt::SolidLine, Qt::RoundCap));
-    p.drawLine(QPointF(5, 26), QPointF(12, 14));
-    p.drawLine(QPointF(12, 14), QPointF(24, 8));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xf0, 0x9a, 0x1a));
-    p.drawEllipse(QPointF(12, 14), 3.5, 3.5);
-    p.drawEllipse(QPointF(24, 8), 3.5, 3.5);
-    p.setBrush(QColor(0x55, 0x55, 0x55));
-    p.drawRect(QRectF(1, 25, 10, 4));
-    return pm;
-}
-
-// Picture of the action editor: rule lines with an arrow.
-QPixmap actionEditorPicture() {
-    QPixmap pm(30, 30);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1));
-    p.setBrush(Qt::white);
-    p.drawRoundedRect(QRectF(3, 2, 22, 26), 2, 2);
-    p.setPen(QPen(QColor(0x2e, 0x9d, 0x3a), 2));
-    for (int y : {8, 14, 20})
-        p.drawLine(QPointF(7, y), QPointF(19, y));
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xc8, 0x30, 0x30));
-    QPainterPath arrow;
-    arrow.moveTo(18, 22);
-    arrow.lineTo(29, 22);
-    arrow.lineTo(24, 28);
-    arrow.closeSubpath();
-    p.drawPath(arrow);
-    return pm;
-}
 
 } // namespace
 
@@ -152,10 +92,10 @@ void KvdeskWindow::buildLayout() {
     BaudRateBox->setCurrentIndex(DefaultBaudIndex);
 
     OpenPortImage = make<QLabel>(CnInfoPanel, "OpenPortImage", 0, 0, 24, 24);
-    OpenPortImage->setPixmap(portGlyph(true));
+    OpenPortImage->setPixmap(kvdesk::portGlyph(true));
     OpenPortImage->hide();
     ClosePortImage = make<QLabel>(CnInfoPanel, "ClosePortImage", 0, 0, 24, 24);
-    ClosePortImage->setPixmap(portGlyph(false));
+    ClosePortImage->setPixmap(kvdesk::portGlyph(false));
     ClosePortImage->hide();
 
     PortOpenBt = make<QPushButton>(CnInfoPanel, "PortOpenBt", 180, 4, 96, 38);
@@ -182,11 +122,11 @@ void KvdeskWindow::buildLayout() {
 
     BtCallTs = make<QPushButton>(CnInfoPanel, "BtCallTs", 706, 4, 114, 38);
     BtCallTs->setText(QString::fromUtf8("테살린"));
-    BtCallTs->setIcon(motionEditorPicture());
+    BtCallTs->setIcon(kvdesk::motionEditorPicture());
     BtCallTs->setIconSize(QSize(30, 30));
     BtCallVm = make<QPushButton>(CnInfoPanel, "BtCallVm", 824, 4, 114, 38);
     BtCallVm->setText(QString::fromUtf8("벨모라"));
-    BtCallVm->setIcon(actionEditorPicture());
+    BtCallVm->setIcon(kvdesk::actionEditorPicture());
     BtCallVm->setIconSize(QSize(30, 30));
 
     // The three pages; each page class fills its container.

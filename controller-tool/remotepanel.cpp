@@ -3,6 +3,7 @@
 #include "ui/widgets.h"
 
 #include "kvdeskwindow.h"
+#include "pictures.h"
 
 #include "core/codepage.h"
 #include "core/convert.h"
@@ -11,9 +12,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLinearGradient>
-#include <QPainter>
-#include <QPixmap>
 #include <QPushButton>
 
 namespace {
@@ -48,45 +46,6 @@ void setLook(QPushButton *b, bool bold, bool italic, const QColor &caption) {
     b->setPalette(p);
 }
 
-// The remote control itself, 136 x 274, drawn to sit under the key buttons (which lie 4, 19 further
-// right and down in the panel than in the picture).
-QPixmap remotePicture() {
-    QPixmap pm(136, 274);
-    pm.fill(Qt::transparent);
-    QPainter p(&pm);
-    p.setRenderHint(QPainter::Antialiasing);
-
-    QLinearGradient body(0, 0, 136, 0);
-    body.setColorAt(0, QColor(0x3a, 0x3f, 0x47));
-    body.setColorAt(0.5, QColor(0x55, 0x5c, 0x66));
-    body.setColorAt(1, QColor(0x33, 0x37, 0x3e));
-    p.setPen(QPen(QColor(0x1c, 0x1f, 0x24), 1.5));
-    p.setBrush(body);
-    p.drawRoundedRect(QRectF(1.5, 1.5, 133, 271), 20, 20);
-
-    // Infrared window.
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x8a, 0x14, 0x1e));
-    p.drawRoundedRect(QRectF(52, 6, 32, 8), 4, 4);
-
-    // Direction pad behind LR, U, RR, L, C, R, LA, D, RA.
-    p.setBrush(QColor(0x6d, 0x75, 0x80));
-    p.setPen(QPen(QColor(0x2a, 0x2e, 0x34), 1));
-    p.drawEllipse(QPointF(68.5, 85.5), 60, 52);
-    p.setBrush(QColor(0x82, 0x8a, 0x96));
-    p.drawEllipse(QPointF(68.5, 85.5), 24, 24);
-
-    // Number block.
-    p.setBrush(QColor(0x48, 0x4e, 0x57));
-    p.drawRoundedRect(QRectF(14, 142, 108, 110), 10, 10);
-
-    // Little grip lines at the bottom.
-    p.setPen(QPen(QColor(0x2a, 0x2e, 0x34), 1));
-    for (int y = 258; y <= 266; y += 4)
-        p.drawLine(QPointF(50, y), QPointF(86, y));
-    return pm;
-}
-
 } // namespace
 
 RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(RemoconPanel), w_(w) {
@@ -101,7 +60,7 @@ RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(Remoc
 
     // Made before the buttons so that they lie on top of it.
     ImageRemocon = make<QLabel>(RemoconPanel, "ImageRemocon", 4, 19, 136, 274);
-    ImageRemocon->setPixmap(remotePicture());
+    ImageRemocon->setPixmap(kvdesk::remotePicture());
 
     static constexpr void (RemotePanel::*KeyHandlers[kv::RemoteKeyCount])() = {
         &RemotePanel::IrBtn_AClick, &RemotePanel::IrBtn_BClick,  &RemotePanel::IrBtn_LRClick,

@@ -1,16 +1,24 @@
 // Figures for the controller link, printed one per line as "name: value".
-//   download_ratio          paced download time / (line time of its bytes + the controller's ack delays),
-//   goal <= 1.10 silent_wait_cpu_percent CPU used by ten silent 500 ms waits, in percent of their wall time,
-//   goal <= 5 frame_build_ns          building one command frame reply_check_ns          the common reply
-//   test on a whole reply
+//   download_ratio           paced download time / (line time of its bytes + the controller's ack delays),
+//                            goal <= 1.10
+//   silent_wait_cpu_percent  CPU used by ten silent 500 ms waits, in percent of their wall time, goal <= 5
+//   frame_build_ns           building one command frame
+//   reply_check_ns           the common reply test on a whole reply
+// The fake controller answers from a thread of its own, at real-time priority where the system allows:
+// in the link's event loop, or behind the load of a busy machine, its late replies would be timed as
+// the link's.
 #include "fakecontroller.h"
 #include "link/controllerlink.h"
 #include "link/serialport.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <pthread.h>
+#include <sched.h>
 #include <sys/resource.h>
 
 namespace {
@@ -19,6 +27,11 @@ double cpuSeconds() {
     getrusage(RUSAGE_SELF, &u);
     return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
            double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
+}
+
+// Runs f on the thread of `home` and waits for it: the fake controller is only touched from its own thread.
+template <class F> void onThreadOf(QObject &home, F f) {
+    QMetaObject::invokeMethod(&home, f, Qt::BlockingQueuedConnection);
 }
 
 template <class F> double nsPerCall(F f, int n) {
@@ -32,40 +45,68 @@ template <class F> double nsPerCall(F f, int n) {
 
 int main(int argc, char **argv) {
     QCoreApplication app(argc, argv);
-    kv::FakeController sim;
-    if (!sim.start()) {
+    QThread simThread;
+    QObject simHome;
+    simHome.moveToThread(&simThread);
+    simThread.start();
+    std::unique_ptr<kv::FakeController> sim;
+    bool started = false, realtime = false;
+    onThreadOf(simHome, [&] {
+        sim = std::make_unique<kv::FakeController>();
+        started = sim->start();
+        sched_param rt{};
+        rt.sched_priority = sched_get_priority_min(SCHED_FIFO);
+        realtime = pthread_setschedparam(pthread_self(), SCHED_FIFO, &rt) == 0;
+    });
+    const auto finish = [&](int code) {
+        onThreadOf(simHome, [&] { sim.reset(); });
+        simThread.quit();
+        simThread.wait();
+        return code;
+    };
+    if (!started) {
         std::fprintf(stderr, "kv-bench: no pseudo-terminal\n");
-        return 1;
+        return finish(1);
     }
+    if (!realtime)
+        std::fprintf(stderr, "kv-bench: no real-time priority for the fake controller; download_ratio "
+                             "may read high on a busy machine\n");
     kv::SerialPort port(nullptr);
     kv::ControllerLink link(port);
-    port.open(sim.portPath(), 115200);
+    port.open(sim->portPath(), 115200);
 
     // A 24,576-byte motion download over a paced 115,200-baud line.
-    sim.paced = true;
-    sim.baud = 115200;
-    sim.ackDelayUs = 1000;
+    onThreadOf(simHome, [&] {
+        sim->paced = true;
+        sim->baud = 115200;
+        sim->ackDelayUs = 1000;
+        sim->clearReceived();
+    });
     std::vector<uint8_t> payload(24576);
     for (size_t i = 0; i < payload.size(); ++i)
         payload[i] = uint8_t(i * 31 + 7);
     const auto image = kv::FakeController::frame(kv::CmdMotionImage, 1, payload);
-    sim.clearReceived();
     QElapsedTimer t;
     t.start();
     const auto outcome = link.SendImage(image);
     const double took = double(t.nsecsElapsed()) / 1e9;
     if (outcome.result != kv::TransferResult::Ok) {
         std::fprintf(stderr, "kv-bench: download failed (%d)\n", int(outcome.result));
-        return 1;
+        return finish(1);
     }
-    const double lineTime = double(sim.received().size() + sim.bytesSent()) * 10.0 / sim.baud;
-    const double ackTime = double(sim.acksSent()) * sim.ackDelayUs / 1e6;
+    double lineTime = 0, ackTime = 0;
+    onThreadOf(simHome, [&] {
+        lineTime = double(sim->received().size() + sim->bytesSent()) * 10.0 / sim->baud;
+        ackTime = double(sim->acksSent()) * sim->ackDelayUs / 1e6;
+    });
     std::printf("download_ratio: %.3f\n", took / (lineTime + ackTime));
     std::printf("download_seconds: %.3f\n", took);
 
     // Ten silent waits of 500 ms.
-    sim.paced = false;
-    sim.silent = true;
+    onThreadOf(simHome, [&] {
+        sim->paced = false;
+        sim->silent = true;
+    });
     const double cpu0 = cpuSeconds();
     QElapsedTimer w;
     w.start();
@@ -92,5 +133,6 @@ int main(int argc, char **argv) {
                                len;
                     },
                     10000000));
-    return 0;
+    port.close();
+    return finish(0);
 }
