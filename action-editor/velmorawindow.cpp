@@ -65,7 +65,7 @@ VelmoraWindow::VelmoraWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidge
         dialogs.showMessage(kv::fromCp949(e.what()));
     }
     createParts();
-    handover.listen(windowTitle());
+    handover.listen(kv::PortHandover::Program::ActionEditor);
 }
 
 VelmoraWindow::~VelmoraWindow() {
@@ -220,7 +220,7 @@ void VelmoraWindow::connectHandlers() {
     connect(
         &ApdComPort1, &kv::SerialPort::PortClose, this, [this] { ApdComPort1PortClose(); },
         Qt::DirectConnection);
-    connect(&ApdComPort1, &kv::SerialPort::TriggerAvail, &link, &kv::ControllerLink::ApdComPort1TriggerAvail);
+    connect(&ApdComPort1, &kv::SerialPort::DeviceLost, this, [this] { ApdComPort1DeviceLost(); });
     connect(&handover, &kv::PortHandover::releaseRequested, this, [this] { WMReleasePort(); });
 }
 

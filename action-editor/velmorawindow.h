@@ -119,6 +119,8 @@ class VelmoraWindow : public QMainWindow {
     void PortOpenBtClick();
     void ApdComPort1PortOpen();
     void ApdComPort1PortClose();
+    // The device went away under the open port (the close event has run).
+    void ApdComPort1DeviceLost();
     void BtPortScanClick();
     void WMReleasePort();
     void DownloadSbtnClick();

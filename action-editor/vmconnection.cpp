@@ -79,7 +79,7 @@ void VelmoraWindow::PortOpenBtClick() {
 
     PortOpenState ^= 1;
     if (PortOpenState == 1) {
-        handover.askToRelease(openSiblingTitles());
+        handover.askToRelease(kv::PortHandover::programsNamed(openSiblingTitles()));
         ControllerLink::ProcessMessages();
         ControllerLink::Delay(50);
         log(port + " " + "Try to connect...");
@@ -145,8 +145,14 @@ void VelmoraWindow::ApdComPort1PortClose() {
     ControllerLink::ProcessMessages();
 }
 
+void VelmoraWindow::ApdComPort1DeviceLost() {
+    const QString line = QString::fromLocal8Bit(ApdComPort1.lostText());
+    StatusBar1->showMessage(line);
+    log(line);
+}
+
 void VelmoraWindow::BtPortScanClick() {
-    handover.askToRelease(scanSiblingTitles());
+    handover.askToRelease(kv::PortHandover::programsNamed(scanSiblingTitles()));
     ControllerLink::ProcessMessages();
     ControllerLink::Delay(50);
     // Start from a cleared flag: an earlier connection outside a scan must not end this one early.

@@ -66,7 +66,7 @@ void KvdeskWindow::PortOpenBtClick() {
                 f.setPointSize(texts.LangFontSize);
             FormVerbose->Memo1->setFont(f);
         }
-        handover.askToRelease(siblingTitles());
+        handover.askToRelease(kv::PortHandover::programsNamed(siblingTitles()));
         ControllerLink::ProcessMessages();
         ControllerLink::Delay(15);
         log(port + " " + texts.q("T42"));
@@ -225,6 +225,12 @@ void KvdeskWindow::ApdComPort1PortClose() {
     BtPortScan->setEnabled(true);
     ComPortBox->setEnabled(true);
     downloadPage->RefreshDownloadList();
+}
+
+void KvdeskWindow::ApdComPort1DeviceLost() {
+    const QString line = QString::fromLocal8Bit(ApdComPort1.lostText());
+    memo::addLine(Memo1, line);
+    log(line);
 }
 
 void KvdeskWindow::BtPortScanClick() {

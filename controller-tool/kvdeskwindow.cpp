@@ -178,7 +178,7 @@ void KvdeskWindow::connectHandlers() {
     connect(
         &ApdComPort1, &kv::SerialPort::PortClose, this, [this] { ApdComPort1PortClose(); },
         Qt::DirectConnection);
-    connect(&ApdComPort1, &kv::SerialPort::TriggerAvail, &link, &kv::ControllerLink::ApdComPort1TriggerAvail);
+    connect(&ApdComPort1, &kv::SerialPort::DeviceLost, this, [this] { ApdComPort1DeviceLost(); });
     connect(&handover, &kv::PortHandover::releaseRequested, this, [this] { WMReleasePort(); });
 }
 
@@ -204,7 +204,7 @@ void KvdeskWindow::FormCreate() {
         e->clear();
 
     languageStep();
-    handover.listen(windowTitle());
+    handover.listen(kv::PortHandover::Program::ControllerTool);
 
     const QString lastMotionFolder = kv::fromCp949(st.LastMotionPath);
     if (!lastMotionFolder.isEmpty() && QFileInfo(lastMotionFolder).isDir()) {

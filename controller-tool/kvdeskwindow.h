@@ -94,6 +94,8 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     void PortOpenBtClick();
     void ApdComPort1PortOpen();
     void ApdComPort1PortClose();
+    // The device went away under the open port (the close event has run).
+    void ApdComPort1DeviceLost();
     void BtPortScanClick();
     void WMReleasePort();
 

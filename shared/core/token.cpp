@@ -4,7 +4,10 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv {
 
@@ -44,9 +47,23 @@ LoadedLine LoadFirstLine(const std::string &path) {
     LoadedLine out;
     if (path.empty())
         return out;
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "rb"), &std::fclose);
-    if (!f)
+    // Regular files only: a FIFO would hang the reader and a device (/dev/zero) would never end.
+    // Not blocking on open, so a FIFO without a writer cannot hold it there either.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         return out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // swapped since the check
+        ::close(fd);
+        return out;
+    }
+    std::unique_ptr<FILE, int (*)(FILE *)> f(::fdopen(fd, "rb"), &std::fclose);
+    if (!f) {
+        ::close(fd);
+        return out;
+    }
     // Only the first line matters; stop reading once its end is seen.
     char buf[65536];
     bool any = false;

@@ -434,7 +434,8 @@ TransferOutcome ControllerLink::SendImage(const std::vector<uint8_t> &image, boo
             progress(j, len);
     }
     port_.PutChar(x);
-    if (!waitAck(elapsed)) {
+    // Acknowledged and every byte out of the program: only then has the image arrived whole.
+    if (!waitAck(elapsed) || !port_.WaitAllSent()) {
         out.result = closedOr(TransferResult::ChecksumTimeout);
         return out;
     }

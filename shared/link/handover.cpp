@@ -1,7 +1,6 @@
 #include "link/handover.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QDir>
 #include <QEventLoop>
 #include <QLocalServer>
@@ -54,10 +53,24 @@ bool privateFolder(const QByteArray &path) {
     return true;
 }
 
-// Sockets are named <hash of the title>-<pid>-<serial>: any title gives a short, safe file name.
-QString titleKey(const QString &title) {
-    return QString::fromLatin1(
-        QCryptographicHash::hash(title.toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+// Sockets are named <program>-<pid>-<serial>.
+QString programKey(PortHandover::Program program) {
+    switch (program) {
+    case PortHandover::Program::ControllerTool:
+        return QStringLiteral("ctl");
+    case PortHandover::Program::ActionEditor:
+        return QStringLiteral("act");
+    case PortHandover::Program::MotionEditor:
+        return QStringLiteral("mot");
+    }
+    return {};
+}
+
+// sun_path holds 107 bytes and a NUL; the longest name is "ctl-" + a 7-digit pid + "-" + a serial.
+constexpr int kSunPathMax = int(sizeof(sockaddr_un::sun_path)) - 1;
+constexpr int kLongestName = 24;
+bool socketsFit(const QByteArray &folder) {
+    return folder.size() + 1 + kLongestName <= kSunPathMax;
 }
 
 qint64 pidOfSocket(const QString &fileName) {
@@ -121,35 +134,51 @@ QString PortHandover::socketFolder() {
         if (::stat(runtime.constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == uid &&
             (st.st_mode & 022) == 0) {
             const QByteArray folder = runtime + "/kavenor";
-            if (privateFolder(folder))
+            if (socketsFit(folder) && privateFolder(folder))
                 return QFile::decodeName(folder);
         }
     }
-    const QByteArray fallback = QFile::encodeName(QDir::tempPath()) + "/kavenor-" + QByteArray::number(uid);
-    return privateFolder(fallback) ? QFile::decodeName(fallback) : QString();
+    const QByteArray suffix = "/kavenor-" + QByteArray::number(uid);
+    for (const QByteArray &temp : {QFile::encodeName(QDir::tempPath()), QByteArray("/tmp")}) {
+        const QByteArray fallback = temp + suffix;
+        if (socketsFit(fallback))
+            return privateFolder(fallback) ? QFile::decodeName(fallback) : QString();
+    }
+    return {};
 }
 
 QString PortHandover::socketPath() const {
     return server_ ? server_->fullServerName() : QString();
 }
 
-void PortHandover::listen(const QString &ownTitle) {
+QList<PortHandover::Program> PortHandover::programsNamed(const QStringList &titles) {
+    static const std::pair<const char *, Program> known[] = {
+        {"테살린", Program::MotionEditor},          {"Tessaline", Program::MotionEditor},
+        {"벨모라", Program::ActionEditor},          {"Velmora", Program::ActionEditor},
+        {"카베노르 도구", Program::ControllerTool}, {"Kavenor Tool", Program::ControllerTool},
+    };
+    QList<Program> programs;
+    for (const QString &title : titles)
+        for (const auto &[name, program] : known)
+            if (title == QString::fromUtf8(name) && !programs.contains(program))
+                programs << program;
+    return programs;
+}
+
+void PortHandover::listen(Program own) {
     if (server_) {
         server_->close();
         delete server_;
         server_ = nullptr;
     }
-    title_ = ownTitle;
     const QString folder = socketFolder();
     if (folder.isEmpty()) {
         qWarning("Port hand-over unavailable: no private runtime folder");
         return;
     }
     removeStale(socketFiles(folder));
-    const QString path = QDir(folder).filePath(QStringLiteral("%1-%2-%3")
-                                                   .arg(titleKey(ownTitle))
-                                                   .arg(QCoreApplication::applicationPid())
-                                                   .arg(serial_));
+    const QString path = QDir(folder).filePath(
+        QStringLiteral("%1-%2-%3").arg(programKey(own)).arg(QCoreApplication::applicationPid()).arg(serial_));
     // Only a dead process of our own pid could have left this name.
     QLocalServer::removeServer(path);
     server_ = new QLocalServer(this);
@@ -194,7 +223,7 @@ void PortHandover::acceptPending() {
     }
 }
 
-void PortHandover::askToRelease(const QStringList &titles) {
+void PortHandover::askToRelease(const QList<Program> &programs) {
     const QString folder = socketFolder();
     if (folder.isEmpty())
         return;
@@ -211,8 +240,8 @@ void PortHandover::askToRelease(const QStringList &titles) {
             loop.quit();
     };
 
-    for (const QString &title : titles) {
-        const QStringList paths = socketFiles(folder, titleKey(title) + u'-');
+    for (const Program program : programs) {
+        const QStringList paths = socketFiles(folder, programKey(program) + u'-');
         for (const QString &path : paths) {
             if (path == own)
                 continue;

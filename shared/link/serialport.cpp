@@ -2,12 +2,14 @@
 
 #include "link/portlist.h"
 
-#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QSerialPort>
+#include <QTimer>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -67,6 +69,12 @@ std::string SerialPort::openFailureText(const std::string &path, int error) {
     }
 }
 
+std::string SerialPort::lostText() const {
+    return "The device on " + path_ +
+           " was disconnected. Check the cable or USB adapter and the controller's power, then open "
+           "the port again.";
+}
+
 void SerialPort::open(const std::string &portText, int baud) {
     close();
     path_ = portDevicePath(portText);
@@ -100,6 +108,7 @@ void SerialPort::open(const std::string &portText, int baud) {
     port_->setRequestToSend(settings_.dtrRts);
     port_->clearError();
     ++openCount_;
+    lost_ = false;
     emit PortOpen();
 }
 
@@ -144,22 +153,32 @@ size_t SerialPort::GetBlock(uint8_t *dst, size_t count) {
     return n > 0 ? size_t(n) : 0;
 }
 
+int SerialPort::pendingLineTimeMs() const {
+    if (!port_->isOpen())
+        return 0;
+    const qint64 baud = std::max<qint64>(port_->baudRate(), 1);
+    return int(std::min<qint64>(port_->bytesToWrite() * 10 * 1000 / baud, 3600000));
+}
+
 bool SerialPort::WaitOutSpace(int need, int limitMs) {
-    if (port_->isOpen())
-        port_->flush();
-    QElapsedTimer t;
-    t.start();
-    while (OutBuffFree() < need) {
-        if (!port_->isOpen() || (limitMs >= 0 && t.elapsed() >= limitMs))
-            return false;
-        if (!port_->waitForBytesWritten(100)) {
-            const auto e = port_->error();
-            if (e != QSerialPort::NoError && e != QSerialPort::TimeoutError)
-                return false;
-            port_->clearError();
-        }
-    }
-    return port_->isOpen();
+    if (!port_->isOpen())
+        return false;
+    port_->flush();
+    if (OutBuffFree() >= need)
+        return true;
+    const int bound = pendingLineTimeMs() + OutWaitMarginMs;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(this, &SerialPort::PortClose, &loop, &QEventLoop::quit);
+    connect(port_, &QSerialPort::bytesWritten, &loop, [&] {
+        if (OutBuffFree() >= need)
+            loop.quit();
+    });
+    timer.start(limitMs >= 0 ? std::min(limitMs, bound) : bound);
+    loop.exec();
+    return port_->isOpen() && OutBuffFree() >= need;
 }
 
 size_t SerialPort::InBuffUsed() const {
@@ -183,18 +202,37 @@ void SerialPort::onReadyRead() {
 }
 
 void SerialPort::onError(int error) {
-    // The peer vanished (USB adapter pulled, pty master closed): the port is useless though "open".
+    const int sysError = errno; // of the failed call this error stands for
+    // A device that went away (USB adapter pulled, pty master closed) shows as a read error (end of
+    // file, hang-up), a write error or a resource error; the port is useless though "open", and left
+    // so its notifier would report the error again on every event pass. A line that only takes no
+    // more bytes for now ("try again") is not gone: the waits for output space bound that.
+    if (error != QSerialPort::ReadError && error != QSerialPort::WriteError &&
+        error != QSerialPort::ResourceError)
+        return;
+    pollfd p{int(port_->handle()), POLLIN | POLLOUT, 0};
+    const bool hungUp = ::poll(&p, 1, 0) == 1 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+    if (hungUp || (sysError != EAGAIN && sysError != EWOULDBLOCK && sysError != EINTR))
+        loseDevice();
+    else
+        port_->clearError();
+}
+
+void SerialPort::loseDevice() {
+    if (!port_->isOpen() || lost_)
+        return;
+    lost_ = true;
     // Closed from the event loop, not from inside QSerialPort's own notification.
-    if (error == QSerialPort::ResourceError && port_->isOpen()) {
-        const unsigned session = openCount_;
-        QMetaObject::invokeMethod(
-            this,
-            [this, session] {
-                if (port_->isOpen() && session == openCount_)
-                    close();
-            },
-            Qt::QueuedConnection);
-    }
+    const unsigned session = openCount_;
+    QMetaObject::invokeMethod(
+        this,
+        [this, session] {
+            if (port_->isOpen() && session == openCount_) {
+                close();
+                emit DeviceLost();
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 } // namespace kv

@@ -49,14 +49,24 @@ class SerialPort : public QObject {
     // Moves up to count received bytes into dst; returns how many were moved.
     size_t GetBlock(uint8_t *dst, size_t count);
     size_t InBuffUsed() const;
-    // Waits, without processing events, until need bytes of output space are free. False when the
-    // port is closed or fails meanwhile (a wait that could never end), or limitMs (when not negative)
-    // passes first.
+    // Waits until need bytes of output space are free, in a local event loop woken as bytes leave, so
+    // the window stays responsive. False when the port is closed or fails meanwhile, or when the time
+    // limit passes first: the line time of what is pending plus a margin, or limitMs when not
+    // negative and shorter (a stalled line must never hold the program).
     bool WaitOutSpace(int need, int limitMs = -1);
-    // How long a window closing its port waits for the output to drain: a stuck line must not freeze it.
+    // Waits until every byte written has left the program.
+    bool WaitAllSent() { return WaitOutSpace(settings_.outSize); }
+    // How long a window closing its port waits for the output to drain at most.
     static constexpr int CloseWaitLimitMs = 3000;
+    // What a wait for output space allows beyond the line time of the pending bytes.
+    static constexpr int OutWaitMarginMs = 1000;
+    // Time the line needs for the bytes still waiting in the output buffer (10 bits a byte).
+    int pendingLineTimeMs() const;
     void FlushInBuffer();
     void FlushOutBuffer();
+
+    // The line a program shows when the device went away under the open port.
+    std::string lostText() const;
 
     // What open() says for a failure, from the device path and the errno of the failed open.
     static std::string openFailureText(const std::string &path, int error);
@@ -66,16 +76,21 @@ class SerialPort : public QObject {
     void TriggerAvail(unsigned count);
     void PortOpen();
     void PortClose();
+    // The device went away under an open port (unplugged, switched off, its program ended); emitted
+    // once, right after the close event it causes.
+    void DeviceLost();
 
   private:
     void onReadyRead();
     void onError(int error);
+    void loseDevice();
 
     Settings settings_;
     QSerialPort *port_ = nullptr;
     std::string path_;
     bool closing_ = false;
     unsigned openCount_ = 0; // tells a stale peer-vanished close from the current session
+    bool lost_ = false;      // the device went away in this session: its close is on its way
 };
 
 } // namespace kv

@@ -4,6 +4,8 @@
 #include "core/errors.h"
 #include "core/token.h"
 
+#include "specialfile.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -254,15 +256,18 @@ class TestActionFile : public QObject {
             << 2000 << QString::fromStdString(Header + "$FFFFFFFF:2:") << int(ReadStatus::Refused);
         QTest::newRow("missing file") << 1000 << "<missing>" << int(ReadStatus::LoadFailed);
         QTest::newRow("folder") << 1000 << "<dir>" << int(ReadStatus::LoadFailed);
+        QTest::newRow("FIFO") << 1000 << "<fifo>" << int(ReadStatus::LoadFailed);
+        QTest::newRow("link to a device") << 1000 << "<device>" << int(ReadStatus::LoadFailed);
     }
     void refusedOrFailedLeavesRecord() {
         QFETCH(int, capacity);
         QFETCH(QString, content);
         QFETCH(int, status);
         QTemporaryDir dir;
-        std::string path = content == "<missing>" ? dir.filePath("none.kva").toStdString()
-                           : content == "<dir>"   ? dir.path().toStdString()
-                                                  : writeFile(dir, "a.kva", content.toStdString());
+        std::string path = content == "<missing>"    ? dir.filePath("none.kva").toStdString()
+                           : content == "<dir>"      ? dir.path().toStdString()
+                           : content.startsWith('<') ? specialFile(dir, content, "x.kva")
+                                                     : writeFile(dir, "a.kva", content.toStdString());
         sActionInfo a = marked(capacity);
         Recorder r;
         ReadResult res = ReadActionFile(path, a, &r);

@@ -4,6 +4,8 @@
 #include "core/images.h"
 #include "core/motionfile.h"
 
+#include "specialfile.h"
+
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
@@ -124,16 +126,19 @@ class TestMotionFile : public QObject {
         QTest::newRow("header cut short") << "1:0:c:a:e:0:n:0:1:" << int(ReadStatus::Refused);
         QTest::newRow("missing file") << "<missing>" << int(ReadStatus::LoadFailed);
         QTest::newRow("folder") << "<dir>" << int(ReadStatus::LoadFailed);
+        QTest::newRow("FIFO") << "<fifo>" << int(ReadStatus::LoadFailed);
+        QTest::newRow("link to a device") << "<device>" << int(ReadStatus::LoadFailed);
         QTest::newRow("empty path") << "<none>" << int(ReadStatus::NoPath);
     }
     void refusedOrFailed() {
         QFETCH(QString, content);
         QFETCH(int, status);
         QTemporaryDir dir;
-        std::string path = content == "<missing>" ? dir.filePath("none.kvm").toStdString()
-                           : content == "<dir>"   ? dir.path().toStdString()
-                           : content == "<none>"  ? std::string()
-                                                  : writeFile(dir, "a.kvm", content.toStdString());
+        std::string path = content == "<missing>"    ? dir.filePath("none.kvm").toStdString()
+                           : content == "<dir>"      ? dir.path().toStdString()
+                           : content == "<none>"     ? std::string()
+                           : content.startsWith('<') ? specialFile(dir, content, "x.kvm")
+                                                     : writeFile(dir, "a.kvm", content.toStdString());
         MOTION_INFO m = marked();
         ReadResult r = ReadMotionFile(path, m);
         QCOMPARE(int(r.status), status);

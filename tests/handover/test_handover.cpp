@@ -26,7 +26,9 @@ using namespace kv;
 
 namespace {
 
-// The sibling: listens under a title, prints "listening <socket>" and "released <n>" per request.
+using Program = PortHandover::Program;
+
+// The sibling: listens as a program, prints "listening <socket>" and "released <n>" per request.
 int runHelper(int argc, char **argv) {
     QCoreApplication app(argc, argv);
     PortHandover handover;
@@ -35,7 +37,7 @@ int runHelper(int argc, char **argv) {
         std::printf("released %d\n", ++count);
         std::fflush(stdout);
     });
-    handover.listen(QString::fromUtf8(QByteArray::fromHex(argv[2])));
+    handover.listen(Program(std::atoi(argv[2])));
     std::printf("listening %s\n", qPrintable(handover.socketPath()));
     std::fflush(stdout);
     QTimer::singleShot(120000, &app, &QCoreApplication::quit); // never outlive a broken run
@@ -46,8 +48,8 @@ struct Helper {
     QProcess process;
     QString socket;
 
-    explicit Helper(const QString &title) {
-        process.start(QCoreApplication::applicationFilePath(), {"--listen", title.toUtf8().toHex()});
+    explicit Helper(Program program) {
+        process.start(QCoreApplication::applicationFilePath(), {"--listen", QString::number(int(program))});
         QByteArray line = nextLine();
         if (line.startsWith("listening "))
             socket = QString::fromLocal8Bit(line.mid(10).trimmed());
@@ -84,67 +86,99 @@ class TestHandover : public QObject {
         qputenv("TMPDIR", QFile::encodeName(temp_.path()));
     }
 
+    // Each sibling list reaches the programs it names by their usual titles, whatever their captions.
+    void programsNamed_data() {
+        QTest::addColumn<QStringList>("titles");
+        QTest::addColumn<QList<Program>>("programs");
+        QTest::newRow("controller tool's list")
+            << QStringList{"테살린",  "Tessaline",      "벨모라",
+                           "Velmora", "vSM Programmer", "Kavenor Protocol Test"}
+            << QList<Program>{Program::MotionEditor, Program::ActionEditor};
+        QTest::newRow("action editor's opening list")
+            << QStringList{"Tessaline", "vSM Programmer", "카베노르 도구", "Kavenor Tool"}
+            << QList<Program>{Program::MotionEditor, Program::ControllerTool};
+        QTest::newRow("captions are not titles of the lists")
+            << QStringList{"벨모라 v1.66", "velmora", "", "카베노르 자가진단 도구"} << QList<Program>{};
+    }
+    void programsNamed() {
+        QFETCH(QStringList, titles);
+        QFETCH(QList<Program>, programs);
+        QCOMPARE(PortHandover::programsNamed(titles), programs);
+    }
+
+    // A runtime folder too deep for a socket name (107 bytes at most) gives way to the temporary one.
     void releaseAcrossProcesses_data() {
-        QTest::addColumn<QString>("title");
-        QTest::newRow("latin") << "Velmora";
-        QTest::newRow("korean") << "벨모라";
-        QTest::newRow("korean with blanks") << "카베노르 자가진단 도구";
-        QTest::newRow("slashes and dots") << "../../a/b\\..";
-        QTest::newRow("long") << QString("카베노르").repeated(100);
+        QTest::addColumn<int>("program");
+        QTest::addColumn<int>("runtimeLength"); // of XDG_RUNTIME_DIR; 0: the test's own
+        QTest::addColumn<bool>("inRuntime");    // the socket lies in the runtime folder
+        QTest::newRow("action editor") << int(Program::ActionEditor) << 0 << true;
+        QTest::newRow("controller tool") << int(Program::ControllerTool) << 0 << true;
+        QTest::newRow("deepest runtime folder that fits") << int(Program::ActionEditor) << 74 << true;
+        QTest::newRow("one byte deeper") << int(Program::ControllerTool) << 75 << false;
+        QTest::newRow("far too deep") << int(Program::MotionEditor) << 200 << false;
     }
     void releaseAcrossProcesses() {
-        QFETCH(QString, title);
-        Helper sibling(title);
-        QVERIFY(!sibling.socket.isEmpty());
-        QVERIFY(QFileInfo(sibling.socket).fileName().indexOf(u'/') < 0);
-        QCOMPARE(QFileInfo(sibling.socket).absolutePath(), PortHandover::socketFolder());
-
+        QFETCH(int, program);
+        QFETCH(int, runtimeLength);
+        QFETCH(bool, inRuntime);
+        QString runtime = runtime_.path();
+        if (runtimeLength > 0) {
+            runtime += "/" + QString(runtimeLength - runtime.size() - 1, u'r');
+            QVERIFY(QDir().mkpath(runtime));
+            QCOMPARE(QFile::encodeName(runtime).size(), runtimeLength);
+        }
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime));
+        Helper sibling{Program(program)};
         PortHandover asker; // asking needs no listener of one's own
-        asker.askToRelease({"Tessaline", title});
+        asker.askToRelease({Program::MotionEditor, Program(program)});
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
+        QVERIFY(!sibling.socket.isEmpty());
+        QCOMPARE(QFileInfo(sibling.socket).absolutePath(),
+                 inRuntime ? runtime + "/kavenor" : temp_.path() + "/kavenor-" + QString::number(::getuid()));
         QCOMPARE(sibling.nextLine(), QByteArray("released 1"));
     }
 
-    void onlyListedTitlesAreAsked() {
-        Helper sibling("Velmora");
+    void onlyListedProgramsAreAsked() {
+        Helper sibling(Program::ActionEditor);
         QVERIFY(!sibling.socket.isEmpty());
         PortHandover asker;
-        asker.askToRelease({"Nobody here", "velmora", "Velmora v1.66", "벨모라", ""});
+        asker.askToRelease({Program::ControllerTool, Program::MotionEditor});
         asker.askToRelease({});
-        asker.askToRelease({"Velmora"});
+        asker.askToRelease({Program::ActionEditor});
         QCOMPARE(sibling.nextLine(), QByteArray("released 1")); // the first request to reach it
     }
 
-    void everyInstanceOfATitleIsAsked() {
-        Helper first("카베노르 도구"), second("카베노르 도구");
+    void everyInstanceOfAProgramIsAsked() {
+        Helper first(Program::ControllerTool), second(Program::ControllerTool);
         QVERIFY(!first.socket.isEmpty() && !second.socket.isEmpty());
         QVERIFY(first.socket != second.socket);
         PortHandover asker;
-        asker.askToRelease({"카베노르 도구"});
+        asker.askToRelease({Program::ControllerTool});
         QCOMPARE(first.nextLine(), QByteArray("released 1"));
         QCOMPARE(second.nextLine(), QByteArray("released 1"));
     }
 
-    void listenFollowsTitleAndSkipsItself() {
+    void listenAgainMovesAndSkipsItself() {
         PortHandover program;
         QSignalSpy released(&program, &PortHandover::releaseRequested);
-        program.listen("Old title");
+        program.listen(Program::MotionEditor);
         const QString oldSocket = program.socketPath();
         QVERIFY(QFile::exists(oldSocket));
-        program.listen("New title");
+        program.listen(Program::ActionEditor);
         QVERIFY(!QFile::exists(oldSocket));
 
-        program.askToRelease({"New title"}); // never itself
+        program.askToRelease({Program::ActionEditor}); // never itself
         PortHandover sibling;
-        sibling.askToRelease({"Old title"});
+        sibling.askToRelease({Program::MotionEditor});
         QCOMPARE(released.count(), 0);
-        sibling.askToRelease({"New title"});
+        sibling.askToRelease({Program::ActionEditor});
         QTRY_COMPARE(released.count(), 1);
     }
 
     void staleSocketsAreRemoved() {
         QString left1, left2;
         {
-            Helper a("Velmora"), b("Tessaline");
+            Helper a(Program::ActionEditor), b(Program::MotionEditor);
             QVERIFY(!a.socket.isEmpty() && !b.socket.isEmpty());
             left1 = a.socket;
             left2 = b.socket;
@@ -155,20 +189,20 @@ class TestHandover : public QObject {
         }
         QVERIFY(QFile::exists(left1) && QFile::exists(left2));
         PortHandover asker;
-        asker.askToRelease({"Velmora"});
+        asker.askToRelease({Program::ActionEditor});
         QVERIFY(!QFile::exists(left1));
-        asker.listen("Kavenor Tool"); // starting up sweeps every title
+        asker.listen(Program::ControllerTool); // starting up sweeps every program's
         QVERIFY(!QFile::exists(left2));
     }
 
     void hungSiblingDoesNotHoldUs() {
-        Helper sibling("Velmora");
+        Helper sibling(Program::ActionEditor);
         QVERIFY(!sibling.socket.isEmpty());
         QCOMPARE(::kill(sibling.pid(), SIGSTOP), 0);
         PortHandover asker;
         QElapsedTimer clock;
         clock.start();
-        asker.askToRelease({"Velmora", "Tessaline"});
+        asker.askToRelease({Program::ActionEditor, Program::MotionEditor});
         const qint64 took = clock.elapsed();
         QCOMPARE(::kill(sibling.pid(), SIGCONT), 0);
         QVERIFY2(took < 5000, QByteArray::number(took).constData());
@@ -181,7 +215,7 @@ class TestHandover : public QObject {
             QSKIP("needs root to act as another user");
         PortHandover program;
         QSignalSpy released(&program, &PortHandover::releaseRequested);
-        program.listen("Velmora");
+        program.listen(Program::ActionEditor);
         const QByteArray socket = QFile::encodeName(program.socketPath());
         const QByteArray folder = QFile::encodeName(QFileInfo(program.socketPath()).absolutePath());
         const QByteArray runtime = QFile::encodeName(runtime_.path());
@@ -215,7 +249,7 @@ class TestHandover : public QObject {
         QCOMPARE(WEXITSTATUS(status), 0);
         QCOMPARE(released.count(), 0);
         PortHandover sibling; // the same user still gets through
-        sibling.askToRelease({"Velmora"});
+        sibling.askToRelease({Program::ActionEditor});
         QTRY_COMPARE(released.count(), 1);
     }
 
@@ -263,7 +297,7 @@ class TestHandover : public QObject {
         qputenv("TMPDIR", QFile::encodeName(tmp.path()));
         const QString folder = PortHandover::socketFolder();
         PortHandover program;
-        program.listen("Velmora");
+        program.listen(Program::ActionEditor);
         const QString socket = program.socketPath();
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime_.path()));
         qputenv("TMPDIR", QFile::encodeName(temp_.path()));

@@ -5,7 +5,9 @@
 #include "core/inifile.h"
 #include "core/platform.h"
 #include "fakecontroller.h"
+#include "receiverig.h"
 #include "ui/programfiles.h"
+#include "windowrig.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -248,6 +250,46 @@ class TestConnection : public QObject {
         }
         kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir->path())).toStdString());
         QCOMPARE(ini.readString("RS-232", "COM Port", ""), sim.portPath());
+    }
+
+    // Each data event is handled once: a second handling would wipe or drain what the first stored.
+    void receivedBytesAreHandledOnce_data() {
+        QTest::addColumn<int>("rxBefore");
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<int>("announced");
+        QTest::addColumn<int>("left"); // bytes that stay in the port for the next event
+        QTest::newRow("one event above half the buffer") << 0 << 20001 << 20001 << 0;
+        QTest::newRow("exactly the buffer") << 0 << 40000 << 40000 << 0;
+        QTest::newRow("more than announced") << 0 << 40100 << 40000 << 100;
+        QTest::newRow("onto earlier bytes") << 38000 << 1500 << 1500 << 0;
+    }
+    void receivedBytesAreHandledOnce() {
+        QFETCH(int, rxBefore);
+        QFETCH(int, sent);
+        QFETCH(int, announced);
+        QFETCH(int, left);
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(rig::connectToFake(*w, sim, d, [&] { return w->st.PortConnected == 1; }));
+        const rig::Received r =
+            rig::receiveOnce(w->ApdComPort1, w->link, sim, uint32_t(rxBefore), sent, unsigned(announced));
+        QCOMPARE(r.rxCount, uint32_t(rxBefore + announced));
+        QVERIFY(r.bytesKept);
+        QCOMPARE(r.leftInPort, size_t(left));
+    }
+
+    void deviceGoneClosesThePort() {
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(rig::connectToFake(*w, sim, d, [&] { return w->st.PortConnected == 1; }));
+        sim.stop();
+        QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 1000));
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->ComPortBox->isEnabled() && w->BtPortScan->isEnabled());
+        const QString line = QString::fromStdString(w->ApdComPort1.lostText());
+        QVERIFY(w->Memo1->toPlainText().contains(line));
+        QCOMPARE(logLines(*w).last(), line);
     }
 };
 

@@ -2,6 +2,8 @@
 // all through the fake controller on a pseudo-terminal.
 #include "linkfixture.h"
 
+#include <sys/resource.h>
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
@@ -30,6 +32,9 @@ class TestProtocol : public QObject {
     void openFailureTexts_data();
     void openFailureTexts();
     void peerVanishesDuringWait();
+    void deviceGoneClosesThePort_data();
+    void deviceGoneClosesThePort();
+    void stalledLineEndsTheWait();
 };
 
 void TestProtocol::wireFrames_data() {
@@ -479,6 +484,81 @@ void TestProtocol::peerVanishesDuringWait() {
     QVERIFY(QTest::qWaitFor([&] { return !r.port->isOpen(); }, 3000));
     QCOMPARE(closed.count(), 1);
     QCOMPARE(r.link->ServoReadPosition(1), ServoSilent); // later calls fail quietly
+}
+
+void TestProtocol::deviceGoneClosesThePort_data() {
+    QTest::addColumn<QString>("when");
+    QTest::newRow("idle") << "idle";
+    QTest::newRow("while writing") << "writing";
+    QTest::newRow("during a wait") << "waiting";
+}
+
+// Whatever error the device's end shows as, the port closes at once, says so once, and no error
+// goes on repeating (which would burn a core).
+void TestProtocol::deviceGoneClosesThePort() {
+    QFETCH(QString, when);
+    Rig r;
+    QVERIFY(r.ok());
+    QSignalSpy closed(r.port.get(), &SerialPort::PortClose), lost(r.port.get(), &SerialPort::DeviceLost);
+    const auto cpuMs = [] {
+        rusage u{};
+        ::getrusage(RUSAGE_SELF, &u);
+        return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000 +
+               (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000;
+    };
+    const long cpuBefore = cpuMs();
+    if (when == "waiting") {
+        r.sim.silent = true;
+        QTimer::singleShot(50, &r.sim, [&] { r.sim.stop(); });
+        uint8_t d[1] = {1};
+        QVERIFY(!r.link->ControllerCommand(CmdReadVersion, 1, 1, d));
+    } else {
+        r.sim.stop();
+        if (when == "writing")
+            for (uint8_t key = 1; key <= 20; ++key)
+                r.link->SendRemoteKeyRaw(key);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return !r.port->isOpen(); }, 1000));
+    QTest::qWait(300);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(lost.count(), 1);
+    QVERIFY2(cpuMs() - cpuBefore < 400, QByteArray::number(qlonglong(cpuMs() - cpuBefore)));
+    QVERIFY(QString::fromStdString(r.port->lostText()).contains("disconnected"));
+    // A later session on a healthy line is not taken for lost.
+    r.sim.silent = false;
+    QVERIFY(r.sim.start());
+    r.port->open(r.sim.portPath(), 115200);
+    uint8_t d[2] = {1, 0};
+    QVERIFY(r.link->ControllerCommand(CmdReadVersion, 1, 1, d));
+    QCOMPARE(lost.count(), 1);
+}
+
+// A device that takes no more bytes: the wait for output space ends, bounded by the line time of what
+// is pending, the exchange fails, and events (the window) go on meanwhile.
+void TestProtocol::stalledLineEndsTheWait() {
+    Rig r;
+    QVERIFY(r.ok());
+    r.port->open(r.sim.portPath(), 921600); // a fast line keeps the bound short
+    r.sim.stalled = true;
+    QSignalSpy lostSpy(r.port.get(), &SerialPort::DeviceLost);
+    // More than the output buffer holds on top of what the line itself takes.
+    for (int i = 0; i < 4000; ++i)
+        r.link->SendRemoteKeyRaw(uint8_t(1 + i % 20));
+    const int bound = r.port->pendingLineTimeMs() + SerialPort::OutWaitMarginMs;
+    QVERIFY(r.port->OutBuffFree() < 10);
+    int ticks = 0;
+    QTimer ticker;
+    connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QElapsedTimer t;
+    t.start();
+    uint8_t d[2] = {1, 0};
+    QVERIFY(!r.link->ControllerCommand(CmdReadVersion, 1, 1, d));
+    const qint64 took = t.elapsed();
+    QVERIFY2(took >= SerialPort::OutWaitMarginMs && took < bound + 1000, QByteArray::number(took));
+    QVERIFY(ticks >= 5);       // the wait let the event loop run
+    QVERIFY(r.port->isOpen()); // a stall is not a device gone
+    QCOMPARE(lostSpy.count(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)

@@ -5,6 +5,7 @@
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "fakecontroller.h"
+#include "receiverig.h"
 #include "ui/programfiles.h"
 
 #include <QComboBox>
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -135,8 +137,9 @@ class TestVmConnection : public QObject {
         kv::FakeController sim;
         auto w = window();
         QVERIFY(connect(*w, sim));
+        // Asked by the title in the controller tool's list, not by Velmora's caption.
         kv::PortHandover sibling;
-        sibling.askToRelease({u("벨모라 v1.66")});
+        sibling.askToRelease(kv::PortHandover::programsNamed({u("벨모라")}));
         QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 5000));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         QVERIFY(!w->DownloadSbtn->isEnabled());
@@ -286,6 +289,42 @@ class TestVmConnection : public QObject {
         QCOMPARE(d.messages, QStringList{message});
         QVERIFY(sim.received().empty());
         QVERIFY(w->DownloadSbtn->isEnabled());
+    }
+
+    // Each data event is handled once: a second handling would wipe or drain what the first stored.
+    void receivedBytesAreHandledOnce() {
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        const rig::Received r = rig::receiveOnce(w->ApdComPort1, w->link, sim, 38000, 1500, 1500);
+        QCOMPARE(r.rxCount, 39500u);
+        QVERIFY(r.bytesKept);
+        QCOMPARE(r.leftInPort, size_t(0));
+    }
+
+    void deviceGoneClosesThePort_data() {
+        QTest::addColumn<bool>("midDownload");
+        QTest::newRow("idle") << false;
+        QTest::newRow("mid-download") << true;
+    }
+    void deviceGoneClosesThePort() {
+        QFETCH(bool, midDownload);
+        kv::FakeController sim;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        if (midDownload) {
+            d.files.push_back(actionFile("five.kva", 5));
+            sim.hangUpAfterBytes = long(sim.received().size()) + 16 + 40; // inside the image's data
+            QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+            QCOMPARE(d.messages, QStringList{u("다운로드 실패입니다")});
+        } else {
+            sim.stop();
+        }
+        QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 1000));
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        const QString line = QString::fromStdString(w->ApdComPort1.lostText());
+        QCOMPARE(w->StatusBar1->currentMessage(), line);
+        QCOMPARE(logLines(*w).last(), line);
     }
 };
 

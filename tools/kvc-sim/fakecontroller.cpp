@@ -71,6 +71,7 @@ bool FakeController::start() {
     fcntl(m, F_SETFL, fcntl(m, F_GETFL) | O_NONBLOCK);
     master_ = m;
     slaveKeep_ = s;
+    stalled = false;
     path_ = name;
     resetParser();
     rxLine_ = txLine_ = lastByte_ = Clock::now();
@@ -131,6 +132,11 @@ std::chrono::nanoseconds FakeController::byteTime() const {
 void FakeController::onReadable() {
     if (master_ < 0)
         return;
+    if (stalled) {
+        // Left unread, the bytes fill the line and then the program's output buffer.
+        readNote_->setEnabled(false);
+        return;
+    }
     uint8_t buf[4096];
     for (;;) {
         ssize_t n = ::read(master_, buf, sizeof buf);

@@ -100,6 +100,7 @@ class FakeController : public QObject {
     int ackFaultAt = -1;
     int ackFaultDelayMs = -1;   // -1: that acknowledgement never comes; else it comes this late
     long hangUpAfterBytes = -1; // close the line once received() reaches this size
+    bool stalled = false;       // takes no more bytes from the line (until the next start())
     static int checksumAck(uint32_t payloadLength) { return int(payloadLength / 64) + 1; }
 
     // --- what it saw ---
