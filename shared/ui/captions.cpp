@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QStackedWidget>
 #include <QTabWidget>
+#include <QWindow>
 
 namespace kv {
 
@@ -31,7 +32,18 @@ void setCaption(QWidget *c, const QString &text) {
     else if (auto *e = qobject_cast<QLineEdit *>(c))
         e->setText(text);
     else
-        c->setWindowTitle(text);
+        setWindowCaption(c, text);
+}
+
+void setWindowCaption(QWidget *window, const QString &text) {
+    window->setWindowTitle(text);
+    if (!text.isEmpty() || !window->isWindow())
+        return;
+    // The platform puts the program's name on a window without a title; a zero-width space is a title
+    // that shows nothing. The widget's own caption stays empty.
+    window->winId();
+    if (QWindow *handle = window->windowHandle())
+        handle->setTitle(QString(QChar(0x200B)));
 }
 
 } // namespace kv

@@ -9,4 +9,8 @@ namespace kv {
 
 void setCaption(QWidget *control, const QString &text);
 
+// A window's caption exactly as given, an empty one included: the desktop would otherwise be shown
+// the program's name in place of an empty caption.
+void setWindowCaption(QWidget *window, const QString &text);
+
 } // namespace kv

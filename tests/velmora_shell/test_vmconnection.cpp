@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -139,6 +140,24 @@ class TestVmConnection : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 5000));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         QVERIFY(!w->DownloadSbtn->isEnabled());
+    }
+
+    // Released to a sibling while the ping still waits: the port is closed, the download button enabled
+    // as after every identification attempt.
+    void releasedDuringThePing() {
+        kv::FakeController sim;
+        sim.silent = true;
+        QVERIFY(sim.start());
+        auto w = window();
+        kv::PortHandover sibling;
+        QTimer::singleShot(200, [&] { sibling.askToRelease({u("벨모라 v1.66")}); });
+        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QVERIFY(sim.commandCount(kv::CmdReadVersion) < 3);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->DownloadSbtn->isEnabled());
+        QVERIFY(w->FormVerbose->isHidden());
     }
 
     void scan() {
