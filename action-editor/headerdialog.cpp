@@ -19,9 +19,37 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 const char *const ColonRefused = "':' is not allowed.";
+// Asked before a modified document is closed or replaced: Yes saves, No drops it, Cancel keeps it.
+const char *const UnsavedQuestion = "변경된 내용을 저장하시겠습니까?";
+
+// What the reader tells the tabs, held back until the whole file was read.
+class TabEvents : public kv::ActionReadObserver {
+  public:
+    void PlatformRead(uint8_t platform) override { events_.push_back({Platform, platform}); }
+    void CondKindRead(uint8_t kind) override { events_.push_back({Cond, kind}); }
+    void ExecKindRead(uint8_t kind) override { events_.push_back({Exec, kind}); }
+
+    void replay(kv::ActionReadObserver &to) const {
+        for (const auto &[what, value] : events_) {
+            if (what == Platform)
+                to.PlatformRead(value);
+            else if (what == Cond)
+                to.CondKindRead(value);
+            else
+                to.ExecKindRead(value);
+        }
+    }
+
+  private:
+    enum What { Platform, Cond, Exec };
+    std::vector<std::pair<What, uint8_t>> events_;
+};
 
 using kv::guardedSlot;
 
@@ -162,6 +190,9 @@ TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
     Cancel_Bbtn->setGeometry(454, 312, 75, 25);
 
     kv::Dialogs &d = w_.dialogs;
+    // Their texts go into the action file's one line; a line break goes before any ':' is looked at.
+    for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
+        kv::keepFirstLine(e);
     connect(AnameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AnameEditChange(); }));
     connect(AuthorEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AuthorEditChange(); }));
     connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
@@ -329,7 +360,24 @@ void FileCommands::enableStatementButtons(bool update) {
         enable(w_.editor->UpdateStSbtn);
 }
 
+bool FileCommands::mayDropDocument() {
+    kv::sActionInfo *a = w_.ActionInfo.get();
+    if (!a || !a->Modified)
+        return true;
+    switch (w_.dialogs.ask(QString::fromUtf8(UnsavedQuestion), w_.texts.q("T1"), true)) {
+    case kv::Dialogs::Yes:
+        SaveSbtnClick();
+        return !a->Modified; // a failed save has shown its message and keeps everything
+    case kv::Dialogs::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void FileCommands::NewSbtnClick() {
+    if (!mayDropDocument())
+        return;
     form2_.SetLangTexts(false);
     form2_.FillPlatforms();
     form2_.PF_Cb->setCurrentIndex(0);
@@ -355,28 +403,35 @@ void FileCommands::NewSbtnClick() {
 }
 
 void FileCommands::OpenSbtnClick() {
+    if (!mayDropDocument())
+        return;
     kv::sActionInfo &a = *w_.ActionInfo;
     const QString path = OpenDialog1.ExecuteOpen(w_.dialogs);
-    if (path.isEmpty()) {
-        a.Modified = false;
+    if (path.isEmpty())
         return;
-    }
-    const std::string oldName = a.FileName, oldPath = a.FilePath;
-    SplitDocumentPath(path, a.FileName, a.FilePath);
-    const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), a, w_.editor);
+    // The file is read into a copy, which the document takes over only when the whole read succeeded:
+    // a file that fails to open leaves the document, its name and its tabs as they were. A reader error
+    // (empty file, bad field) ends the command here with its message.
+    kv::sActionInfo read = a;
+    TabEvents tabs;
+    const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
     if (r.status == kv::ReadStatus::Refused) {
-        // The document could not hold the file: keep its own name, so that Save cannot replace the
-        // file with it.
-        a.FileName = oldName;
-        a.FilePath = oldPath;
-        w_.dialogs.showMessage(QStringLiteral("%1 holds more statements than an action can keep (%2).")
-                                   .arg(path)
-                                   .arg(a.Capacity()));
+        w_.dialogs.showMessage(r.headerEndsEarly
+                                   ? QStringLiteral("The header of %1 ends early.").arg(path)
+                                   : QStringLiteral("%1 holds more statements than an action can keep (%2).")
+                                         .arg(path)
+                                         .arg(a.Capacity()));
         return;
     }
+    if (!r.ok())
+        return; // could not be read: nothing to say, nothing taken
+    a = std::move(read);
+    SplitDocumentPath(path, a.FileName, a.FilePath);
+    tabs.replay(*w_.editor);
     w_.editor->ListDirty = true;
     enable(w_.ConfigSbtn);
     enableStatementButtons(true);
+    // The refresh still sees the previous document's Modified.
     w_.editor->RefreshActionView();
     a.Modified = false;
 }

@@ -85,6 +85,10 @@ class FileCommands : public QObject {
     void SaveasSbtnClick();
     void ConfigSbtnClick();
 
+    // Before a modified document is closed or replaced: asks whether to save it. True when the caller
+    // may go on (saved, or the user chose to drop it); false when cancelled or the save failed.
+    bool mayDropDocument();
+
     // The main window's file dialogs; SaveDialog1 serves Save as and the header dialog's Browse.
     VmFileDialog OpenDialog1;
     VmFileDialog SaveDialog1;

@@ -9,8 +9,10 @@
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/statementcode.h"
+#include "ui/captions.h"
 #include "ui/guard.h"
 #include "ui/refuse.h"
+#include "ui/wholetext.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -117,6 +119,9 @@ void StatementEditor::buildStatementBox(QWidget *Panel2) {
     StDescEdit = new QLineEdit(QStringLiteral("StDescEdit"), Panel2);
     StDescEdit->setObjectName(QStringLiteral("StDescEdit"));
     StDescEdit->setGeometry(72, 35, 330, 22);
+    // Both texts go into the action file's one line.
+    kv::keepFirstLine(StNameEdit);
+    kv::keepFirstLine(StDescEdit);
 
     auto button = [Panel2](const char *name, const char *caption, int left) {
         auto *b = new QToolButton(Panel2);
@@ -174,6 +179,7 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
         label(AccelTs, textName, text, QRect(left, 4, 126, 18));
         lo = spin(AccelTs, lower, kv::AccelBounds, QRect(left, 24, 36, 24));
         l = list(AccelTs, cb, kv::AxisItems(name), QRect(left + 37, 24, 54, 24));
+        kv::showWholeText(l); // "≤ X ≤" is wider than the list
         up = spin(AccelTs, upper, kv::AccelBounds, QRect(left + 92, 24, 36, 24));
     };
     axis(" X축 가속도", "SText40", 'X', "C5P2_Edit", "C5P1_Cb", "C5P3_Edit", 2, C5P2_Edit, C5P1_Cb,
@@ -632,7 +638,7 @@ void StatementEditor::RefreshActionView() {
     }
     if (w_.ActionNameEdit)
         w_.ActionNameEdit->setText(QLatin1Char(' ') + kv::fromCp949(doc.ActionName));
-    w_.setWindowTitle(QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
+    kv::setWindowCaption(&w_, QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
 
     if (doc.StatementCount == 0) {
         w_.ListView1->clear();

@@ -9,8 +9,10 @@
 #include "core/inifile.h"
 #include "core/platform.h"
 #include "link/portlist.h"
+#include "ui/captions.h"
 #include "ui/guard.h"
 #include "ui/programfiles.h"
+#include "ui/wholetext.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -157,6 +159,7 @@ void VelmoraWindow::buildLayout() {
     ComPortBox->setEditable(true);
     ComPortBox->setInsertPolicy(QComboBox::NoInsert);
     ComPortBox->setEditText("COM1");
+    kv::showWholeText(ComPortBox); // device paths are longer than the box
     SText3 = make<QLabel>(Panel3, "SText3", 68, 1, 72, 14);
     SText3->setText(QString::fromUtf8("통신속도"));
     BaudRateBox = make<QComboBox>(Panel3, "BaudRateBox", 68, 15, 72, 22);
@@ -273,7 +276,7 @@ void VelmoraWindow::FormCreate() {
     languageStep();
 
     resizeOuter(WindowWidth, WindowHeight);
-    setWindowTitle(texts.q("T1"));
+    kv::setWindowCaption(this, texts.q("T1"));
     Image1->setToolTip(texts.q("T1"));
 
     const QSignalBlocker block(HyperlinkCb);
@@ -343,6 +346,10 @@ bool VelmoraWindow::FormClose() {
 }
 
 void VelmoraWindow::closeEvent(QCloseEvent *event) {
+    if (files && !files->mayDropDocument()) {
+        event->ignore();
+        return;
+    }
     // An INI that cannot be written is reported once; the program still ends, or it never could.
     FormClose();
     FormVerbose->hide();
@@ -361,8 +368,10 @@ void VelmoraWindow::openUrl(const QUrl &url) {
 void VelmoraWindow::HyperlinkCbChange(int index) {
     switch (index) {
     case 1: {
-        const QString path = QDir(exeDir_).filePath(texts.q("TUTORIAL"));
-        if (!texts.get("TUTORIAL").empty() && QFileInfo(path).isFile())
+        // The manual lies beside the program: a name with a folder part is no manual.
+        const QString name = texts.q("TUTORIAL");
+        const QString path = QDir(exeDir_).filePath(name);
+        if (!name.isEmpty() && !name.contains(QLatin1Char('/')) && QFileInfo(path).isFile())
             openUrl(QUrl::fromLocalFile(path));
         break;
     }

@@ -117,20 +117,18 @@ void VelmoraWindow::ApdComPort1PortOpen() {
         std::array<uint8_t, 2> buf{1, 0};
         answered = link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf);
     }
-    if (!ApdComPort1.isOpen()) {
-        // Released to a sibling (or the device vanished) meanwhile: the close event has run.
-        FormVerbose->hide();
-        return;
+    // Released to a sibling (or the device vanished) meanwhile: the close event has run.
+    if (ApdComPort1.isOpen()) {
+        if (answered) {
+            PortOpenBt->setIcon(OpenPortImage->pixmap());
+            PortConnected = 1;
+            log(port + " " + "Connected.");
+        } else {
+            log("No ack." + port + " " + "Closing...");
+            ApdComPort1.close(); // the close event runs inside
+        }
     }
-    if (answered) {
-        PortOpenBt->setIcon(OpenPortImage->pixmap());
-        PortConnected = 1;
-        log(port + " " + "Connected.");
-    } else {
-        log("No ack." + port + " " + "Closing...");
-        ApdComPort1.close(); // the close event runs inside
-    }
-    // Enabled after a failed ping too: the download then asks for an open port (T59).
+    // Enabled after a failed or cut-short ping too: the download then asks for an open port (T59).
     DownloadSbtn->setEnabled(true);
     FormVerbose->hide();
     ControllerLink::ProcessMessages();

@@ -17,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -191,14 +190,7 @@ bool ZeroPointPage::startExchange() {
 // Zero points are stored as code page 949 text, one per line of the file: a character that code page
 // cannot hold is refused as it is typed, and a paste keeps only its first line, as a one-line edit does.
 void ZeroPointPage::guardInput(QLineEdit *e) {
-    connect(e, &QLineEdit::textEdited, this, [e](const QString &t) {
-        const qsizetype lineBreak = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
-        if (lineBreak >= 0) {
-            const int cursor = e->cursorPosition();
-            e->setText(t.left(lineBreak) + t.mid(cursor));
-            e->setCursorPosition(int(lineBreak));
-        }
-    });
+    kv::keepFirstLine(e);
     kv::guardCodePage(e, w_.dialogs, QStringLiteral("This character cannot be stored in a zero-point file."));
 }
 

@@ -2,11 +2,9 @@
 
 #include "core/convert.h"
 #include "core/errors.h"
+#include "core/filereplace.h"
 
-#include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <memory>
 #include <stdexcept>
 
 namespace kv {
@@ -26,15 +24,27 @@ void sStatement::SetParamBlock(const std::array<uint8_t, 10> &b) {
 
 namespace {
 
+// The file is one line: a text field ends before its first line break, whatever put it there.
+std::string_view oneLine(const std::string &text) {
+    return std::string_view(text).substr(0, text.find_first_of("\r\n"));
+}
+
 // Empty texts come out as "(null)", the way readers of existing files expect them.
 void putText(std::string &out, const std::string &text) {
-    out += text.empty() ? std::string("(null)") : text;
+    const std::string_view t = oneLine(text);
+    out += t.empty() ? std::string_view("(null)") : t;
     out += ':';
 }
 
 void putInt(std::string &out, long long v) {
     out += std::to_string(v);
     out += ':';
+}
+
+// A text after its length in bytes.
+void putSizedText(std::string &out, const std::string &text) {
+    putInt(out, static_cast<long long>(oneLine(text).size()));
+    putText(out, text);
 }
 
 } // namespace
@@ -44,14 +54,11 @@ std::string ActionFileText(const sActionInfo &a) {
         throw std::out_of_range("statement count exceeds the record");
     std::string s;
     putInt(s, a.LeadCode);
-    putInt(s, static_cast<long long>(a.CodeText.size()));
-    putText(s, a.CodeText);
+    putSizedText(s, a.CodeText);
     putText(s, a.Author);
     putText(s, a.Email);
-    putInt(s, static_cast<long long>(a.ActionName.size()));
-    putText(s, a.ActionName);
-    putInt(s, static_cast<long long>(a.Description.size()));
-    putText(s, a.Description);
+    putSizedText(s, a.ActionName);
+    putSizedText(s, a.Description);
     putInt(s, a.LeadNumber);
     putInt(s, a.Platform);
     putInt(s, static_cast<int32_t>(a.StatementCount));
@@ -59,10 +66,8 @@ std::string ActionFileText(const sActionInfo &a) {
     for (size_t i = 0; i < a.StatementCount; ++i) {
         const sStatement &st = a.Statements[i];
         putInt(s, static_cast<int32_t>(st.Number));
-        putInt(s, static_cast<long long>(st.Name.size()));
-        putText(s, st.Name);
-        putInt(s, static_cast<long long>(st.Description.size()));
-        putText(s, st.Description);
+        putSizedText(s, st.Name);
+        putSizedText(s, st.Description);
         s += "2:";
         for (uint8_t b : st.ParamBlock())
             putInt(s, b);
@@ -71,21 +76,12 @@ std::string ActionFileText(const sActionInfo &a) {
 }
 
 bool WriteActionFile(const std::string &path, const sActionInfo &info, std::string *error) {
-    const std::string text = ActionFileText(info);
-    errno = 0;
-    std::unique_ptr<FILE, int (*)(FILE *)> f(std::fopen(path.c_str(), "wb"), &std::fclose);
-    bool ok =
-        f && std::fwrite(text.data(), 1, text.size(), f.get()) == text.size() && std::fflush(f.get()) == 0;
-    int err = errno;
-    if (f) {
-        // fclose may be the first to see a full disk.
-        ok = std::fclose(f.release()) == 0 && ok;
-        if (!ok && err == 0)
-            err = errno;
-    }
-    if (!ok && error)
-        *error = std::strerror(err ? err : EIO);
-    return ok;
+    int err = 0;
+    if (ReplaceFile(path, ActionFileText(info), &err))
+        return true;
+    if (error)
+        *error = std::strerror(err);
+    return false;
 }
 
 bool SaveActionFile(sActionInfo &info, std::string *error) {
@@ -99,20 +95,24 @@ namespace {
 
 // Whether a line's StatementCount would not fit; only decided when the fields before it that the
 // real read converts do convert, so a bad field still ends the read with its own error.
-bool countExceeds(std::string_view line, size_t capacity) {
-    std::array<std::string_view, 12> h;
+ReadResult checkCount(std::string_view line, size_t capacity) {
+    std::array<std::string_view, 11> h;
     std::string_view rest = line;
     for (auto &field : h)
         field = SplitToken(rest);
     if (!tryStrToInt(h[0]) || !tryStrToInt(h[10]))
-        return false;
-    auto count = tryStrToInt(h[11]);
-    return count && static_cast<uint32_t>(*count) > capacity;
+        return {ReadStatus::Ok};
+    // Without its field the count reads -1, which no record can hold.
+    const bool missing = rest.find(':') == std::string_view::npos;
+    auto count = tryStrToInt(SplitToken(rest));
+    if (count && static_cast<uint32_t>(*count) > capacity)
+        return {ReadStatus::Refused, missing};
+    return {ReadStatus::Ok};
 }
 
 ReadResult readActionLine(std::string_view line, sActionInfo &a, ActionReadObserver *observer) {
-    if (countExceeds(line, a.Capacity()))
-        return {ReadStatus::Refused};
+    if (const ReadResult r = checkCount(line, a.Capacity()); !r.ok())
+        return r;
 
     FieldReader f(line);
     a.LeadCode = f.byte();

@@ -56,12 +56,13 @@ struct sActionInfo {
     bool operator==(const sActionInfo &) const = default;
 };
 
-// The file's only line, exactly as Save writes it (no line end). Throws std::out_of_range when
-// StatementCount exceeds the record.
+// The file's only line, exactly as Save writes it (no line end); a text field ends before its first
+// CR or LF. Throws std::out_of_range when StatementCount exceeds the record.
 std::string ActionFileText(const sActionInfo &info);
 
-// Writes the action file at path, replacing it. False when it cannot be created or fully written;
-// error then gets the system's reason. The document is not changed.
+// Writes the action file at path, replacing it through a temporary file beside it. False when it
+// cannot be created or fully written; error then gets the system's reason and an existing file at
+// path is left whole. The document is not changed.
 bool WriteActionFile(const std::string &path, const sActionInfo &info, std::string *error = nullptr);
 // Save: writes to FilePath + FileName and clears Modified only when that succeeded.
 bool SaveActionFile(sActionInfo &info, std::string *error = nullptr);
@@ -81,6 +82,7 @@ class ActionReadObserver {
 // LoadFailed: cannot be opened or read (an empty path included), info untouched. Velmora stays
 // silent then; the tool shows its read-failure message.
 // Refused: StatementCount (a missing one reads -1) above info's capacity; info untouched.
+// headerEndsEarly tells the line ended before its StatementCount.
 // Throws ListIndexError(0) for an empty file (info untouched) and ConversionError for a field that
 // must be an integer and is not (info keeps what was written before it). Missing fields read "-1".
 // Sets neither FileName, FilePath, Modified nor ListMark; statements past the count keep their values.

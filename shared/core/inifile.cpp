@@ -2,6 +2,7 @@
 
 #include "core/convert.h"
 #include "core/errors.h"
+#include "core/filereplace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -206,17 +207,8 @@ void IniFile::save() const {
         data += l;
         data += "\r\n";
     }
-    // Write beside and rename, so a failed write never leaves half a file.
-    std::string tmp = path_ + ".tmp";
-    FILE *f = std::fopen(tmp.c_str(), "wb");
-    if (!f)
+    if (!ReplaceFile(path_, data))
         throw IniWriteError(path_);
-    bool ok = std::fwrite(data.data(), 1, data.size(), f) == data.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok || std::rename(tmp.c_str(), path_.c_str()) != 0) {
-        std::remove(tmp.c_str());
-        throw IniWriteError(path_);
-    }
 }
 
 } // namespace kv

@@ -55,6 +55,8 @@ inline constexpr std::array<int, 3> ReadFailureTextKeys{23, 25, 26};
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
+    // Refused because the header ends before its counts (the action reader only).
+    bool headerEndsEarly = false;
     bool ok() const { return status == ReadStatus::Ok; }
     // Whether the controller tool shows its read-failure message for this outcome.
     bool readFailure() const { return status == ReadStatus::LoadFailed || status == ReadStatus::Refused; }

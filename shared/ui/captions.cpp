@@ -32,7 +32,7 @@ void setCaption(QWidget *c, const QString &text) {
     else if (auto *e = qobject_cast<QLineEdit *>(c))
         e->setText(text);
     else
-        c->setWindowTitle(text);
+        setWindowCaption(c, text);
 }
 
 void setWindowCaption(QWidget *window, const QString &text) {

@@ -5,7 +5,9 @@
 #include "core/codepage.h"
 
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QVariant>
+#include <algorithm>
 #include <memory>
 
 namespace kv {
@@ -43,6 +45,20 @@ void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refu
         edit->backspace();
     }
     edit->setProperty(Busy, false);
+}
+
+void keepFirstLine(QLineEdit *edit) {
+    // The edit's text, not the signal's: a handler connected before this one may have changed it.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+        const QString t = edit->text();
+        const qsizetype lineBreak = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
+        if (lineBreak < 0)
+            return;
+        // The caret stands after what was just pasted (at the end after a text was set).
+        const int cursor = std::max<int>(edit->cursorPosition(), int(lineBreak));
+        edit->setText(t.left(lineBreak) + t.mid(cursor));
+        edit->setCursorPosition(int(lineBreak));
+    });
 }
 
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {

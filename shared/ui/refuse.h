@@ -16,6 +16,10 @@ class Dialogs;
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs);
 
+// One-line texts of a file: whatever is pasted or set keeps only its first line (a paste keeps the
+// text after the caret), since a line break would end the file's line or record there.
+void keepFirstLine(QLineEdit *edit);
+
 // Texts stored in code page 949: an edit by the user that brings in a character the code page cannot
 // hold is undone (the last good text comes back) and message is shown.
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message);

@@ -141,6 +141,33 @@ class TestActionFile : public QObject {
         QVERIFY(b.FileName.empty() && !b.Modified); // the caller sets these
     }
 
+    // The file is one line: a text with a line break is written up to it, its length counting that part.
+    void textFieldsEndBeforeALineBreak_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("written");
+        QTest::newRow("LF") << QByteArray("ab\ncd") << QByteArray("2:ab:");
+        QTest::newRow("CR LF") << QByteArray("ab\r\ncd") << QByteArray("2:ab:");
+        QTest::newRow("CR") << QByteArray("ab\rcd") << QByteArray("2:ab:");
+        QTest::newRow("break first") << QByteArray("\ncd") << QByteArray("0:(null):");
+    }
+    void textFieldsEndBeforeALineBreak() {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, written);
+        sActionInfo a = newDocument();
+        a.ActionName = a.Description = a.Author = a.Email = text.toStdString();
+        a.StatementCount = 1;
+        a.Statements[0].Name = a.Statements[0].Description = text.toStdString();
+        const QByteArray line = QByteArray::fromStdString(ActionFileText(a));
+        QVERIFY(!line.contains('\n') && !line.contains('\r'));
+        const QByteArray bare = written.mid(written.indexOf(':') + 1);
+        QVERIFY(
+            line.contains(":" + bare + bare + written + written)); // author, e-mail, action name, description
+        QVERIFY(line.contains(":" + written + written + "2:"));    // the statement's name and description
+        sActionInfo b;
+        QVERIFY(ReadActionData(line.toStdString(), b).ok());
+        QCOMPARE(b.StatementCount, 1u);
+    }
+
     void saveFailureKeepsModified_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("missing folder") << "/nonexistent-kv-folder/";

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QKeyEvent>
@@ -18,8 +19,10 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <csignal>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 
 namespace {
 
@@ -229,45 +232,61 @@ class TestFiles : public QObject {
         QVERIFY(!doc().Modified);
     }
 
-    void openCancelledClearsModifiedOnly() {
+    void openCancelledKeepsModified() {
         newDocument();
-        QVERIFY(doc().Modified);
+        d.answers.push_back(kv::Dialogs::No);
         QTest::mouseClick(w->OpenSbtn, Qt::LeftButton); // no file queued: cancelled
-        QVERIFY(!doc().Modified);
+        QVERIFY(doc().Modified);
         QVERIFY(w->SaveSbtn->isEnabled());
         QCOMPARE(doc().FileName, std::string("Noname.kva"));
     }
 
-    void openOfAFileThatDoesNotFit() {
-        newDocument();
-        QByteArray big = "1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:";
-        writeFile(path("big.kva"), big);
-        openFile(path("big.kva"));
-        QCOMPARE(d.messages.size(), 1);
-        QVERIFY(d.messages[0].contains("1000"));
-        // The document keeps its own name, so Save cannot overwrite the file it could not hold.
-        QCOMPARE(doc().FileName, std::string("Noname.kva"));
-        QCOMPARE(doc().StatementCount, 0u);
+    // A file that fails to open changes nothing: the edit of the open document is saved into its own
+    // file, and the file that failed stays as it was.
+    void failedOpenKeepsTheDocument_data() {
+        QTest::addColumn<QByteArray>("content"); // "<none>": no such file
+        QTest::addColumn<QString>("message");    // "%1": the file's path
+        QTest::newRow("missing") << QByteArray("<none>") << QString();
+        QTest::newRow("empty") << QByteArray() << "List index out of bounds (0)";
+        QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:x:")
+                                   << "'x' is not a valid integer value";
+        QTest::newRow("too many statements")
+            << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
+            << "%1 holds more statements than an action can keep (1000).";
+        QTest::newRow("header cut short")
+            << QByteArray("1:0:(null):(null):(null):0:Other:0:(null):0:7:") << "The header of %1 ends early.";
     }
+    void failedOpenKeepsTheDocument() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        w->editor->StNameEdit->setText(QStringLiteral("Added"));
+        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
+        QCOMPARE(doc().StatementCount, 3u);
+        const kv::sActionInfo before = doc();
+        const kv::FeatureFlags tabs = w->editor->TabFlags();
+        QVERIFY(before.Modified);
 
-    void openOfAMissingFileIsSilent() {
-        newDocument();
-        openFile(path("absent.kva"));
-        QVERIFY(d.messages.isEmpty());
-        QCOMPARE(doc().FileName, std::string("absent.kva"));
-        QCOMPARE(doc().ActionName, std::string("NoActionName"));
-        QVERIFY(w->editor->UpdateStSbtn->isEnabled());
-        QVERIFY(!doc().Modified);
-        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton);             // cancelled
-        QCOMPARE(d.folders, (QStringList{QString(), dir->path()})); // it starts where it was left
-    }
+        const QString bad = path("bad.kva");
+        if (content != "<none>")
+            writeFile(bad, content);
+        d.answers.push_back(kv::Dialogs::No); // not saved yet
+        openFile(bad);
+        QCOMPARE(d.messages,
+                 message.isEmpty() ? QStringList() : QStringList{QString(message).replace("%1", bad)});
+        QVERIFY(doc() == before);
+        QCOMPARE(w->editor->TabFlags(), tabs);
+        QCOMPARE(w->windowTitle(), path("two.kva"));
 
-    void openOfAnEmptyFileEndsWithTheReadError() {
-        writeFile(path("empty.kva"), QByteArray());
-        openFile(path("empty.kva"));
-        QCOMPARE(d.messages, QStringList{QStringLiteral("List index out of bounds (0)")});
-        QCOMPARE(doc().FileName, std::string("empty.kva"));
-        QVERIFY(!w->ConfigSbtn->isEnabled());
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        kv::sActionInfo saved;
+        QVERIFY(kv::ReadActionFile(QFile::encodeName(path("two.kva")).toStdString(), saved).ok());
+        QCOMPARE(saved.StatementCount, 3u);
+        QCOMPARE(saved.Statements[2].Name, std::string("Added"));
+        QCOMPARE(readAll(bad), content == "<none>" ? QByteArray("<missing>") : content);
+        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton); // cancelled
+        QCOMPARE(d.folders.last(), dir->path());        // it starts where it was left
     }
 
     void saveAsForcesKva_data() {
@@ -336,6 +355,141 @@ class TestFiles : public QObject {
         QVERIFY(d.messages[0].contains(path("missing-folder/a.kva")));
         QVERIFY(doc().Modified);
         QVERIFY(w->SaveSbtn->isEnabled());
+    }
+
+    // A disk that fills during Save: the write stops part-way (the file-size limit stands in for the
+    // full disk) and the file saved before is still whole.
+    void failedSaveLeavesTheOldFileWhole() {
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        w->editor->StNameEdit->setText(QStringLiteral("Added"));
+        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
+
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = old;
+        small.rlim_cur = rlim_t(TwoStatements.size()) + 10;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(doc().Modified);
+        QCOMPARE(readAll(path("two.kva")), TwoStatements);
+        QCOMPARE(QDir(dir->path()).entryList(QDir::Files), QStringList{"two.kva"});
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton); // room again
+        QVERIFY(!doc().Modified);
+        QVERIFY(readAll(path("two.kva")).contains(":Added:"));
+    }
+
+    // Closing, New and Open ask before a modified document goes: Yes saves it first, No drops it,
+    // Cancel (or a save that fails) keeps everything as it was.
+    void unsavedChangesAreAskedAbout_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("saveFails");
+        QTest::addColumn<bool>("goesOn");
+        for (const char *c : {"close", "new", "open"}) {
+            QTest::addRow("%s, save", c) << c << int(kv::Dialogs::Yes) << false << true;
+            QTest::addRow("%s, drop", c) << c << int(kv::Dialogs::No) << false << true;
+            QTest::addRow("%s, cancel", c) << c << int(kv::Dialogs::Cancel) << false << false;
+            QTest::addRow("%s, save fails", c) << c << int(kv::Dialogs::Yes) << true << false;
+        }
+    }
+    void unsavedChangesAreAskedAbout() {
+        QFETCH(QString, command);
+        QFETCH(int, answer);
+        QFETCH(bool, saveFails);
+        QFETCH(bool, goesOn);
+        const QString file = saveFails ? "missing-folder/a.kva" : "a.kva";
+        newDocument(file);
+        writeFile(path("two.kva"), TwoStatements);
+        d.answers.push_back(kv::Dialogs::Answer(answer));
+        bool wentOn = false;
+        if (command == "close") {
+            wentOn = w->close();
+        } else if (command == "new") {
+            // The dialog is answered only where it is expected to show (an answerer left waiting would
+            // outlive the test).
+            int shown = 0;
+            if (goesOn)
+                answerDialog(
+                    *w->Form2,
+                    [](TForm2 &f) {
+                        f.AnameEdit->setText("Next");
+                        pickPlatform(f, 1);
+                    },
+                    true, &shown);
+            QTest::mouseClick(w->NewSbtn, Qt::LeftButton);
+            wentOn = doc().ActionName == "Next";
+        } else {
+            openFile(path("two.kva"));
+            wentOn = doc().FileName == "two.kva";
+        }
+        QCOMPARE(d.questions, QStringList{QString::fromUtf8("변경된 내용을 저장하시겠습니까?")});
+        QCOMPARE(wentOn, goesOn);
+        QCOMPARE(d.messages.size(), saveFails ? 1 : 0);
+        const bool saved = answer == kv::Dialogs::Yes && !saveFails;
+        QCOMPARE(readAll(path(file)).startsWith("1:13:"), saved);
+        if (!goesOn) {
+            QVERIFY(doc().Modified);
+            QCOMPARE(doc().FileName, std::string("a.kva"));
+        }
+    }
+
+    // A line break pasted into an edit whose text goes into the file keeps only its first line, and the
+    // writer never puts one into the file's line.
+    void pastedLineBreaksNeverReachTheFile_data() {
+        QTest::addColumn<QString>("lineBreak");
+        QTest::newRow("LF") << "\n";
+        QTest::newRow("CR LF") << "\r\n";
+        QTest::newRow("CR") << "\r";
+    }
+    void pastedLineBreaksNeverReachTheFile() {
+        QFETCH(QString, lineBreak);
+        auto paste = [&](QLineEdit *e, const QString &first) {
+            e->clear();
+            QApplication::clipboard()->setText(first + lineBreak + "second" + lineBreak);
+            e->paste();
+            QCOMPARE(e->text(), first);
+        };
+        runDialog(w->NewSbtn, [&](TForm2 &f) {
+            f.FnameEdit->setText(path("a.kva"));
+            pickPlatform(f, 1);
+            paste(f.AnameEdit, "Act");
+            paste(f.AuthorEdit, "Kim");
+            paste(f.EmailEdit, "k@x");
+            paste(f.DescEdit, "Desc");
+        });
+        StatementEditor &e = *w->editor;
+        for (const char *name : {"One", "Two"}) {
+            paste(e.StNameEdit, name);
+            paste(e.StDescEdit, QStringLiteral("About ") + name);
+            QTest::mouseClick(e.AddStSbtn, Qt::LeftButton);
+        }
+        // Set by program: the same.
+        w->Form2->DescEdit->setText("Set" + lineBreak + "more");
+        QCOMPARE(w->Form2->DescEdit->text(), QStringLiteral("Set"));
+        // The writer's own guard, for a text that came in some other way.
+        doc().Statements[1].Description = "Held" + kv::toCp949(lineBreak) + "back";
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        QVERIFY(d.messages.isEmpty());
+
+        const QByteArray bytes = readAll(path("a.kva"));
+        QVERIFY(!bytes.contains('\n') && !bytes.contains('\r'));
+        kv::sActionInfo back;
+        QVERIFY(kv::ReadActionData(bytes.toStdString(), back).ok());
+        QCOMPARE(back.ActionName, std::string("Act"));
+        QCOMPARE(back.Author, std::string("Kim"));
+        QCOMPARE(back.Email, std::string("k@x"));
+        QCOMPARE(back.Description, std::string("Desc"));
+        QCOMPARE(back.StatementCount, 2u);
+        QCOMPARE(back.Statements[0].Name, std::string("One"));
+        QCOMPARE(back.Statements[0].Description, std::string("About One"));
+        QCOMPARE(back.Statements[1].Name, std::string("Two"));
+        QCOMPARE(back.Statements[1].Description, std::string("Held"));
     }
 
     void configAcceptedWritesTheHeaderBack() {

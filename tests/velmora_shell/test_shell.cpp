@@ -1,4 +1,5 @@
 // Velmora's window frame: program INI, resize rules, language texts and captions, shortcut box and logo.
+#include "ui/captions.h"
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
@@ -6,9 +7,11 @@
 #include "core/statementcode.h"
 #include "ui/programfiles.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -22,6 +25,7 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 
 namespace {
 
@@ -299,6 +303,59 @@ class TestShell : public QObject {
             QCOMPARE(urls, QList<QUrl>{QUrl::fromLocalFile(path("Velmora 사용설명서.pdf"))});
         else
             QCOMPARE(urls, QList<QUrl>{QUrl(opened)});
+    }
+
+    // The manual is a file beside Velmora: a name with a folder part opens nothing, wherever it leads.
+    void manualTakesAPlainFileNameOnly_data() {
+        QTest::addColumn<QString>("tutorial"); // "%1": the executable's folder
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("plain name") << "m.pdf" << true;
+        QTest::newRow("absolute path") << "%1/m.pdf" << false;
+        QTest::newRow("into a folder") << "sub/m.pdf" << false;
+        QTest::newRow("out and back") << "sub/../m.pdf" << false;
+        QTest::newRow("a folder") << "sub" << false;
+    }
+    void manualTakesAPlainFileNameOnly() {
+        QFETCH(QString, tutorial);
+        QFETCH(bool, opened);
+        QVERIFY(QDir(dir->path()).mkpath("sub"));
+        writeCp949(path("m.pdf"), "%PDF");
+        writeCp949(path("sub/m.pdf"), "%PDF");
+        writeCp949(path("lang_vm.ini"),
+                   "[CONFIG]\nTUTORIAL=" + QString(tutorial).replace("%1", dir->path()) + "\n");
+        QList<QUrl> urls;
+        auto w = window(&urls);
+        emit w->HyperlinkCb->activated(1);
+        QCOMPARE(urls, opened ? QList<QUrl>{QUrl::fromLocalFile(path("m.pdf"))} : QList<QUrl>{});
+    }
+
+    // Lists narrower than what they show: the drop-down and the tooltip show it whole.
+    void narrowListsShowTheirTextWhole() {
+        auto w = window();
+        w->ComPortBox->setEditText("/dev/ttyUSB0");
+        QCOMPARE(w->ComPortBox->toolTip(), QStringLiteral("/dev/ttyUSB0"));
+        w->ComPortBox->addItem("/dev/serial/by-id/usb-FTDI_FT232R-if00-port0");
+        QComboBox *axis = w->editor->C5P1_Cb;
+        for (QComboBox *box : {w->ComPortBox, axis}) {
+            const QFontMetrics fm = box->view()->fontMetrics();
+            for (int i = 0; i < box->count(); ++i)
+                QVERIFY2(box->view()->minimumWidth() > fm.horizontalAdvance(box->itemText(i)),
+                         qPrintable(box->itemText(i)));
+        }
+        axis->setCurrentIndex(axis->count() - 1);
+        QCOMPARE(axis->toolTip(), axis->currentText());
+        QVERIFY(axis->currentText().count(QChar(0x2264)) == 2); // both bounds: "≤ X ≤"
+    }
+
+    // An empty caption stays empty: the desktop is not left to put the program's name there.
+    void emptyCaptionStaysEmpty() {
+        auto w = window();
+        kv::setWindowCaption(w.get(), QString());
+        QCOMPARE(w->windowTitle(), QString());
+        // Qt gives an empty title the program's name unless the display name is set, and set empty.
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QString());
+        kv::setWindowCaption(w.get(), QStringLiteral("a.kva"));
+        QCOMPARE(w->windowTitle(), QStringLiteral("a.kva"));
     }
 
     void logoOpensHomePage() {

@@ -16,6 +16,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -143,6 +144,24 @@ class TestVmConnection : public QObject {
         QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 5000));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         QVERIFY(!w->DownloadSbtn->isEnabled());
+    }
+
+    // Released to a sibling while the ping still waits: the port is closed, the download button enabled
+    // as after every identification attempt.
+    void releasedDuringThePing() {
+        kv::FakeController sim;
+        sim.silent = true;
+        QVERIFY(sim.start());
+        auto w = window();
+        kv::PortHandover sibling;
+        QTimer::singleShot(200, [&] { sibling.askToRelease({kv::PortHandover::Program::ActionEditor}); });
+        w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QVERIFY(sim.commandCount(kv::CmdReadVersion) < 3);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(w->DownloadSbtn->isEnabled());
+        QVERIFY(w->FormVerbose->isHidden());
     }
 
     void scan() {

@@ -1,0 +1,60 @@
+#include "core/filereplace.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+
+namespace {
+
+// Writes data to path and closes it; false with err set when any of it failed.
+bool writeWhole(const std::string &path, std::string_view data, bool sync, int &err, bool &created) {
+    errno = 0;
+    FILE *f = std::fopen(path.c_str(), "wb");
+    created = f != nullptr;
+    bool ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 &&
+              (!sync || ::fsync(::fileno(f)) == 0);
+    err = errno;
+    if (f) {
+        // fclose may be the first to see a full disk.
+        ok = std::fclose(f) == 0 && ok;
+        if (!ok && err == 0)
+            err = errno;
+    }
+    return ok;
+}
+
+} // namespace
+
+bool ReplaceFile(const std::string &path, std::string_view data, int *error) {
+    // A link is followed, so that the file it names is replaced and the link stays.
+    std::string target = path;
+    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
+        target = resolved;
+    int err = 0;
+    bool created = false;
+    bool ok;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        // A device or pipe cannot be replaced by a renamed file: it is written as it is.
+        ok = writeWhole(target, data, false, err, created);
+    } else {
+        const std::string tmp = target + ".tmp";
+        ok = writeWhole(tmp, data, true, err, created);
+        if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
+            ok = false;
+            err = errno;
+        }
+        if (!ok && created)
+            std::remove(tmp.c_str());
+    }
+    if (!ok && error)
+        *error = err ? err : EIO;
+    return ok;
+}
+
+} // namespace kv

@@ -1,0 +1,13 @@
+#pragma once
+// Replacing a whole file so that a failed write leaves the old file whole: the new bytes go to a
+// temporary file beside it, which is renamed over it only once every byte is on disk.
+#include <string>
+#include <string_view>
+
+namespace kv {
+
+// False when the file could not be written in full or renamed; error then gets the errno value and
+// the old file (if any) is as it was.
+bool ReplaceFile(const std::string &path, std::string_view data, int *error = nullptr);
+
+} // namespace kv
