@@ -12,11 +12,14 @@ namespace kv {
 namespace {
 
 // Writes data to path and closes it; false with err set when any of it failed.
-bool writeWhole(const std::string &path, std::string_view data, bool sync, int &err, bool &created) {
+// mode, when not negative, becomes the new file's permissions (those of the file it replaces).
+bool writeWhole(const std::string &path, std::string_view data, bool sync, int mode, int &err,
+                bool &created) {
     errno = 0;
     FILE *f = std::fopen(path.c_str(), "wb");
     created = f != nullptr;
-    bool ok = f && std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 &&
+    bool ok = f && (mode < 0 || ::fchmod(::fileno(f), static_cast<mode_t>(mode)) == 0) &&
+              std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 &&
               (!sync || ::fsync(::fileno(f)) == 0);
     err = errno;
     if (f) {
@@ -39,12 +42,13 @@ bool ReplaceFile(const std::string &path, std::string_view data, int *error) {
     bool created = false;
     bool ok;
     struct stat st {};
-    if (::stat(target.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) {
         // A device or pipe cannot be replaced by a renamed file: it is written as it is.
-        ok = writeWhole(target, data, false, err, created);
+        ok = writeWhole(target, data, false, -1, err, created);
     } else {
         const std::string tmp = target + ".tmp";
-        ok = writeWhole(tmp, data, true, err, created);
+        ok = writeWhole(tmp, data, true, exists ? int(st.st_mode & 07777) : -1, err, created);
         if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
             ok = false;
             err = errno;

@@ -2,6 +2,7 @@
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/errors.h"
+#include "core/filereplace.h"
 #include "core/inifile.h"
 
 #include <QTemporaryDir>
@@ -133,6 +134,20 @@ class TestBase : public QObject {
         bad.beginBatch();
         bad.writeString("S", "K", "v");
         QVERIFY_THROWS_EXCEPTION(IniWriteError, bad.endBatch());
+    }
+    // A replaced file keeps its permissions: a private file must not become readable by others.
+    void replacedFileKeepsItsMode() {
+        QTemporaryDir dir;
+        const QString path = dir.path() + "/a.kva";
+        QVERIFY(ReplaceFile(path.toStdString(), "old"));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+        QVERIFY(ReplaceFile(path.toStdString(), "new"));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup |
+                                          QFile::ReadOther | QFile::WriteOther | QFile::ExeOther;
+        QCOMPARE(QFile::permissions(path) & others, QFile::Permissions());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("new"));
     }
     void iniWriteFailure() {
         IniFile ini("/nonexistent-dir/x.ini");
