@@ -50,7 +50,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     FormVerbose->setObjectName("FormVerbose");
     const PageContext pages{st, ApdComPort1, link, texts, dialogs, *this};
     downloadPage = new DownloadPage({pages, StatusBar1}, DownloadTs);
-    diagPage = new DiagPage(*this, DiagnosticTs);
+    diagPage = new DiagPage({pages, Memo1}, DiagnosticTs);
     zeroPage = new ZeroPointPage(*this, ZeropointTs);
     remotePanel = new RemotePanel(*this, RemoconPanel);
     connectHandlers();
