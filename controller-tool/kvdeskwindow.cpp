@@ -51,7 +51,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     const PageContext pages{st, ApdComPort1, link, texts, dialogs, *this};
     downloadPage = new DownloadPage({pages, StatusBar1}, DownloadTs);
     diagPage = new DiagPage({pages, Memo1}, DiagnosticTs);
-    zeroPage = new ZeroPointPage(*this, ZeropointTs);
+    zeroPage = new ZeroPointPage(pages, ZeropointTs);
     remotePanel = new RemotePanel(*this, RemoconPanel);
     connectHandlers();
     FormCreate();
