@@ -52,7 +52,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     downloadPage = new DownloadPage({pages, StatusBar1}, DownloadTs);
     diagPage = new DiagPage({pages, Memo1}, DiagnosticTs);
     zeroPage = new ZeroPointPage(pages, ZeropointTs);
-    remotePanel = new RemotePanel(*this, RemoconPanel);
+    remotePanel = new RemotePanel(pages, RemoconPanel);
     connectHandlers();
     FormCreate();
 }
