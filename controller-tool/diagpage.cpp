@@ -1,12 +1,15 @@
 #include "diagpage.h"
 
 #include "extdial.h"
-#include "kvdeskwindow.h"
+#include "langtexts.h"
 #include "memo.h"
 #include "pictures.h"
+#include "toolstate.h"
 
 #include "core/platform.h"
+#include "link/controllerlink.h"
 #include "link/serialport.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QCheckBox>
@@ -40,7 +43,7 @@ QString DiagPage::platformImageName(uint8_t code) {
     return QStringLiteral("ImagePF%1").arg(code);
 }
 
-DiagPage::DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs) : QObject(DiagnosticTs), w_(w) {
+DiagPage::DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs) : QObject(DiagnosticTs), ctx_(ctx) {
     setObjectName(QStringLiteral("DiagPage"));
     auto label = [](QWidget *parent, const char *name, const char *text, QRect geo) {
         auto *l = new QLabel(QString::fromUtf8(text), parent);
@@ -167,7 +170,7 @@ DiagPage::DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs) : QObject(DiagnosticT
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(100);
 
-    kv::Dialogs &d = w_.dialogs;
+    kv::Dialogs &d = ctx_.dialogs;
     auto hook = [this, &d](QPushButton *b, void (DiagPage::*h)()) {
         connect(b, &QPushButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
     };
@@ -204,19 +207,19 @@ void DiagPage::createIdCheckBoxes() {
 }
 
 bool DiagPage::portOpen() const {
-    return w_.ApdComPort1.isOpen();
+    return ctx_.port.isOpen();
 }
 
 bool DiagPage::refuseWhileBusy() {
-    if (!w_.link.busy())
+    if (!ctx_.link.busy())
         return false;
-    w_.exchangeRefused();
+    ctx_.display.exchangeRefused();
     return true;
 }
 
 void DiagPage::enterDirectMode() {
-    if (w_.link.DirectMode == 0)
-        w_.link.SetDirectMode(true);
+    if (ctx_.link.DirectMode == 0)
+        ctx_.link.SetDirectMode(true);
 }
 
 // ---- error explanation ----
@@ -224,7 +227,7 @@ void DiagPage::enterDirectMode() {
 void DiagPage::BtErrReadClick() {
     if (!portOpen() || refuseWhileBusy())
         return;
-    kv::ControllerLink &link = w_.link;
+    kv::ControllerLink &link = ctx_.link;
     if (link.DirectMode == 1)
         link.SetDirectMode(false);
 
@@ -235,8 +238,8 @@ void DiagPage::BtErrReadClick() {
         link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
     }
 
-    QTextEdit *m = w_.Memo1;
-    const KvdeskTexts &t = w_.texts;
+    QTextEdit *m = ctx_.memo;
+    const KvdeskTexts &t = ctx_.texts;
     memo::clear(m);
     memo::setColor(m, Black);
     memo::append(m, t.q("T104") + QStringLiteral("  "));
@@ -317,7 +320,7 @@ void DiagPage::DiagPfCb1Change() {
     QWidget *shown = picture.isEmpty() ? nullptr : Panel4->findChild<QWidget *>(picture);
     if (code == 0 || !shown) {
         ImageLogo->show();
-        memo::clear(w_.Memo1);
+        memo::clear(ctx_.memo);
         const bool all = code != 0; // codes 4 to 7
         for (QCheckBox *cb : IdCheckBoxes)
             if (cb)
@@ -340,9 +343,9 @@ void DiagPage::BtStep1Click() {
     if (!portOpen())
         return;
     BtStep1->setEnabled(false);
-    BtStep1->setText(w_.texts.q("T98"));
+    BtStep1->setText(ctx_.texts.q("T98"));
     Timer2->stop();
-    if (BtStep2->text() != w_.texts.q("T67"))
+    if (BtStep2->text() != ctx_.texts.q("T67"))
         BtStep2StopClick();
     BtStep1Stop->setEnabled(true);
     BtErrRead->setEnabled(false);
@@ -352,7 +355,7 @@ void DiagPage::BtStep1Click() {
 
 void DiagPage::BtStep1StopClick() {
     Timer2->stop();
-    BtStep1->setText(w_.texts.q("T97"));
+    BtStep1->setText(ctx_.texts.q("T97"));
     BtErrRead->setEnabled(true);
     BtStep1Stop->setEnabled(false);
     BtStep1->setEnabled(true);
@@ -362,14 +365,14 @@ void DiagPage::BtStep1StopClick() {
 
 void DiagPage::Timer2Timer() {
     // Closed port or another exchange waiting: try again at the next tick.
-    if (!portOpen() || w_.link.busy())
+    if (!portOpen() || ctx_.link.busy())
         return;
     Timer2->stop();
     enterDirectMode();
 
-    QTextEdit *m = w_.Memo1;
-    const KvdeskTexts &t = w_.texts;
-    ToolState &st = w_.st;
+    QTextEdit *m = ctx_.memo;
+    const KvdeskTexts &t = ctx_.texts;
+    ToolState &st = ctx_.st;
     memo::clear(m);
     memo::setColor(m, Black);
     if (st.MissingCount > 0) {
@@ -393,7 +396,7 @@ void DiagPage::Timer2Timer() {
     for (int id = 0; id <= 30; ++id) {
         if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
             continue;
-        st.ServoPositions[id] = w_.link.ServoReadPosition(uint8_t(id));
+        st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
         if (st.ServoPositions[id] == kv::ServoSilent) {
             memo::setStyle(m, Red, true);
             ++st.MissingCount;
@@ -414,14 +417,14 @@ void DiagPage::Timer2Timer() {
 // ---- assembly check ----
 
 QString DiagPage::step2RunningCaption(int id) const {
-    return w_.texts.q("T101") + QString::number(id) + w_.texts.q("T102");
+    return ctx_.texts.q("T101") + QString::number(id) + ctx_.texts.q("T102");
 }
 
 void DiagPage::BtStep2Click() {
     if (!portOpen() || refuseWhileBusy())
         return;
-    ToolState &st = w_.st;
-    const KvdeskTexts &t = w_.texts;
+    ToolState &st = ctx_.st;
+    const KvdeskTexts &t = ctx_.texts;
     st.WiggleIndex = 0;
     BtStep2Stop->setEnabled(true);
     Timer1->stop();
@@ -441,14 +444,14 @@ void DiagPage::BtStep2Click() {
                 next = id;
                 break;
             }
-        w_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
-        w_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
+        ctx_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
+        ctx_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
         if (next < 0) {
             st.AssemblyId = 0;
             BtStep2->setText(t.q("T67"));
             BtStep2Stop->setEnabled(false);
-            memo::clear(w_.Memo1);
-            memo::addLine(w_.Memo1, t.q("T87"));
+            memo::clear(ctx_.memo);
+            memo::addLine(ctx_.memo, t.q("T87"));
             return;
         }
         st.AssemblyId = next;
@@ -459,8 +462,8 @@ void DiagPage::BtStep2Click() {
 
 void DiagPage::BtStep2StopClick() {
     Timer1->stop();
-    w_.st.AssemblyId = 0;
-    BtStep2->setText(w_.texts.q("T67"));
+    ctx_.st.AssemblyId = 0;
+    BtStep2->setText(ctx_.texts.q("T67"));
     BtErrRead->setEnabled(true);
     BtStep2Stop->setEnabled(false);
     kv::ControllerLink::ProcessMessages();
@@ -468,8 +471,8 @@ void DiagPage::BtStep2StopClick() {
 }
 
 void DiagPage::writeAssemblyLines(int id) {
-    QTextEdit *m = w_.Memo1;
-    const KvdeskTexts &t = w_.texts;
+    QTextEdit *m = ctx_.memo;
+    const KvdeskTexts &t = ctx_.texts;
     memo::setColor(m, Black);
     memo::append(m, t.q("T90") + QStringLiteral(" [ "));
     memo::setColor(m, Red);
@@ -481,17 +484,17 @@ void DiagPage::writeAssemblyLines(int id) {
     memo::setColor(m, Red);
     memo::append(m, QString::number(id));
     memo::setColor(m, Black);
-    memo::append(m, t.q("T93") + QLatin1Char(' ') + QString::number(w_.st.ServoPositions[id]) +
+    memo::append(m, t.q("T93") + QLatin1Char(' ') + QString::number(ctx_.st.ServoPositions[id]) +
                         QLatin1Char(' '));
 }
 
 void DiagPage::Timer1Timer() {
     // Closed port or another exchange waiting: try again at the next tick.
-    if (!portOpen() || w_.link.busy())
+    if (!portOpen() || ctx_.link.busy())
         return;
-    ToolState &st = w_.st;
-    const KvdeskTexts &t = w_.texts;
-    QTextEdit *m = w_.Memo1;
+    ToolState &st = ctx_.st;
+    const KvdeskTexts &t = ctx_.texts;
+    QTextEdit *m = ctx_.memo;
     // The tick holds to the ID it started with, whatever clicks arrive while it waits.
     const int id = std::clamp(st.AssemblyId, 0, 30);
     // A click while the tick let events run stopped the check or moved it on: that click owns the timer now.
@@ -508,13 +511,13 @@ void DiagPage::Timer1Timer() {
         for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
             kv::ControllerLink::ProcessMessages();
             kv::ControllerLink::Delay(100);
-            st.ServoPositions[id] = w_.link.ServoReadPosition(uint8_t(id));
+            st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
             answered = st.ServoPositions[id] != kv::ServoSilent;
         }
         if (overtaken())
             return;
         if (!answered) {
-            w_.dialogs.showMessage(QStringLiteral("vSM[ ") + QString::number(id) + t.q("T88"));
+            ctx_.dialogs.showMessage(QStringLiteral("vSM[ ") + QString::number(id) + t.q("T88"));
             return;
         }
         writeAssemblyLines(id);
@@ -529,13 +532,13 @@ void DiagPage::Timer1Timer() {
     }
 
     if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked()) {
-        w_.link.ServoWriteIo(uint8_t(id), st.IoCycle);
+        ctx_.link.ServoWriteIo(uint8_t(id), st.IoCycle);
         st.IoCycle = uint8_t((st.IoCycle + 1) % 4);
         // A module resting near an end of its range is not sent past it.
         auto target = [&] {
             return std::clamp(st.ServoPositions[id] + WiggleOffsets[size_t(st.WiggleIndex)], 0, 254);
         };
-        w_.link.ServoMove(uint8_t(id), uint8_t(target()), 3);
+        ctx_.link.ServoMove(uint8_t(id), uint8_t(target()), 3);
         st.WiggleIndex = (st.WiggleIndex + 1) % 12;
         memo::append(m, QString::number(target()) + QLatin1Char(' '));
     }
@@ -556,12 +559,12 @@ void DiagPage::BtChangeIDClick() {
     const int newId = CbVSM_NEW_ID->currentIndex();
     enterDirectMode();
     uint8_t reply[2] = {};
-    if (!w_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply))
+    if (!ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply))
         return;
-    QTextEdit *m = w_.Memo1;
+    QTextEdit *m = ctx_.memo;
     memo::clear(m);
     memo::setColor(m, Blue);
-    memo::append(m, w_.texts.q("T106"));
+    memo::append(m, ctx_.texts.q("T106"));
     memo::setColor(m, Black);
     memo::append(m, QStringLiteral(" : "));
     memo::setColor(m, Red);
@@ -574,7 +577,7 @@ void DiagPage::BtChangeIDClick() {
 }
 
 void DiagPage::CbVSM_IDChange() {
-    w_.st.DialBoundsKnown = 0;
+    ctx_.st.DialBoundsKnown = 0;
     vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(CbVSM_ID->currentIndex()));
 }
 
@@ -589,16 +592,16 @@ void DiagPage::ID0_PosDialChange(int Index) {
     if (current < 0 || refuseWhileBusy())
         return;
     enterDirectMode();
-    ToolState &st = w_.st;
+    ToolState &st = ctx_.st;
     if (st.DialBoundsKnown == 0) {
         uint8_t min = 0, max = 0;
-        if (w_.link.ServoReadBounds(uint8_t(current), min, max) && max != 255 && min <= max) {
+        if (ctx_.link.ServoReadBounds(uint8_t(current), min, max) && max != 255 && min <= max) {
             st.DialBoundsKnown = 1;
             ID0_PosDial->setMinPos(min);
             ID0_PosDial->setMaxPos(max);
         }
     }
     if (Index >= ID0_PosDial->MinPos() && Index <= ID0_PosDial->MaxPos())
-        w_.link.ServoMove(uint8_t(current), uint8_t(ID0_PosDial->Position()), 2);
+        ctx_.link.ServoMove(uint8_t(current), uint8_t(ID0_PosDial->Position()), 2);
     ID0_PosLabel->setText(QString::number(ID0_PosDial->Position()));
 }

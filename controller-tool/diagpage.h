@@ -1,5 +1,7 @@
 #pragma once
 // Self-diagnosis page: error explanation, connection check, ID change, dial, assembly check.
+#include "pagecontext.h"
+
 #include <QObject>
 #include <QString>
 #include <array>
@@ -12,16 +14,21 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QTabWidget;
+class QTextEdit;
 class QTimer;
 class QWidget;
-class KvdeskWindow;
 class TExtDial;
+
+// What the self-diagnosis page works with, all owned by the window.
+struct DiagContext : PageContext {
+    QTextEdit *memo; // the message area the checks report into
+};
 
 class DiagPage : public QObject {
     Q_OBJECT
   public:
     // Builds the page's controls inside DiagnosticTs.
-    DiagPage(KvdeskWindow &w, QWidget *DiagnosticTs);
+    DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs);
 
     // Start-up: the 31 ID check boxes on TabSheet2 (disabled, unticked).
     void createIdCheckBoxes();
@@ -71,5 +78,5 @@ class DiagPage : public QObject {
     void writeAssemblyLines(int id);
     QString step2RunningCaption(int id) const;
 
-    KvdeskWindow &w_;
+    DiagContext ctx_;
 };

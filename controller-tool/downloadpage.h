@@ -1,5 +1,6 @@
 #pragma once
 // Download page: folder tree and file list, the two download lists, memory estimate and chart, download.
+#include "pagecontext.h"
 #include "radiogroup.h"
 #include "slotlists.h"
 
@@ -21,21 +22,9 @@ class QStatusBar;
 class QTableWidget;
 class QTreeView;
 class QWidget;
-struct KvdeskTexts;
-
-namespace kv {
-class ControllerLink;
-class Dialogs;
-class SerialPort;
-} // namespace kv
 
 // What the download page works with, all owned by the window.
-struct DownloadContext {
-    ToolState &st;
-    kv::SerialPort &port;
-    kv::ControllerLink &link;
-    const KvdeskTexts &texts;
-    kv::Dialogs &dialogs;
+struct DownloadContext : PageContext {
     QStatusBar *statusBar; // receives the five panels of an entry's details
 };
 

@@ -48,10 +48,11 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     buildLayout();
     FormVerbose = new kv::TFormVerbose();
     FormVerbose->setObjectName("FormVerbose");
-    downloadPage = new DownloadPage({st, ApdComPort1, link, texts, dialogs, StatusBar1}, DownloadTs);
-    diagPage = new DiagPage(*this, DiagnosticTs);
-    zeroPage = new ZeroPointPage(*this, ZeropointTs);
-    remotePanel = new RemotePanel(*this, RemoconPanel);
+    const PageContext pages{st, ApdComPort1, link, texts, dialogs, *this};
+    downloadPage = new DownloadPage({pages, StatusBar1}, DownloadTs);
+    diagPage = new DiagPage({pages, Memo1}, DiagnosticTs);
+    zeroPage = new ZeroPointPage(pages, ZeropointTs);
+    remotePanel = new RemotePanel(pages, RemoconPanel);
     connectHandlers();
     FormCreate();
 }

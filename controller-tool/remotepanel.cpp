@@ -2,11 +2,12 @@
 
 #include "ui/widgets.h"
 
-#include "kvdeskwindow.h"
 #include "pictures.h"
+#include "toolstate.h"
 
 #include "core/codepage.h"
 #include "core/convert.h"
+#include "link/controllerlink.h"
 #include "ui/guard.h"
 
 #include <QComboBox>
@@ -48,10 +49,10 @@ void setLook(QPushButton *b, bool bold, bool italic, const QColor &caption) {
 
 } // namespace
 
-RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(RemoconPanel), w_(w) {
+RemotePanel::RemotePanel(const PageContext &ctx, QWidget *RemoconPanel) : QObject(RemoconPanel), ctx_(ctx) {
     auto on = [this](QPushButton *b, void (RemotePanel::*handler)()) {
         connect(b, &QPushButton::clicked, this,
-                kv::guardedSlot(w_.dialogs, [this, handler] { (this->*handler)(); }));
+                kv::guardedSlot(ctx_.dialogs, [this, handler] { (this->*handler)(); }));
     };
 
     LabelRemocon = make<QLabel>(RemoconPanel, "LabelRemocon", 4, 2, 136, 16);
@@ -92,7 +93,7 @@ RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(Remoc
         ButtonListCb->addItem(QString::fromLatin1(n.data(), qsizetype(n.size())));
     // The user's choice only: the start-up selection of "BTN_C" must not count as one.
     connect(ButtonListCb, &QComboBox::activated, this,
-            kv::guardedSlot(w_.dialogs, [this] { ButtonListCbChange(); }));
+            kv::guardedSlot(ctx_.dialogs, [this] { ButtonListCbChange(); }));
     ButtonListEdit = make<QLineEdit>(RemoconPanel, "ButtonListEdit", 112, 297, 28, 21);
     ButtonListEdit->setText("7"); // agrees with the start-up selection "BTN_C"
 
@@ -103,7 +104,7 @@ RemotePanel::RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel) : QObject(Remoc
 }
 
 void RemotePanel::showShift() {
-    const int32_t s = w_.st.RemoconShift;
+    const int32_t s = ctx_.st.RemoconShift;
     setLook(IrBtn_STAR, s == kv::RemoconStar, s == kv::RemoconStar, Blue);
     setLook(IrBtn_SHARP, s == kv::RemoconSharp, s == kv::RemoconSharp, Red);
     const QColor caption = s == kv::RemoconStar ? Blue : s == kv::RemoconSharp ? Red : Black;
@@ -112,11 +113,11 @@ void RemotePanel::showShift() {
 }
 
 void RemotePanel::keyClick(kv::RemoteKey key) {
-    w_.link.SendRemoteKey(kv::RemoteKeyCode(key, w_.st.RemoconShift));
+    ctx_.link.SendRemoteKey(kv::RemoteKeyCode(key, ctx_.st.RemoconShift));
 }
 
 void RemotePanel::modifierClick(int32_t pressed) {
-    w_.st.RemoconShift = kv::RemoconShiftAfter(w_.st.RemoconShift, pressed);
+    ctx_.st.RemoconShift = kv::RemoconShiftAfter(ctx_.st.RemoconShift, pressed);
     showShift();
 }
 
@@ -198,5 +199,5 @@ void RemotePanel::ButtonListCbChange() {
 void RemotePanel::BtSendClick() {
     // Any integer goes out as its low byte (300 as 44, -1 as 255); the modifier does not apply.
     const int32_t code = kv::strToInt(kv::toCp949(ButtonListEdit->text()));
-    w_.link.SendRemoteKey(static_cast<uint8_t>(code & 0xFF));
+    ctx_.link.SendRemoteKey(static_cast<uint8_t>(code & 0xFF));
 }

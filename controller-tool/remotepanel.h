@@ -3,6 +3,7 @@
 // Every send goes through ControllerLink::SendRemoteKey (nothing on a closed port, leaves direct
 // mode first). The modifier state is the window's st.RemoconShift.
 #include "core/remotekeys.h"
+#include "pagecontext.h"
 
 #include <QObject>
 #include <array>
@@ -12,13 +13,12 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
-class KvdeskWindow;
 
 class RemotePanel : public QObject {
     Q_OBJECT
   public:
     // Builds the panel's controls inside RemoconPanel (145 x 375).
-    RemotePanel(KvdeskWindow &w, QWidget *RemoconPanel);
+    RemotePanel(const PageContext &ctx, QWidget *RemoconPanel);
 
     QLabel *LabelRemocon = nullptr;
     QLabel *ImageRemocon = nullptr;
@@ -62,5 +62,5 @@ class RemotePanel : public QObject {
     void modifierClick(int32_t pressed);
     void showShift();
 
-    KvdeskWindow &w_;
+    PageContext ctx_;
 };

@@ -1,11 +1,11 @@
 #include "zeropage.h"
 
-#include "kvdeskwindow.h"
-
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/inifile.h"
+#include "link/controllerlink.h"
 #include "link/serialport.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/programfiles.h"
 #include "ui/refuse.h"
@@ -75,7 +75,7 @@ void ZpUpDown::setPosition(int p) {
     position_ = std::clamp(p, Min, Max);
 }
 
-ZeroPointPage::ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs) : QObject(ZeropointTs), w_(w) {
+ZeroPointPage::ZeroPointPage(const PageContext &ctx, QWidget *ZeropointTs) : QObject(ZeropointTs), ctx_(ctx) {
     setObjectName(QStringLiteral("ZeroPointPage"));
     ZpGB = new QGroupBox(QString::fromUtf8("영점 데이터"), ZeropointTs);
     ZpGB->setObjectName(QStringLiteral("ZpGB"));
@@ -98,7 +98,7 @@ ZeroPointPage::ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs) : QObject(Ze
         ud->setObjectName(QStringLiteral("UpDown%1").arg(n));
         ud->setGeometry(9 + 37 * col, n < 16 ? 64 : 152, 30, 29);
         UpDowns[n] = ud;
-        connect(ud, &ZpUpDown::Click, this, guardedSlot(w_.dialogs, [this, n] { UpDownClick(n); }));
+        connect(ud, &ZpUpDown::Click, this, guardedSlot(ctx_.dialogs, [this, n] { UpDownClick(n); }));
     }
 
     auto makeButton = [](QWidget *parent, const char *name, const char *caption, QRect geo) {
@@ -118,7 +118,7 @@ ZeroPointPage::ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs) : QObject(Ze
     BtSaveFile = makeButton(Panel2, "BtSaveFile", "파일 저장", QRect(148, 6, 140, 32));
 
     auto hook = [this](QPushButton *b, void (ZeroPointPage::*h)()) {
-        connect(b, &QPushButton::clicked, this, guardedSlot(w_.dialogs, [this, h] { (this->*h)(); }));
+        connect(b, &QPushButton::clicked, this, guardedSlot(ctx_.dialogs, [this, h] { (this->*h)(); }));
     };
     hook(BtZpRead, &ZeroPointPage::BtZpReadClick);
     hook(BtZpWrite, &ZeroPointPage::BtZpWriteClick);
@@ -132,7 +132,7 @@ void ZeroPointPage::createZeroPointEdits() {
     for (int i = 0; i < 31; ++i) {
         if (ZeroPointEdits[i])
             continue;
-        w_.link.state.ControllerZeroPoints[i] = 0;
+        ctx_.link.state.ControllerZeroPoints[i] = 0;
         auto *e = new QLineEdit(ZpGB);
         e->setObjectName(QStringLiteral("ZeroPointEdit%1").arg(i));
         e->setFrame(false);
@@ -168,22 +168,22 @@ void ZeroPointPage::setEditColour(int id, const QColor &c) {
 }
 
 void ZeroPointPage::colourAgainstController(int id, int value) {
-    const uint8_t z = w_.link.state.ControllerZeroPoints[id];
+    const uint8_t z = ctx_.link.state.ControllerZeroPoints[id];
     if (z == 0)
         return;
     setEditColour(id, value > z ? Red : value < z ? Aqua : White);
 }
 
 bool ZeroPointPage::startExchange() {
-    if (!w_.ApdComPort1.isOpen()) {
-        w_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
+    if (!ctx_.port.isOpen()) {
+        ctx_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
         return false;
     }
-    if (w_.link.busy()) {
-        w_.exchangeRefused();
+    if (ctx_.link.busy()) {
+        ctx_.display.exchangeRefused();
         return false;
     }
-    w_.link.SetDirectMode(false);
+    ctx_.link.SetDirectMode(false);
     return true;
 }
 
@@ -191,14 +191,15 @@ bool ZeroPointPage::startExchange() {
 // cannot hold is refused as it is typed, and a paste keeps only its first line, as a one-line edit does.
 void ZeroPointPage::guardInput(QLineEdit *e) {
     kv::keepFirstLine(e);
-    kv::guardCodePage(e, w_.dialogs, QStringLiteral("This character cannot be stored in a zero-point file."));
+    kv::guardCodePage(e, ctx_.dialogs,
+                      QStringLiteral("This character cannot be stored in a zero-point file."));
 }
 
 void ZeroPointPage::UpDownClick(int id) {
     const int p = UpDowns[id]->position();
     ZeroPointEdits[id]->setText(QString::number(p));
     colourAgainstController(id, p);
-    if (w_.link.state.ControllerZeroPoints[id] != 0)
+    if (ctx_.link.state.ControllerZeroPoints[id] != 0)
         kv::ControllerLink::ProcessMessages();
 }
 
@@ -219,8 +220,8 @@ void ZeroPointPage::BtZpReadClick() {
     std::array<uint8_t, 256> data{};
     data[0] = 1;
     // An accepted reply fills the edits, the up-downs and the controller values (showZeroPoint).
-    if (!w_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data))
-        w_.dialogs.showMessage(QStringLiteral("Zero Point reading failed"));
+    if (!ctx_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data))
+        ctx_.dialogs.showMessage(QStringLiteral("Zero Point reading failed"));
 }
 
 void ZeroPointPage::BtZpWriteClick() {
@@ -230,7 +231,7 @@ void ZeroPointPage::BtZpWriteClick() {
     std::array<uint8_t, 31> value{};
     for (int id = 0; id < 16; ++id) {
         if (ZeroPointEdits[id]->text().isEmpty()) {
-            w_.dialogs.showMessage(QStringLiteral("Zero Point data invalid"));
+            ctx_.dialogs.showMessage(QStringLiteral("Zero Point data invalid"));
             return;
         }
         value[id] = low8(ZeroPointEdits[id]->text());
@@ -246,7 +247,7 @@ void ZeroPointPage::BtZpWriteClick() {
     auto send = [this, &value](uint8_t count) {
         std::array<uint8_t, 256> data{};
         std::copy_n(value.begin(), count, data.begin());
-        return w_.link.ControllerCommand(kv::CmdWriteZeroPoints, 1, count, data);
+        return ctx_.link.ControllerCommand(kv::CmdWriteZeroPoints, 1, count, data);
     };
     int n = 0;
     if (full && send(31))
@@ -255,27 +256,27 @@ void ZeroPointPage::BtZpWriteClick() {
         n = 16;
 
     if (n > 0) {
-        w_.dialogs.showMessage(QStringLiteral("Zero Point writing successful!"));
+        ctx_.dialogs.showMessage(QStringLiteral("Zero Point writing successful!"));
         for (int id = 0; id < n; ++id) {
-            w_.link.state.ControllerZeroPoints[id] = value[id];
+            ctx_.link.state.ControllerZeroPoints[id] = value[id];
             setEditColour(id, White);
             UpDowns[id]->setPosition(value[id]);
         }
     } else {
-        w_.dialogs.showMessage(QStringLiteral("Zero Point writing failed."));
+        ctx_.dialogs.showMessage(QStringLiteral("Zero Point writing failed."));
     }
     kv::ControllerLink::ProcessMessages();
     kv::ControllerLink::Delay(50);
 }
 
 void ZeroPointPage::BitBtn1Click() {
-    w_.link.SendRemoteKeyRaw(4);
+    ctx_.link.SendRemoteKeyRaw(4);
 }
 
 void ZeroPointPage::BtLoadFileClick() {
     // Any name typed is taken: one without extension is completed below, a missing file loads as 127s.
-    QString name = w_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), QString(),
-                                       kv::OpenName::Any);
+    QString name = ctx_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), QString(),
+                                         kv::OpenName::Any);
     if (name.isEmpty())
         return;
     // From the first use on, a name typed without extension means the ".INI" file.
@@ -310,7 +311,7 @@ void ZeroPointPage::BtLoadFileClick() {
 
 void ZeroPointPage::BtSaveFileClick() {
     const QString chosen =
-        w_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
+        ctx_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
     if (chosen.isEmpty())
         return;
     // An existing INI file chosen in another letter case is written itself, so a later load finds the values.

@@ -1,5 +1,7 @@
 #pragma once
 // Zero-point page: 31 edits and up-downs, read, write, defaults, load and save.
+#include "pagecontext.h"
+
 #include <QObject>
 #include <QWidget>
 #include <array>
@@ -9,7 +11,6 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QToolButton;
-class KvdeskWindow;
 
 // The built-in zero points, index = module ID.
 inline constexpr std::array<uint8_t, 31> DefaultZeroPoints{
@@ -40,7 +41,7 @@ class ZpUpDown : public QWidget {
 class ZeroPointPage : public QObject {
     Q_OBJECT
   public:
-    ZeroPointPage(KvdeskWindow &w, QWidget *ZeropointTs);
+    ZeroPointPage(const PageContext &ctx, QWidget *ZeropointTs);
 
     // Start-up: the 31 zero-point edits in ZpGB (empty), then the up-downs at the default zero points.
     void createZeroPointEdits();
@@ -74,6 +75,6 @@ class ZeroPointPage : public QObject {
     bool startExchange();
     void guardInput(QLineEdit *e);
 
-    KvdeskWindow &w_;
+    PageContext ctx_;
     bool openDefaultExt_ = false; // the open dialog has the default extension ".INI" once used
 };

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
@@ -454,6 +455,23 @@ class TestDiagPage : public QObject {
         QCOMPARE(p.ID0_PosLabel->text(), QString("127"));
         QVERIFY(!p.Timer1->isActive() && !p.Timer2->isActive());
         QVERIFY(d.messages.isEmpty());
+    }
+
+    // A click while a controller reply is awaited would break into that exchange: refused, with the notice.
+    void clickDuringAnExchangeIsRefused() {
+        Rig r;
+        QVERIFY(r.setUp(1, {}));
+        r.click(r.page().BtErrRead);
+        const QString before = r.memoText();
+        r.sim.status.errorCode = 3; // a read that got through would show another explanation
+        r.sim.replyDelayMs = 300;
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
+        QTimer::singleShot(50, r.w.get(), [&] { r.click(r.page().BtErrRead); });
+        std::array<uint8_t, 2> buf{};
+        QVERIFY(r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf));
+        QVERIFY(!r.w->StatusBar1->currentMessage().isEmpty());
+        QCOMPARE(r.memoText(), before);
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 };
 

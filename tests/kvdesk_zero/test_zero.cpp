@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
@@ -274,12 +275,13 @@ class TestZeroPage : public QObject {
         }
     }
 
-    // A click while the read waits for its reply is refused: nothing is sent for it.
+    // A click while the read waits for its reply is refused: nothing is sent for it, the user is told.
     void clickDuringAnExchangeIsRefused() {
         Rig r;
         QVERIFY(r.setUp());
         r.fillEdits(120);
         r.sim.replyDelayMs = 300;
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
         bool clicked = false;
         QTimer::singleShot(100, r.w.get(), [&] {
             clicked = true;
@@ -291,6 +293,7 @@ class TestZeroPage : public QObject {
         QVERIFY(r.sent(kv::CmdWriteZeroPoints).empty());
         QCOMPARE(r.sent(kv::CmdReadZeroPoints).size(), size_t(1));
         QCOMPARE(r.edit(0)->text(), QString::number(r.sim.zeroPoints[0]));
+        QVERIFY(!r.w->StatusBar1->currentMessage().isEmpty());
     }
 
     void loadColoursAgainstPreviousText() {
