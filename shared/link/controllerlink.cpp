@@ -1,7 +1,6 @@
 #include "link/controllerlink.h"
 
 #include "core/errors.h"
-#include "core/platform.h"
 #include "link/serialport.h"
 
 #include <QCoreApplication>
@@ -90,83 +89,24 @@ void ControllerLink::ApdComPort1TriggerAvail(unsigned count) {
     RxCount += uint32_t(port_.GetBlock(RxBuffer.data() + RxCount, count));
 }
 
-bool ControllerLink::CommonReplyTest(const uint8_t *rx, uint32_t count, uint8_t command, uint32_t &length) {
-    if (count < 15 || rx[0] != 0xFF || rx[1] != 0xFF || rx[7] != 0xBA || rx[8] != command)
-        return false;
-    length = uint32_t(rx[10]) << 24 | uint32_t(rx[11]) << 16 | uint32_t(rx[12]) << 8 | rx[13];
-    return uint64_t(count) >= uint64_t(length) + 15; // 64-bit: a huge length must not wrap round
-}
-
-ControllerLink::Verdict ControllerLink::replyRule(uint8_t command, std::span<uint8_t> data, uint8_t kind) {
-    uint32_t len = 0;
-    if (!CommonReplyTest(RxBuffer.data(), RxCount, command, len))
-        return Verdict::Wait;
-    const uint8_t *r = RxBuffer.data() + 14;
-    // A reply longer than the caller's buffer is cut to it.
-    auto copy = [&] { std::copy_n(r, std::min<size_t>(len, data.size()), data.begin()); };
-
-    if (!policy_.controllerTool) {
-        if ((command == CmdQueryMemory && len == 4) || (command == CmdReadVersion && len == 2)) {
-            copy();
-            return Verdict::Accept;
-        }
-        return Verdict::Wait;
+ReplyVerdict ControllerLink::applyReply(const ReplyEffect &effect, std::span<uint8_t> data) {
+    std::copy(effect.copyBack.begin(), effect.copyBack.end(), data.begin());
+    // Store and show module by module, as a shown value may be checked against the stored one.
+    const size_t zeroPoints = std::max(effect.storeZeroPoints.size(), effect.showZeroPoints.size());
+    for (size_t i = 0; i < zeroPoints; ++i) {
+        if (i < effect.storeZeroPoints.size())
+            state.ControllerZeroPoints[i] = effect.storeZeroPoints[i];
+        if (i < effect.showZeroPoints.size())
+            display().showZeroPoint(int(i), effect.showZeroPoints[i], effect.zeroPointsMoveUpDowns);
     }
-
-    switch (command) {
-    case CmdReadBlock:
-        copy();
-        return Verdict::Accept;
-    case CmdReadZeroPoints:
-        copy();
-        // The controller keeps 31 modules; values past ID 30 have nowhere to go.
-        for (uint32_t i = 0; i < len && i < state.ControllerZeroPoints.size(); ++i) {
-            state.ControllerZeroPoints[i] = r[i];
-            display().showZeroPoint(int(i), r[i], true);
-        }
-        return Verdict::Accept;
-    case CmdReadSerial:
-    case CmdReadText13:
-    case CmdReadVersion:
-    case CmdBeginDownload: {
-        const uint32_t want = command == CmdReadVersion ? 2 : command == CmdBeginDownload ? 1 : 13;
-        if (len != want)
-            return Verdict::Wait;
-        copy();
-        return Verdict::Accept;
+    if (effect.status) {
+        state.ControllerErrorCode = effect.status->errorCode;
+        state.ControllerPlatform = effect.status->platform;
+        display().showStatus(effect.status->errorCode, effect.status->platformIndex);
     }
-    case CmdWriteZeroPoints:
-        // An echo byte past what the caller holds cannot match anything sent.
-        for (uint32_t i = 0; i < len; ++i)
-            if (i >= data.size() || r[i] != data[i])
-                return Verdict::Refuse;
-        for (uint32_t i = 0; i < len && i < state.ControllerZeroPoints.size(); ++i)
-            display().showZeroPoint(int(i), r[i], false);
-        return Verdict::Accept;
-    case CmdQueryMemory: {
-        if (len != 4)
-            return Verdict::Wait;
-        int32_t *slot[] = {&state.MotionFreeMem, &state.ActionFreeMem, &state.MotionMemSize,
-                           &state.ActionMemSize};
-        if (kind >= 1 && kind <= 4) {
-            copy();
-            *slot[kind - 1] =
-                int32_t(uint32_t(r[0]) << 24 | uint32_t(r[1]) << 16 | uint32_t(r[2]) << 8 | r[3]);
-        }
-        return Verdict::Accept;
-    }
-    case CmdReadStatus:
-        // Fewer than 2 bytes: error code and platform are not there, so nothing is shown.
-        if (len < 2)
-            return Verdict::Wait;
-        copy();
-        state.ControllerErrorCode = r[0];
-        state.ControllerPlatform = r[1];
-        display().showStatus(r[0], PlatformIndex(r[1]));
-        return len == 2 || len == 7 ? Verdict::Accept : Verdict::Wait;
-    default:
-        return Verdict::Wait;
-    }
+    if (effect.memory)
+        state.*effect.memory->slot = effect.memory->value;
+    return effect.verdict;
 }
 
 bool ControllerLink::ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length,
@@ -179,19 +119,25 @@ bool ControllerLink::ControllerCommand(uint8_t command, uint8_t parameter, uint8
 
 bool ControllerLink::commandImpl(uint8_t command, uint8_t parameter, uint8_t length,
                                  std::span<uint8_t> data) {
-    if (policy_.controllerTool) {
-        if (command == CmdReadSerial)
-            display().clearSerial();
-        else if (command == CmdReadStatus)
-            display().clearStatus();
-        else if (command == CmdReadVersion)
-            display().clearVersion();
+    switch (DisplayClearedBy(policy_, command)) {
+    case ClearedDisplay::Serial:
+        display().clearSerial();
+        break;
+    case ClearedDisplay::Status:
+        display().clearStatus();
+        break;
+    case ClearedDisplay::Version:
+        display().clearVersion();
+        break;
+    case ClearedDisplay::None:
+        break;
     }
     if (!port_.WaitOutSpace(10))
         return false; // closed: nothing can be sent or received
     // Never read past the caller's buffer, whatever length says.
     const auto sent = data.first(std::min<size_t>(length, data.size()));
-    const uint8_t kind = data.empty() ? 0 : data[0];
+    // The rules compare the reply with the buffer as sent, while a reply may fill the buffer itself.
+    const std::vector<uint8_t> asSent(data.begin(), data.end());
     const auto frame = ControllerFrame(command, parameter, sent);
     port_.PutBlock(frame.data(), frame.size());
     RxCount = 0;
@@ -200,15 +146,17 @@ bool ControllerLink::commandImpl(uint8_t command, uint8_t parameter, uint8_t len
         ProcessMessages();
         return true;
     }
-    Verdict v = Verdict::Wait;
+    ReplyVerdict v = ReplyVerdict::Wait;
     waitUntil(
         [&] {
-            if (v == Verdict::Wait)
-                v = replyRule(command, data, kind);
-            return v != Verdict::Wait;
+            if (v == ReplyVerdict::Wait)
+                v = applyReply(EvaluateReply(policy_, command, asSent,
+                                             std::span(RxBuffer.data(), std::min(RxCount, RxCapacity))),
+                               data);
+            return v != ReplyVerdict::Wait;
         },
         ReplyTimeoutMs);
-    return v == Verdict::Accept;
+    return v == ReplyVerdict::Accept;
 }
 
 void ControllerLink::sendKeyFrame(uint8_t key) {

@@ -2,6 +2,7 @@
 // The controller frame protocol, direct mode and the servo-bus frames, and the paced image transfer.
 // One instance per program, bound to the program's SerialPort. Every wait runs a local event loop.
 #include "core/frame.h"
+#include "link/replyrules.h"
 
 #include <QObject>
 #include <array>
@@ -15,22 +16,6 @@ namespace kv {
 
 class SerialPort;
 
-enum Command : uint8_t {
-    CmdMotionImage = 1,
-    CmdActionImage = 2,
-    CmdReadBlock = 10,
-    CmdReadZeroPoints = 11,
-    CmdReadSerial = 12,
-    CmdReadText13 = 13,
-    CmdWriteZeroPoints = 14,
-    CmdQueryMemory = 15,
-    CmdEnterDirectMode = 16,
-    CmdReadStatus = 17,
-    CmdReadVersion = 18,
-    CmdRemoteKey = 20,
-    CmdBeginDownload = 31,
-};
-
 // A request frame: header, command, parameter, 00 00 00 length, data, XOR of data.
 std::vector<uint8_t> ControllerFrame(uint8_t command, uint8_t parameter, std::span<const uint8_t> data);
 // A servo-bus frame: FF, d1, data..., (XOR of d1 and data) AND 7F.
@@ -38,17 +23,6 @@ std::vector<uint8_t> ServoFrame(uint8_t d1, std::span<const uint8_t> data);
 constexpr std::array<uint8_t, 6> LeaveDirectModeFrame{0xFF, 0xE0, 0xFB, 0x01, 0x00, 0x1A};
 
 constexpr int ServoSilent = 444; // ServoReadPosition's answer when no module replied
-
-// Controller values the controller tool keeps (the action editor keeps none).
-struct ControllerState {
-    uint8_t ControllerErrorCode = 255;
-    uint8_t ControllerPlatform = 0;
-    std::array<uint8_t, 31> ControllerZeroPoints{};
-    int32_t MotionFreeMem = 24576;
-    int32_t ActionFreeMem = 8192;
-    int32_t MotionMemSize = 24576;
-    int32_t ActionMemSize = 8192;
-};
 
 // What replies do to the window. The controller tool implements it; the default does nothing.
 class LinkDisplay {
@@ -65,12 +39,6 @@ class LinkDisplay {
     }
     // An exchange was asked for while another one waits; nothing was sent.
     virtual void exchangeRefused() {}
-};
-
-struct LinkPolicy {
-    bool controllerTool = true;   // false: the action editor's reply rules (18 and 15 copy only, no state)
-    int leaveDirectDelayMs = 100; // the action editor waits 400 ms after leaving direct mode
-    static LinkPolicy actionEditor() { return {false, 400}; }
 };
 
 // Outcome of sending one download image.
@@ -142,9 +110,10 @@ class ControllerLink : public QObject {
     TransferOutcome SendImage(const std::vector<uint8_t> &image, bool headAsBlock = false,
                               const std::function<void(uint32_t, uint32_t)> &progress = {});
 
-    // The reply test every command shares: a whole frame echoing command at the start of rx.
-    // Sets length to the reply's data length.
-    static bool CommonReplyTest(const uint8_t *rx, uint32_t count, uint8_t command, uint32_t &length);
+    // The shared reply test, for callers that hold only the link's header.
+    static bool CommonReplyTest(const uint8_t *rx, uint32_t count, uint8_t command, uint32_t &length) {
+        return kv::CommonReplyTest(rx, count, command, length);
+    }
 
     // Runs the event loop until pred() holds or ms pass; woken by received bytes and a timer, and
     // ended early when the port closes.
@@ -155,12 +124,11 @@ class ControllerLink : public QObject {
     static void Delay(int ms);
 
   private:
-    enum class Verdict { Wait, Accept, Refuse };
     struct Exchange;
     bool refused();
     LinkDisplay &display() { return display_ ? *display_ : nullDisplay_; }
     bool commandImpl(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
-    Verdict replyRule(uint8_t command, std::span<uint8_t> data, uint8_t kind);
+    ReplyVerdict applyReply(const ReplyEffect &effect, std::span<uint8_t> data);
     void setDirectModeImpl(bool enter);
     void queueServo(uint8_t d1, std::span<const uint8_t> data);
     void sendKeyFrame(uint8_t key);

@@ -1,27 +1,16 @@
 #pragma once
-// Shared by the link tests: hex helpers, a display that records what replies do, and a port and link
+// Shared by the link tests: a display that records what replies do, and a port and link
 // wired to a fake controller.
 #include "fakecontroller.h"
+#include "hexbytes.h"
 #include "link/controllerlink.h"
 #include "link/serialport.h"
 
-#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QtTest>
 #include <memory>
 #include <vector>
-
-inline std::vector<uint8_t> hex(const QByteArray &text) {
-    const QByteArray raw = QByteArray::fromHex(QByteArray(text).replace(' ', ""));
-    return {raw.begin(), raw.end()};
-}
-
-inline QByteArray toHex(const std::vector<uint8_t> &bytes) {
-    return QByteArray(reinterpret_cast<const char *>(bytes.data()), qsizetype(bytes.size()))
-        .toHex(' ')
-        .toUpper();
-}
 
 struct RecordingDisplay : kv::LinkDisplay {
     QStringList log;
