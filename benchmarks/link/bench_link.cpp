@@ -123,16 +123,16 @@ int main(int argc, char **argv) {
         "frame_build_ns: %.1f\n",
         nsPerCall([&] { sink = sink + kv::ControllerFrame(kv::CmdReadVersion, 1, one).size(); }, 1000000));
     const auto reply = kv::FakeController::frame(kv::CmdReadStatus, 1, {0x0A, 0x02, 0, 2, 0, 9, 0});
-    std::printf("reply_check_ns: %.1f\n",
-                nsPerCall(
-                    [&] {
-                        uint32_t len = 0;
-                        sink = sink +
-                               kv::ControllerLink::CommonReplyTest(reply.data(), uint32_t(reply.size()),
-                                                                   kv::CmdReadStatus, len) +
-                               len;
-                    },
-                    10000000));
+    std::printf("reply_check_ns: %.1f\n", nsPerCall(
+                                              [&] {
+                                                  uint32_t len = 0;
+                                                  sink = sink +
+                                                         kv::CommonReplyTest(reply.data(),
+                                                                             uint32_t(reply.size()),
+                                                                             kv::CmdReadStatus, len) +
+                                                         len;
+                                              },
+                                              10000000));
     port.close();
     return finish(0);
 }

@@ -110,11 +110,6 @@ class ControllerLink : public QObject {
     TransferOutcome SendImage(const std::vector<uint8_t> &image, bool headAsBlock = false,
                               const std::function<void(uint32_t, uint32_t)> &progress = {});
 
-    // The shared reply test, for callers that hold only the link's header.
-    static bool CommonReplyTest(const uint8_t *rx, uint32_t count, uint8_t command, uint32_t &length) {
-        return kv::CommonReplyTest(rx, count, command, length);
-    }
-
     // Runs the event loop until pred() holds or ms pass; woken by received bytes and a timer, and
     // ended early when the port closes.
     bool waitUntil(const std::function<bool()> &pred, int ms);
