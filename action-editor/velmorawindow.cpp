@@ -234,9 +234,11 @@ void VelmoraWindow::createParts() {
     if (!editor)
         editor = new StatementEditor(editorContext(), Panel2, GroupBox1, GroupBox2);
     // The header dialog follows the main window's creation, so it sees the language step's results.
-    Form2 = new TForm2(*this);
+    Form2 = new TForm2({texts, LangLoaded, dialogs, gPfCb, editor}, this);
     Form2->setObjectName("Form2");
-    files = new FileCommands(*this, *Form2);
+    files = new FileCommands(
+        {*ActionInfo, texts, dialogs, *editor, *Form2, NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn},
+        this);
 }
 
 EditorContext VelmoraWindow::editorContext() {
