@@ -1,10 +1,13 @@
 #include "headerdialog.h"
 
-#include "velmorawindow.h"
+#include "statementeditor.h"
+#include "velmoratexts.h"
 
+#include "core/actionfile.h"
 #include "core/codepage.h"
 #include "core/features.h"
 #include "core/platform.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/refuse.h"
 
@@ -111,7 +114,7 @@ QString VmFileDialog::ExecuteSave(kv::Dialogs &dialogs) {
 // ---------------------------------------------------------------------------------------------
 // The header dialog
 
-TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
+TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("New Action"));
     setFixedSize(555, 349);
@@ -189,7 +192,7 @@ TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
     Cancel_Bbtn->setObjectName(QStringLiteral("Cancel_Bbtn"));
     Cancel_Bbtn->setGeometry(454, 312, 75, 25);
 
-    kv::Dialogs &d = w_.dialogs;
+    kv::Dialogs &d = ctx_.dialogs;
     // Their texts go into the action file's one line; a line break goes before any ':' is looked at.
     for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
         kv::keepFirstLine(e);
@@ -198,7 +201,7 @@ TForm2::TForm2(VelmoraWindow &w) : QDialog(&w), w_(w) {
     connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
     connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
     for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
-        kv::guardCodePage(e, w_.dialogs,
+        kv::guardCodePage(e, ctx_.dialogs,
                           QStringLiteral("This character cannot be stored in an action file."));
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
     // activated: the user's pick only; a selection set by program changes no box.
@@ -220,7 +223,7 @@ std::array<QCheckBox *, 7> TForm2::FeatureCbs() const {
 void TForm2::refuseColon(QLineEdit *edit) {
     kv::refuseCharacters(
         edit, [](char32_t c) { return c == U':'; },
-        [](char32_t) { return QString::fromLatin1(ColonRefused); }, w_.dialogs);
+        [](char32_t) { return QString::fromLatin1(ColonRefused); }, ctx_.dialogs);
 }
 
 void TForm2::AnameEditChange() {
@@ -240,13 +243,13 @@ void TForm2::DescEditChange() {
 }
 
 void TForm2::BrowseBtnClick() {
-    if (!w_.files)
+    if (!BrowseDialog)
         return;
-    const QString chosen = w_.files->SaveDialog1.ExecuteSave(w_.dialogs);
+    const QString chosen = BrowseDialog->ExecuteSave(ctx_.dialogs);
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (mayReplace(w_.dialogs, path))
+    if (mayReplace(ctx_.dialogs, path))
         FnameEdit->setText(path);
 }
 
@@ -266,8 +269,8 @@ void TForm2::OK_BbtnClick() {
     const auto boxes = FeatureCbs();
     for (size_t i = 0; i < boxes.size(); ++i)
         flags[i] = boxes[i]->isChecked() ? 1 : 0;
-    if (w_.editor)
-        w_.editor->SetTabsFromFlags(flags);
+    if (ctx_.editor)
+        ctx_.editor->SetTabsFromFlags(flags);
     accept();
 }
 
@@ -276,9 +279,9 @@ void TForm2::Cancel_BbtnClick() {
 }
 
 void TForm2::SetLangTexts(bool forConfig) {
-    if (!w_.LangLoaded)
+    if (!ctx_.LangLoaded)
         return;
-    const VelmoraTexts &t = w_.texts;
+    const VelmoraTexts &t = ctx_.texts;
     setWindowTitle(t.q(forConfig ? "T55" : "T53"));
     QFont font = this->font();
     font.setFamily(kv::fromCp949(t.LangFontName));
@@ -312,10 +315,10 @@ void TForm2::SetLangTexts(bool forConfig) {
 
 void TForm2::FillPlatforms() {
     PF_Cb->clear();
-    if (!w_.gPfCb)
+    if (!ctx_.gPfCb)
         return;
-    for (int i = 0; i < w_.gPfCb->count(); ++i)
-        PF_Cb->addItem(w_.gPfCb->itemText(i));
+    for (int i = 0; i < ctx_.gPfCb->count(); ++i)
+        PF_Cb->addItem(ctx_.gPfCb->itemText(i));
 }
 
 bool TForm2::Accepted() const {
@@ -326,48 +329,49 @@ bool TForm2::Accepted() const {
 // ---------------------------------------------------------------------------------------------
 // File commands
 
-FileCommands::FileCommands(VelmoraWindow &w, TForm2 &Form2) : QObject(&w), w_(w), form2_(Form2) {
+FileCommands::FileCommands(const FileContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("FileCommands"));
     OpenDialog1.Filter = QStringLiteral("Velmora File (*.kva)");
     SaveDialog1.Filter = QStringLiteral("Velmora File (*.kva)");
     SaveDialog1.FileName = QStringLiteral("noname.kva");
+    ctx_.Form2.BrowseDialog = &SaveDialog1;
 
     auto hook = [this](QToolButton *b, void (FileCommands::*h)()) {
         if (b)
-            connect(b, &QToolButton::clicked, this, guardedSlot(w_.dialogs, [this, h] { (this->*h)(); }));
+            connect(b, &QToolButton::clicked, this, guardedSlot(ctx_.dialogs, [this, h] { (this->*h)(); }));
     };
-    hook(w_.NewSbtn, &FileCommands::NewSbtnClick);
-    hook(w_.OpenSbtn, &FileCommands::OpenSbtnClick);
-    hook(w_.SaveSbtn, &FileCommands::SaveSbtnClick);
-    hook(w_.SaveasSbtn, &FileCommands::SaveasSbtnClick);
-    hook(w_.ConfigSbtn, &FileCommands::ConfigSbtnClick);
+    hook(ctx_.NewSbtn, &FileCommands::NewSbtnClick);
+    hook(ctx_.OpenSbtn, &FileCommands::OpenSbtnClick);
+    hook(ctx_.SaveSbtn, &FileCommands::SaveSbtnClick);
+    hook(ctx_.SaveasSbtn, &FileCommands::SaveasSbtnClick);
+    hook(ctx_.ConfigSbtn, &FileCommands::ConfigSbtnClick);
 }
 
 void FileCommands::storeHeader() {
-    kv::sActionInfo &a = *w_.ActionInfo;
-    a.ActionName = kv::toCp949(form2_.AnameEdit->text());
-    SplitDocumentPath(form2_.FnameEdit->text(), a.FileName, a.FilePath);
-    a.Platform = kv::PlatformCodeAt(form2_.PF_Cb->currentIndex());
-    a.Author = kv::toCp949(form2_.AuthorEdit->text());
-    a.Email = kv::toCp949(form2_.EmailEdit->text());
-    a.Description = kv::toCp949(form2_.DescEdit->text());
+    kv::sActionInfo &a = ctx_.doc;
+    a.ActionName = kv::toCp949(ctx_.Form2.AnameEdit->text());
+    SplitDocumentPath(ctx_.Form2.FnameEdit->text(), a.FileName, a.FilePath);
+    a.Platform = kv::PlatformCodeAt(ctx_.Form2.PF_Cb->currentIndex());
+    a.Author = kv::toCp949(ctx_.Form2.AuthorEdit->text());
+    a.Email = kv::toCp949(ctx_.Form2.EmailEdit->text());
+    a.Description = kv::toCp949(ctx_.Form2.DescEdit->text());
 }
 
 void FileCommands::enableStatementButtons(bool update) {
-    enable(w_.editor->AddStSbtn);
-    enable(w_.editor->DelStSbtn);
+    enable(ctx_.editor.AddStSbtn);
+    enable(ctx_.editor.DelStSbtn);
     if (update)
-        enable(w_.editor->UpdateStSbtn);
+        enable(ctx_.editor.UpdateStSbtn);
 }
 
 bool FileCommands::mayDropDocument() {
-    kv::sActionInfo *a = w_.ActionInfo.get();
-    if (!a || !a->Modified)
+    kv::sActionInfo &a = ctx_.doc;
+    if (!a.Modified)
         return true;
-    switch (w_.dialogs.ask(QString::fromUtf8(UnsavedQuestion), w_.texts.q("T1"), true)) {
+    switch (ctx_.dialogs.ask(QString::fromUtf8(UnsavedQuestion), ctx_.texts.q("T1"), true)) {
     case kv::Dialogs::Yes:
         SaveSbtnClick();
-        return !a->Modified; // a failed save has shown its message and keeps everything
+        return !a.Modified; // a failed save has shown its message and keeps everything
     case kv::Dialogs::No:
         return true;
     default:
@@ -378,35 +382,35 @@ bool FileCommands::mayDropDocument() {
 void FileCommands::NewSbtnClick() {
     if (!mayDropDocument())
         return;
-    form2_.SetLangTexts(false);
-    form2_.FillPlatforms();
-    form2_.PF_Cb->setCurrentIndex(0);
-    if (form2_.exec() != QDialog::Accepted)
+    ctx_.Form2.SetLangTexts(false);
+    ctx_.Form2.FillPlatforms();
+    ctx_.Form2.PF_Cb->setCurrentIndex(0);
+    if (ctx_.Form2.exec() != QDialog::Accepted)
         return;
-    if (!form2_.Accepted()) {
-        w_.dialogs.showMessage(w_.texts.q("T54"));
+    if (!ctx_.Form2.Accepted()) {
+        ctx_.dialogs.showMessage(ctx_.texts.q("T54"));
         return;
     }
     storeHeader();
-    kv::sActionInfo &a = *w_.ActionInfo;
+    kv::sActionInfo &a = ctx_.doc;
     a.LeadCode = 1;
     a.CodeText = "0000000000000";
     a.LeadNumber = 0;
     a.StatementCount = 0;
     a.Modified = true;
-    w_.editor->ListDirty = true;
-    enable(w_.SaveSbtn);
-    enable(w_.SaveasSbtn);
-    enable(w_.ConfigSbtn);
+    ctx_.editor.ListDirty = true;
+    enable(ctx_.SaveSbtn);
+    enable(ctx_.SaveasSbtn);
+    enable(ctx_.ConfigSbtn);
     enableStatementButtons(false);
-    w_.editor->RefreshActionView();
+    ctx_.editor.RefreshActionView();
 }
 
 void FileCommands::OpenSbtnClick() {
     if (!mayDropDocument())
         return;
-    kv::sActionInfo &a = *w_.ActionInfo;
-    const QString path = OpenDialog1.ExecuteOpen(w_.dialogs);
+    kv::sActionInfo &a = ctx_.doc;
+    const QString path = OpenDialog1.ExecuteOpen(ctx_.dialogs);
     if (path.isEmpty())
         return;
     // The file is read into a copy, which the document takes over only when the whole read succeeded:
@@ -416,75 +420,75 @@ void FileCommands::OpenSbtnClick() {
     TabEvents tabs;
     const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
     if (r.status == kv::ReadStatus::Refused) {
-        w_.dialogs.showMessage(r.headerEndsEarly
-                                   ? QStringLiteral("The header of %1 ends early.").arg(path)
-                                   : QStringLiteral("%1 holds more statements than an action can keep (%2).")
-                                         .arg(path)
-                                         .arg(a.Capacity()));
+        ctx_.dialogs.showMessage(
+            r.headerEndsEarly ? QStringLiteral("The header of %1 ends early.").arg(path)
+                              : QStringLiteral("%1 holds more statements than an action can keep (%2).")
+                                    .arg(path)
+                                    .arg(a.Capacity()));
         return;
     }
     if (!r.ok())
         return; // could not be read: nothing to say, nothing taken
     a = std::move(read);
     SplitDocumentPath(path, a.FileName, a.FilePath);
-    tabs.replay(*w_.editor);
-    w_.editor->ListDirty = true;
-    enable(w_.ConfigSbtn);
+    tabs.replay(ctx_.editor);
+    ctx_.editor.ListDirty = true;
+    enable(ctx_.ConfigSbtn);
     enableStatementButtons(true);
     // The refresh still sees the previous document's Modified.
-    w_.editor->RefreshActionView();
+    ctx_.editor.RefreshActionView();
     a.Modified = false;
 }
 
 void FileCommands::SaveSbtnClick() {
-    kv::sActionInfo &a = *w_.ActionInfo;
+    kv::sActionInfo &a = ctx_.doc;
     std::string error;
     if (!kv::SaveActionFile(a, &error)) {
         // Modified and Save stay as they were, so the user can choose another name or try again.
-        w_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
-                                   .arg(fsText(a.FilePath + a.FileName), QString::fromLocal8Bit(error)));
+        ctx_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
+                                     .arg(fsText(a.FilePath + a.FileName), QString::fromLocal8Bit(error)));
         return;
     }
-    if (w_.SaveSbtn)
-        w_.SaveSbtn->setEnabled(false);
+    if (ctx_.SaveSbtn)
+        ctx_.SaveSbtn->setEnabled(false);
 }
 
 void FileCommands::SaveasSbtnClick() {
-    const QString chosen = SaveDialog1.ExecuteSave(w_.dialogs);
+    const QString chosen = SaveDialog1.ExecuteSave(ctx_.dialogs);
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (!mayReplace(w_.dialogs, path))
+    if (!mayReplace(ctx_.dialogs, path))
         return;
-    kv::sActionInfo &a = *w_.ActionInfo;
+    kv::sActionInfo &a = ctx_.doc;
     SplitDocumentPath(path, a.FileName, a.FilePath);
     SaveSbtnClick();
-    w_.editor->RefreshActionView();
+    ctx_.editor.RefreshActionView();
 }
 
 void FileCommands::ConfigSbtnClick() {
-    const kv::sActionInfo &a = *w_.ActionInfo;
-    form2_.AnameEdit->setText(kv::fromCp949(a.ActionName));
-    form2_.FnameEdit->setText(fsText(a.FilePath + a.FileName));
-    form2_.FillPlatforms();
+    const kv::sActionInfo &a = ctx_.doc;
+    ctx_.Form2.AnameEdit->setText(kv::fromCp949(a.ActionName));
+    ctx_.Form2.FnameEdit->setText(fsText(a.FilePath + a.FileName));
+    ctx_.Form2.FillPlatforms();
     const int index = kv::PlatformIndex(a.Platform);
-    form2_.PF_Cb->setCurrentIndex(index < form2_.PF_Cb->count() ? index : -1);
-    const kv::FeatureFlags tabs = w_.editor->TabFlags();
-    const auto boxes = form2_.FeatureCbs();
+    ctx_.Form2.PF_Cb->setCurrentIndex(index < ctx_.Form2.PF_Cb->count() ? index : -1);
+    const kv::FeatureFlags tabs = ctx_.editor.TabFlags();
+    const auto boxes = ctx_.Form2.FeatureCbs();
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(tabs[i] != 0);
-    form2_.AuthorEdit->setText(kv::fromCp949(a.Author));
-    form2_.EmailEdit->setText(kv::fromCp949(a.Email));
-    form2_.DescEdit->setText(kv::fromCp949(a.Description));
+    ctx_.Form2.AuthorEdit->setText(kv::fromCp949(a.Author));
+    ctx_.Form2.EmailEdit->setText(kv::fromCp949(a.Email));
+    ctx_.Form2.DescEdit->setText(kv::fromCp949(a.Description));
 
-    form2_.SetLangTexts(true);
-    if (form2_.exec() != QDialog::Accepted)
+    ctx_.Form2.SetLangTexts(true);
+    if (ctx_.Form2.exec() != QDialog::Accepted)
         return;
-    if (!form2_.Accepted()) {
-        w_.dialogs.showMessage(w_.texts.q("T56"));
+    if (!ctx_.Form2.Accepted()) {
+        ctx_.dialogs.showMessage(ctx_.texts.q("T56"));
         return;
     }
     storeHeader();
-    w_.ActionInfo->Modified = true;
-    w_.editor->RefreshActionView();
+    ctx_.doc.Modified = true;
+    ctx_.editor.RefreshActionView();
 }

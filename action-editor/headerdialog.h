@@ -11,11 +11,14 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class VelmoraWindow;
+class QToolButton;
+class StatementEditor;
+struct VelmoraTexts;
 
 namespace kv {
 class Dialogs;
-}
+struct sActionInfo;
+} // namespace kv
 
 // A file dialog of the main window: its filter and the name last chosen in it.
 struct VmFileDialog {
@@ -32,10 +35,19 @@ QString ForceKvaExtension(const QString &path);
 // empty when there is none), as file-system bytes.
 void SplitDocumentPath(const QString &path, std::string &fileName, std::string &filePath);
 
+// What the header dialog works with, all owned by the window.
+struct HeaderContext {
+    const VelmoraTexts &texts;
+    const bool &LangLoaded; // set by the window's language step
+    kv::Dialogs &dialogs;
+    QComboBox *gPfCb;        // the platform names the dialog offers
+    StatementEditor *editor; // its tabs follow the feature boxes on OK
+};
+
 class TForm2 : public QDialog {
     Q_OBJECT
   public:
-    explicit TForm2(VelmoraWindow &w);
+    TForm2(const HeaderContext &ctx, QWidget *parent);
 
     QLabel *Label67 = nullptr, *Label68 = nullptr, *Label69 = nullptr, *Label70 = nullptr, *Label71 = nullptr,
            *Label72 = nullptr, *Label7 = nullptr, *Label8 = nullptr, *Label9 = nullptr;
@@ -64,6 +76,9 @@ class TForm2 : public QDialog {
     // Required fields: action name, file name and a platform other than "None".
     bool Accepted() const;
 
+    // The file dialog Browse uses (the file commands' SaveDialog1); Browse does nothing without one.
+    VmFileDialog *BrowseDialog = nullptr;
+
   protected:
     // Shown centred on the screen, not over the main window.
     void showEvent(QShowEvent *event) override;
@@ -71,13 +86,25 @@ class TForm2 : public QDialog {
   private:
     void refuseColon(QLineEdit *edit);
 
-    VelmoraWindow &w_;
+    HeaderContext ctx_;
+};
+
+// What the file commands work with, all owned by the window: they touch the toolbar, the document,
+// the statement editor and the header dialog.
+struct FileContext {
+    kv::sActionInfo &doc;
+    const VelmoraTexts &texts;
+    kv::Dialogs &dialogs;
+    StatementEditor &editor;
+    TForm2 &Form2;
+    QToolButton *NewSbtn, *OpenSbtn, *SaveSbtn, *SaveasSbtn, *ConfigSbtn;
 };
 
 class FileCommands : public QObject {
     Q_OBJECT
   public:
-    FileCommands(VelmoraWindow &w, TForm2 &Form2);
+    // Hooks the toolbar's file buttons and lends SaveDialog1 to the header dialog's Browse.
+    FileCommands(const FileContext &ctx, QObject *parent);
 
     void NewSbtnClick();
     void OpenSbtnClick();
@@ -97,6 +124,5 @@ class FileCommands : public QObject {
     void storeHeader();
     void enableStatementButtons(bool update);
 
-    VelmoraWindow &w_;
-    TForm2 &form2_;
+    FileContext ctx_;
 };

@@ -2,7 +2,7 @@
 
 #include "pictures.h"
 #include "stmttabs.h"
-#include "velmorawindow.h"
+#include "velmoratexts.h"
 
 #include "core/codepage.h"
 #include "core/copybuffer.h"
@@ -10,6 +10,7 @@
 #include "core/platform.h"
 #include "core/statementcode.h"
 #include "ui/captions.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/refuse.h"
 #include "ui/wholetext.h"
@@ -99,9 +100,9 @@ bool refused(char32_t c) {
 
 } // namespace
 
-StatementEditor::StatementEditor(VelmoraWindow &w, QWidget *Panel2, QGroupBox *GroupBox1,
+StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
                                  QGroupBox *GroupBox2)
-    : QObject(Panel2), w_(w) {
+    : QObject(Panel2), ctx_(ctx) {
     setObjectName(QStringLiteral("StatementEditor"));
     buildStatementBox(Panel2);
     buildConditionPages(GroupBox1);
@@ -226,7 +227,7 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
 }
 
 void StatementEditor::setUpList() {
-    QTreeWidget *lv = w_.ListView1;
+    QTreeWidget *lv = ctx_.ListView1;
     if (!lv)
         return;
     lv->setRootIsDecorated(false);
@@ -262,7 +263,7 @@ void StatementEditor::setUpList() {
 }
 
 void StatementEditor::connectHandlers() {
-    kv::Dialogs &d = w_.dialogs;
+    kv::Dialogs &d = ctx_.dialogs;
     auto click = [this, &d](QToolButton *b, void (StatementEditor::*h)()) {
         connect(b, &QToolButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
     };
@@ -394,14 +395,14 @@ void StatementEditor::refuseCharacters(QLineEdit *edit) {
     kv::refuseCharacters(
         edit, refused,
         [this](char32_t c) {
-            return c == U':' ? w_.texts.q("T58")
+            return c == U':' ? ctx_.texts.q("T58")
                              : QStringLiteral("This character cannot be stored in an action file.");
         },
-        w_.dialogs);
+        ctx_.dialogs);
 }
 
 QTreeWidgetItem *StatementEditor::selectedRow() const {
-    QTreeWidget *lv = w_.ListView1;
+    QTreeWidget *lv = ctx_.ListView1;
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         if (lv->topLevelItem(i)->isSelected())
             return lv->topLevelItem(i);
@@ -409,7 +410,7 @@ QTreeWidgetItem *StatementEditor::selectedRow() const {
 }
 
 std::vector<bool> StatementEditor::rowSelection() const {
-    QTreeWidget *lv = w_.ListView1;
+    QTreeWidget *lv = ctx_.ListView1;
     std::vector<bool> sel(static_cast<size_t>(lv->topLevelItemCount()));
     for (int i = 0; i < lv->topLevelItemCount(); ++i)
         sel[static_cast<size_t>(i)] = lv->topLevelItem(i)->isSelected();
@@ -417,7 +418,7 @@ std::vector<bool> StatementEditor::rowSelection() const {
 }
 
 void StatementEditor::AddStSbtnClick() {
-    kv::sActionInfo &doc = *w_.ActionInfo;
+    kv::sActionInfo &doc = ctx_.doc;
     if (doc.StatementCount >= doc.Capacity()) {
         tellFull();
         return;
@@ -429,7 +430,7 @@ void StatementEditor::AddStSbtnClick() {
     st.Name = kv::toCp949(StNameEdit->text());
     EncodeStatementParams(n);
     st.Description = kv::toCp949(StDescEdit->text());
-    w_.CurSt = n;
+    ctx_.CurSt = n;
     doc.StatementCount = n + 1;
     UpdateStSbtn->setEnabled(true);
     ListDirty = true;
@@ -439,34 +440,34 @@ void StatementEditor::AddStSbtnClick() {
 }
 
 void StatementEditor::UpdateStSbtnClick() {
-    if (!w_.ListView1->topLevelItem(static_cast<int>(w_.CurSt)))
+    if (!ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
         return;
-    kv::sActionInfo &doc = *w_.ActionInfo;
+    kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
-    kv::sStatement &st = doc.Statements.at(w_.CurSt);
+    kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
     st.Name = kv::toCp949(StNameEdit->text());
     st.Description = kv::toCp949(StDescEdit->text());
-    EncodeStatementParams(w_.CurSt);
+    EncodeStatementParams(ctx_.CurSt);
     ListDirty = true;
     RefreshActionView();
 }
 
 void StatementEditor::ListView1Click() {
     QTreeWidgetItem *row = selectedRow();
-    if (!row || w_.ActionInfo->StatementCount == 0)
+    if (!row || ctx_.doc.StatementCount == 0)
         return;
     CurItem = row;
-    w_.CurSt = static_cast<uint32_t>(w_.ListView1->indexOfTopLevelItem(row));
+    ctx_.CurSt = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
     RefreshActionView();
 }
 
 bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
     // Only compare pointers here: events still come while the list is being destroyed.
-    QTreeWidget *lv = w_.ListView1;
+    QTreeWidget *lv = ctx_.ListView1;
     if (watched == listViewport_ && event->type() == QEvent::MouseButtonRelease &&
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         // The press has already set the selection.
-        kv::guarded(w_.dialogs, [this] { ListView1Click(); })();
+        kv::guarded(ctx_.dialogs, [this] { ListView1Click(); })();
     } else if (watched == lv && lv && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         const int key = ke->key() == Qt::Key_C        ? 67
@@ -475,7 +476,7 @@ bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
                                                       : 0;
         const bool ctrl = ke->modifiers() & Qt::ControlModifier;
         if (key == 46 || (ctrl && key != 0)) {
-            kv::guarded(w_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
+            kv::guarded(ctx_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
             return true;
         }
     }
@@ -541,11 +542,11 @@ void StatementEditor::EncodeStatementParams(uint32_t n) {
     for (QSpinBox *s : {C1P2_Edit, C1P3_Edit, C2P2_Edit, C2P3_Edit, C5P2_Edit, C5P3_Edit, C5P5_Edit,
                         C5P6_Edit, C5P8_Edit, C5P9_Edit, E3P1_Edit, E4P1_Edit})
         s->interpretText();
-    kv::EncodeStatementParams(*w_.ActionInfo, n, readControls(*this));
+    kv::EncodeStatementParams(ctx_.doc, n, readControls(*this));
 }
 
 void StatementEditor::LoadStatementParams(uint32_t n) {
-    const kv::sStatement &st = w_.ActionInfo->Statements.at(n);
+    const kv::sStatement &st = ctx_.doc.Statements.at(n);
     kv::StatementControls c = readControls(*this);
     kv::LoadConditionParams(st, c); // throws for a kind without a page, before anything is set
     PageControl1->setCurrentIndex(c.PageControl1);
@@ -600,11 +601,11 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
 
 void StatementEditor::RebuildStatementList() {
     ListDirty = false;
-    QTreeWidget *lv = w_.ListView1;
+    QTreeWidget *lv = ctx_.ListView1;
     lv->clear();
     CurItem = nullptr;
-    kv::sActionInfo &doc = *w_.ActionInfo;
-    const kv::StatementWords words{w_.texts.StatementText, w_.texts.get("ST2"), w_.texts.get("ST5")};
+    kv::sActionInfo &doc = ctx_.doc;
+    const kv::StatementWords words{ctx_.texts.StatementText, ctx_.texts.get("ST2"), ctx_.texts.get("ST5")};
     const uint32_t count = std::min<uint32_t>(doc.StatementCount, static_cast<uint32_t>(doc.Capacity()));
     QList<QTreeWidgetItem *> rows;
     rows.reserve(static_cast<qsizetype>(count));
@@ -619,45 +620,47 @@ void StatementEditor::RebuildStatementList() {
     lv->addTopLevelItems(rows);
     if (!rows.isEmpty())
         CurItem = rows.back();
-    w_.CurSt = 0;
+    ctx_.CurSt = 0;
 }
 
 // ---- view refresh ----
 
 void StatementEditor::RefreshActionView() {
-    kv::sActionInfo &doc = *w_.ActionInfo;
+    kv::sActionInfo &doc = ctx_.doc;
     if (doc.Modified) {
-        if (w_.SaveSbtn)
-            w_.SaveSbtn->setEnabled(true);
-        if (w_.SaveasSbtn)
-            w_.SaveasSbtn->setEnabled(true);
+        if (ctx_.SaveSbtn)
+            ctx_.SaveSbtn->setEnabled(true);
+        if (ctx_.SaveasSbtn)
+            ctx_.SaveasSbtn->setEnabled(true);
     }
-    if (w_.PFLabel) {
+    if (ctx_.PFLabel) {
         const int index = kv::PlatformIndex(doc.Platform);
-        w_.PFLabel->setText(w_.gPfCb && index < w_.gPfCb->count() ? w_.gPfCb->itemText(index) : QString());
+        ctx_.PFLabel->setText(ctx_.gPfCb && index < ctx_.gPfCb->count() ? ctx_.gPfCb->itemText(index)
+                                                                        : QString());
     }
-    if (w_.ActionNameEdit)
-        w_.ActionNameEdit->setText(QLatin1Char(' ') + kv::fromCp949(doc.ActionName));
-    kv::setWindowCaption(&w_, QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
+    if (ctx_.ActionNameEdit)
+        ctx_.ActionNameEdit->setText(QLatin1Char(' ') + kv::fromCp949(doc.ActionName));
+    kv::setWindowCaption(ctx_.window,
+                         QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
 
     if (doc.StatementCount == 0) {
-        w_.ListView1->clear();
+        ctx_.ListView1->clear();
         CurItem = nullptr;
-        if (w_.TotalStLabel)
-            w_.TotalStLabel->setText(QStringLiteral("0"));
-        w_.CurSt = 0;
+        if (ctx_.TotalStLabel)
+            ctx_.TotalStLabel->setText(QStringLiteral("0"));
+        ctx_.CurSt = 0;
         StNameEdit->setText(QStringLiteral("ST000"));
         StDescEdit->setText(QString());
         PageControl1->setCurrentIndex(0);
         PageControl2->setCurrentIndex(0);
         return;
     }
-    if (w_.TotalStLabel)
-        w_.TotalStLabel->setText(QString::number(doc.StatementCount));
-    const kv::sStatement &st = doc.Statements.at(w_.CurSt);
+    if (ctx_.TotalStLabel)
+        ctx_.TotalStLabel->setText(QString::number(doc.StatementCount));
+    const kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
     StNameEdit->setText(kv::fromCp949(kv::ShownStatementText(st.Name)));
     StDescEdit->setText(kv::fromCp949(kv::ShownStatementText(st.Description)));
-    LoadStatementParams(w_.CurSt);
+    LoadStatementParams(ctx_.CurSt);
     if (ListDirty)
         RebuildStatementList();
 }
@@ -720,7 +723,7 @@ bool StatementEditor::takeSelection() {
     if (!row)
         return false;
     CurItem = row;
-    w_.CurSt = static_cast<uint32_t>(w_.ListView1->indexOfTopLevelItem(row));
+    ctx_.CurSt = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
     return true;
 }
 
@@ -731,18 +734,18 @@ void StatementEditor::endWithRebuild() {
 
 void StatementEditor::showCopyFailures(const std::vector<uint32_t> &rows) {
     for (size_t i = 0; i < rows.size(); ++i)
-        w_.dialogs.showMessage(w_.texts.q("T66"));
+        ctx_.dialogs.showMessage(ctx_.texts.q("T66"));
 }
 
 void StatementEditor::tellFull() {
-    w_.dialogs.showMessage(
-        QStringLiteral("An action holds at most %1 statements.").arg(w_.ActionInfo->Capacity()));
+    ctx_.dialogs.showMessage(
+        QStringLiteral("An action holds at most %1 statements.").arg(ctx_.doc.Capacity()));
 }
 
 void StatementEditor::Popup1_InsertClick() {
     if (!takeSelection())
         return;
-    if (kv::InsertEmptyStatement(*w_.ActionInfo, w_.CurSt) == kv::ListOpResult::Full) {
+    if (kv::InsertEmptyStatement(ctx_.doc, ctx_.CurSt) == kv::ListOpResult::Full) {
         tellFull();
         return;
     }
@@ -750,15 +753,15 @@ void StatementEditor::Popup1_InsertClick() {
 }
 
 void StatementEditor::Popup1_CopyClick() {
-    if (!takeSelection() || w_.ActionInfo->StatementCount == 0)
+    if (!takeSelection() || ctx_.doc.StatementCount == 0)
         return;
-    showCopyFailures(kv::CopyStatements(kv::ProgramCopyBuffer(), *w_.ActionInfo, rowSelection()));
+    showCopyFailures(kv::CopyStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
 }
 
 void StatementEditor::Popup1_Paste_InsertClick() {
     if (!takeSelection())
         return;
-    switch (kv::PasteInsert(kv::ProgramCopyBuffer(), *w_.ActionInfo, w_.CurSt)) {
+    switch (kv::PasteInsert(kv::ProgramCopyBuffer(), ctx_.doc, ctx_.CurSt)) {
     case kv::ListOpResult::Full:
         tellFull();
         return;
@@ -773,7 +776,7 @@ void StatementEditor::Popup1_Paste_InsertClick() {
 void StatementEditor::Popup1_Paste_OverwriteClick() {
     if (!takeSelection())
         return;
-    if (kv::PasteOverwrite(kv::ProgramCopyBuffer(), *w_.ActionInfo, w_.CurSt) == kv::ListOpResult::Full) {
+    if (kv::PasteOverwrite(kv::ProgramCopyBuffer(), ctx_.doc, ctx_.CurSt) == kv::ListOpResult::Full) {
         tellFull();
         return;
     }
@@ -781,7 +784,7 @@ void StatementEditor::Popup1_Paste_OverwriteClick() {
 }
 
 void StatementEditor::DelStSbtnClick() {
-    showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), *w_.ActionInfo, rowSelection()));
+    showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
     endWithRebuild();
 }
 

@@ -18,17 +18,38 @@ class QMenu;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
+class QTreeWidget;
 class QTreeWidgetItem;
 class QWidget;
 class StmtTabButtons;
-class VelmoraWindow;
+struct VelmoraTexts;
+
+namespace kv {
+class Dialogs;
+}
+
+// What the statement editor works with, all owned by the window.
+struct EditorContext {
+    kv::sActionInfo &doc;
+    uint32_t &CurSt; // the current statement, which the window resets too
+    const VelmoraTexts &texts;
+    kv::Dialogs &dialogs;
+    QWidget *window; // its caption shows the document's path
+    QTreeWidget *ListView1;
+    // The document's header and counts as the window shows them.
+    QLineEdit *ActionNameEdit;
+    QLabel *PFLabel, *TotalStLabel;
+    QComboBox *gPfCb; // platform names by index
+    // Enabled once the document is modified.
+    QToolButton *SaveSbtn, *SaveasSbtn;
+};
 
 class StatementEditor : public QObject, public kv::ActionReadObserver {
     Q_OBJECT
   public:
     // Builds Panel2's contents and the page controls inside GroupBox1 and GroupBox2, and sets up
     // the columns, keys and popup menu of the window's ListView1.
-    StatementEditor(VelmoraWindow &w, QWidget *Panel2, QGroupBox *GroupBox1, QGroupBox *GroupBox2);
+    StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1, QGroupBox *GroupBox2);
 
     // The view refresh after New, Open, Config and every statement change.
     void RefreshActionView();
@@ -146,7 +167,7 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     QTabWidget *featureTabs(int feature, int *index) const;
     void setFeatureVisible(int feature, bool visible);
 
-    VelmoraWindow &w_;
+    EditorContext ctx_;
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
 };

@@ -232,11 +232,18 @@ void VelmoraWindow::createParts() {
     if (!ActionInfo)
         ActionInfo = std::make_unique<kv::sActionInfo>(kv::VelmoraStatementCapacity);
     if (!editor)
-        editor = new StatementEditor(*this, Panel2, GroupBox1, GroupBox2);
+        editor = new StatementEditor(editorContext(), Panel2, GroupBox1, GroupBox2);
     // The header dialog follows the main window's creation, so it sees the language step's results.
-    Form2 = new TForm2(*this);
+    Form2 = new TForm2({texts, LangLoaded, dialogs, gPfCb, editor}, this);
     Form2->setObjectName("Form2");
-    files = new FileCommands(*this, *Form2);
+    files = new FileCommands(
+        {*ActionInfo, texts, dialogs, *editor, *Form2, NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn},
+        this);
+}
+
+EditorContext VelmoraWindow::editorContext() {
+    return {*ActionInfo,    CurSt,   texts,        dialogs, this,     ListView1,
+            ActionNameEdit, PFLabel, TotalStLabel, gPfCb,   SaveSbtn, SaveasSbtn};
 }
 
 std::string VelmoraWindow::iniPath() const {
@@ -267,7 +274,7 @@ void VelmoraWindow::FormCreate() {
     ActionInfo = std::make_unique<kv::sActionInfo>(kv::VelmoraStatementCapacity);
     ActionInfo->StatementCount = 0;
     // The statement box and the page controls belong to the layout: they exist before the texts are set.
-    editor = new StatementEditor(*this, Panel2, GroupBox1, GroupBox2);
+    editor = new StatementEditor(editorContext(), Panel2, GroupBox1, GroupBox2);
 
     ListView1->clear();
     CurSt = 0;

@@ -137,6 +137,8 @@ class VelmoraWindow : public QMainWindow {
     void buildLayout();
     void connectHandlers();
     void createParts();
+    // What the statement editor works with; the document must exist.
+    EditorContext editorContext();
     void log(const QString &line);
     QString portText() const;
     void openUrl(const QUrl &url);

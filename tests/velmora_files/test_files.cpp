@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLabel>
@@ -346,6 +347,21 @@ class TestFiles : public QObject {
         d.answers.push_back(kv::Dialogs::Yes);
         QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
         QCOMPARE(w->Form2->FnameEdit->text(), path("old.kva"));
+    }
+
+    // Browse and Save as share one save dialog: each opens in the folder the other was left in.
+    void browseAndSaveAsShareTheirFolder() {
+        newDocument();
+        QVERIFY(QDir(dir->path()).mkpath("sub"));
+        QVERIFY(QDir(dir->path()).mkpath("sub2"));
+        d.files.push_back(path("sub/picked.txt"));
+        QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
+        d.files.push_back(path("sub2/saved.kva"));
+        QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton);
+        QCOMPARE(d.folders.last(), path("sub"));
+        QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton); // cancelled: nothing queued
+        QCOMPARE(d.folders.last(), path("sub2"));
+        QCOMPARE(w->Form2->FnameEdit->text(), path("sub/picked.kva"));
     }
 
     void saveOfAnUnwritableFileKeepsModified() {
