@@ -527,7 +527,11 @@ void TestProtocol::deviceGoneClosesThePort() {
     // A later session on a healthy line is not taken for lost.
     r.sim.silent = false;
     QVERIFY(r.sim.start());
-    r.port->open(r.sim.portPath(), 115200);
+    try {
+        r.port->open(r.sim.portPath(), 115200);
+    } catch (const std::exception &e) {
+        QFAIL(e.what());
+    }
     uint8_t d[2] = {1, 0};
     QVERIFY(r.link->ControllerCommand(CmdReadVersion, 1, 1, d));
     QCOMPARE(lost.count(), 1);
@@ -541,8 +545,9 @@ void TestProtocol::stalledLineEndsTheWait() {
     r.port->open(r.sim.portPath(), 921600); // a fast line keeps the bound short
     r.sim.stalled = true;
     QSignalSpy lostSpy(r.port.get(), &SerialPort::DeviceLost);
-    // More than the output buffer holds on top of what the line itself takes.
-    for (int i = 0; i < 4000; ++i)
+    // Until the output buffer is full on top of what the line itself takes (how much the line takes
+    // varies from run to run).
+    for (int i = 0; i < 100000 && r.port->OutBuffFree() >= 10; ++i)
         r.link->SendRemoteKeyRaw(uint8_t(1 + i % 20));
     const int bound = r.port->pendingLineTimeMs() + SerialPort::OutWaitMarginMs;
     QVERIFY(r.port->OutBuffFree() < 10);

@@ -2,6 +2,8 @@
 
 #include "core/frame.h"
 
+#include <QFileInfo>
+#include <QLockFile>
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -25,6 +27,50 @@ void putBe32(std::vector<uint8_t> &v, uint32_t x) {
     v.push_back(uint8_t(x));
 }
 
+// Whether a port is open on this device somewhere (the serial layer keeps a lock file while it is).
+// Pseudo-terminal numbers are reused at once, so a port still open on a vanished device, in this
+// program or another one running beside it, would make a new device of that number look busy.
+bool deviceLocked(const std::string &device) {
+    QString name = QString::fromStdString(device);
+    if (name.startsWith(QLatin1String("/dev/")))
+        name = name.mid(5);
+    name = QStringLiteral("LCK..") + name.replace(QLatin1Char('/'), QLatin1Char('_'));
+    for (const char *dir :
+         {"/var/lock", "/etc/locks", "/var/spool/locks", "/var/spool/uucp", "/tmp", "/var/tmp"}) {
+        const QString path = QString::fromLatin1(dir) + QLatin1Char('/') + name;
+        if (!QFileInfo::exists(path))
+            continue;
+        QLockFile lock(path);
+        lock.setStaleLockTime(0);
+        if (!lock.tryLock(0))
+            return true;
+    }
+    return false;
+}
+
+// A pseudo-terminal master whose device no port has open, with its device path in name; -1 when
+// none could be had.
+int openFreePseudoTerminal(char *name, size_t size) {
+    std::vector<int> held; // numbers passed over stay taken until a free one is found
+    int m = -1;
+    for (int tries = 0; tries < 32 && m < 0; ++tries) {
+        const int c = posix_openpt(O_RDWR | O_NOCTTY);
+        if (c < 0)
+            break;
+        if (grantpt(c) != 0 || unlockpt(c) != 0 || ptsname_r(c, name, size) != 0) {
+            ::close(c);
+            break;
+        }
+        if (deviceLocked(name))
+            held.push_back(c);
+        else
+            m = c;
+    }
+    for (int c : held)
+        ::close(c);
+    return m;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point t) {
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
@@ -46,18 +92,10 @@ FakeController::~FakeController() {
 
 bool FakeController::start() {
     stop();
-    int m = posix_openpt(O_RDWR | O_NOCTTY);
+    char name[128];
+    const int m = openFreePseudoTerminal(name, sizeof name);
     if (m < 0)
         return false;
-    if (grantpt(m) != 0 || unlockpt(m) != 0) {
-        ::close(m);
-        return false;
-    }
-    char name[128];
-    if (ptsname_r(m, name, sizeof name) != 0) {
-        ::close(m);
-        return false;
-    }
     int s = ::open(name, O_RDWR | O_NOCTTY);
     if (s < 0) {
         ::close(m);
