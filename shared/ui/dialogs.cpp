@@ -27,6 +27,8 @@ Dialogs::Answer QtDialogs::ask(const QString &text, const QString &caption, bool
 void setUpOpenDialog(QFileDialog &dialog, OpenName names) {
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(names == OpenName::Any ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    // A desktop's own open dialog may take existing files only, whatever the mode asks.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, names == OpenName::Any);
 }
 
 QString QtDialogs::openFile(const QString &folder, const QString &filter, const QString &title,

@@ -330,9 +330,11 @@ class TestZeroPage : public QObject {
         kv::setUpOpenDialog(real, kv::OpenName::Any);
         QCOMPARE(real.fileMode(), QFileDialog::AnyFile);
         QCOMPARE(real.acceptMode(), QFileDialog::AcceptOpen);
-        QVERIFY(real.defaultSuffix().isEmpty()); // the page completes the extension itself
+        QVERIFY(real.defaultSuffix().isEmpty());                    // the page completes the extension itself
+        QVERIFY(real.testOption(QFileDialog::DontUseNativeDialog)); // a desktop's may want existing files
         kv::setUpOpenDialog(real, kv::OpenName::Existing);
         QCOMPARE(real.fileMode(), QFileDialog::ExistingFile);
+        QVERIFY(!real.testOption(QFileDialog::DontUseNativeDialog));
 
         Rig r;
         QVERIFY(r.setUp(false));

@@ -154,7 +154,8 @@ class TestVmConnection : public QObject {
         QVERIFY(sim.start());
         auto w = window();
         kv::PortHandover sibling;
-        QTimer::singleShot(200, [&] { sibling.askToRelease({kv::PortHandover::Program::ActionEditor}); });
+        QTimer::singleShot(200, &sibling,
+                           [&] { sibling.askToRelease({kv::PortHandover::Program::ActionEditor}); });
         w->ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
         QVERIFY(!w->ApdComPort1.isOpen());
