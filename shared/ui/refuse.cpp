@@ -63,11 +63,12 @@ void keepFirstLine(QLineEdit *edit) {
 
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {
     auto last = std::make_shared<QString>(edit->text());
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [last](const QString &t) {
-        if (tryToCp949(t))
-            *last = t;
+    // The edit's text, not the signal's: a handler connected before this one may have changed it
+    // (a pasted line break already cut off, say), and a stale copy would be put back later.
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last] {
+        if (tryToCp949(edit->text()))
+            *last = edit->text();
     });
-    // The edit's text, not the signal's: a handler connected before this one may have changed it.
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, &dialogs, message] {
         if (tryToCp949(edit->text()))
             return;

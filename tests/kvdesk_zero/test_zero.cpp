@@ -151,6 +151,16 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.dialogs.messages.size(), 1);
         type(QString::fromUtf8("가"));
         QCOMPARE(e->text(), QString::fromUtf8("123가"));
+
+        // A refused character right after a paste inside the text keeps all of it.
+        e->setText("XY");
+        e->setCursorPosition(1);
+        QApplication::clipboard()->setText("a\nb");
+        e->paste();
+        QCOMPARE(e->text(), QString("XaY"));
+        e->end(false);
+        type(QString(QChar(0x0259)));
+        QCOMPARE(e->text(), QString("XaY"));
     }
 
     void closedPortSaysSoAndSendsNothing() {
