@@ -9,6 +9,7 @@
 #include <QtTest>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 using namespace kv;
 
@@ -148,6 +149,15 @@ class TestBase : public QObject {
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("new"));
+    }
+    // Saving onto a pipe that nobody reads fails at once instead of waiting for a reader for ever.
+    void pipeWithoutReaderFails() {
+        QTemporaryDir dir;
+        const std::string path = (dir.path() + "/p.kva").toStdString();
+        QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
+        int error = 0;
+        QVERIFY(!ReplaceFile(path, "data", &error));
+        QCOMPARE(error, ENXIO);
     }
     void iniWriteFailure() {
         IniFile ini("/nonexistent-dir/x.ini");
