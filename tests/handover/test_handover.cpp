@@ -72,12 +72,16 @@ struct Helper {
     pid_t pid() const { return pid_t(process.processId()); }
 };
 
+// The test's folders lie right under /tmp, whatever TMPDIR holds: the rows below pad socket folders to
+// exact lengths and expect the fallback under TMPDIR, which this test points at one of them.
+constexpr const char *ShortFolder = "/tmp/kv-h-XXXXXX";
+
 } // namespace
 
 class TestHandover : public QObject {
     Q_OBJECT
-    QTemporaryDir runtime_;
-    QTemporaryDir temp_;
+    QTemporaryDir runtime_{ShortFolder};
+    QTemporaryDir temp_{ShortFolder};
 
   private slots:
     void initTestCase() {
@@ -264,7 +268,7 @@ class TestHandover : public QObject {
     void runtimeFolder() {
         QFETCH(QString, setting);
         QFETCH(bool, useRuntime);
-        QTemporaryDir dir;
+        QTemporaryDir dir(ShortFolder);
         if (setting == "private")
             qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
         else if (setting == "unset")
@@ -289,7 +293,7 @@ class TestHandover : public QObject {
     void foreignFallbackFolderIsNotUsed() {
         if (::getuid() != 0)
             QSKIP("needs root to plant another user's folder");
-        QTemporaryDir tmp;
+        QTemporaryDir tmp(ShortFolder);
         const QByteArray planted = QFile::encodeName(tmp.path()) + "/kavenor-0";
         QCOMPARE(::mkdir(planted.constData(), 0777), 0);
         QCOMPARE(::chown(planted.constData(), 65534, 65534), 0);
