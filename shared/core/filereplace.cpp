@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 #include <random>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,6 +26,27 @@ int writeAll(int fd, std::string_view data) {
     return 0;
 }
 
+int readAll(int fd, std::string &out) {
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        out.append(buf, size_t(n));
+    }
+}
+
+// Makes the whole file hold bytes: written over the old ones, cut to length only at the end.
+int overwrite(int fd, std::string_view bytes) {
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int err = writeAll(fd, bytes))
+        return err;
+    return ::ftruncate(fd, off_t(bytes.size())) == 0 ? 0 : errno;
+}
+
 int closeFile(int fd, int err) {
     // close may be the first to see a full disk.
     return ::close(fd) != 0 && err == 0 ? errno : err;
@@ -34,6 +56,36 @@ int closeFile(int fd, int err) {
 int writeDevice(const std::string &path, std::string_view data) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
     return fd < 0 ? errno : closeFile(fd, writeAll(fd, data));
+}
+
+// The same file is written again, for when a new file cannot take its place. The old bytes are read
+// first and put back if the write fails, so a full disk leaves the file as it was.
+int writeInPlace(const std::string &path, std::string_view data) {
+    std::optional<std::string> old;
+    int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        old.emplace();
+        if (const int err = readAll(fd, *old))
+            return closeFile(fd, err);
+    } else if (errno == EACCES) {
+        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // may write, may not read
+    }
+    if (fd < 0)
+        return errno;
+    int err = overwrite(fd, data);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (err != 0 && old)
+        overwrite(fd, *old);
+    return closeFile(fd, err);
+}
+
+// Root passes every permission check, so for root a file without any write bit is read-only; anyone
+// else may write what the system's access check allows.
+int mayWrite(const std::string &path, const struct stat &st) {
+    if (::geteuid() == 0)
+        return st.st_mode & 0222 ? 0 : EACCES;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
 // Creates a new file beside path under a name nobody can have put there in advance: it never opens an
@@ -65,14 +117,26 @@ int createTemp(const std::string &path, mode_t mode, std::string &tmp) {
 }
 
 // Writes a new file beside path and renames it over path once every byte is on disk. old: what
-// stands at path now, whose mode the new file takes.
+// stands at path now, whose mode and group the new file takes.
 int replaceByNewFile(const std::string &path, std::string_view data, const struct stat *old) {
     std::string tmp;
     const int fd = createTemp(path, old ? 0600 : 0666, tmp);
-    if (fd < 0)
+    if (fd < 0) {
+        // The folder refuses a new file, yet the file itself may be writable.
+        if (old && (errno == EACCES || errno == EPERM))
+            return writeInPlace(path, data);
         return errno;
+    }
     int err = 0;
     if (old) {
+        // A new file that cannot keep the file's group would change who may use it: write in place.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && made.st_gid != old->st_gid &&
+            ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return writeInPlace(path, data);
+        }
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             err = errno;
     }
@@ -103,6 +167,11 @@ int replace(const std::string &path, std::string_view data) {
         return errno == ENOENT ? replaceByNewFile(target, data, nullptr) : errno;
     if (!S_ISREG(st.st_mode))
         return writeDevice(target, data);
+    if (const int err = mayWrite(target, st))
+        return err;
+    // A new file would not be the one the other hard links name, and would belong to the saver.
+    if (st.st_nlink > 1 || st.st_uid != ::geteuid())
+        return writeInPlace(target, data);
     return replaceByNewFile(target, data, &st);
 }
 

@@ -132,6 +132,14 @@ class TestFileReplace : public QObject {
         row("FIFO at the temporary name", "tmp fifo", "a.kva", false, false, 0, a);
         row("file at the temporary name", "tmp file", "a.kva", false, false, 0, a);
         row("no name", "", "", false, false, ENOENT, none);
+        row("read-only file", "read-only", "a.kva", false, false, EACCES, none);
+        row("read-only file, saver not root", "read-only", "a.kva", true, false, EACCES, none);
+        row("hard-linked file", "hard link", "a.kva", false, false, 0, {"a.kva", "b.kva"});
+        row("hard-linked file, disk full", "hard link", "a.kva", false, true, EFBIG, none);
+        row("folder refuses new files", "closed folder", "a.kva", true, false, 0, a);
+        row("folder refuses new files, disk full", "closed folder", "a.kva", true, true, EFBIG, none);
+        row("another user's file", "other owner", "a.kva", false, false, 0, a);
+        row("another group's file", "other group", "a.kva", false, false, 0, a);
         row("255-byte name", "", name255, false, false, 0, {name255});
     }
     void savesTouchOnlyTheirFile() {
