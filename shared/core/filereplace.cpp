@@ -2,9 +2,10 @@
 
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
+#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,62 +13,175 @@ namespace kv {
 
 namespace {
 
-// Writes data to path and closes it; false with err set when any of it failed.
-// mode, when not negative, becomes the new file's permissions (those of the file it replaces).
-// inPlace writes an existing device or pipe without waiting for it: a pipe nobody reads fails at once.
-bool writeWhole(const std::string &path, std::string_view data, bool sync, int mode, int &err, bool &created,
-                bool inPlace = false) {
-    errno = 0;
-    FILE *f = nullptr;
-    if (!inPlace) {
-        f = std::fopen(path.c_str(), "wb");
-    } else if (const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC); fd >= 0) {
-        f = ::fdopen(fd, "wb");
-        if (!f)
-            ::close(fd);
+// Writes all of data at the descriptor's position; 0 or the errno value.
+int writeAll(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : EIO;
+        data.remove_prefix(size_t(n));
     }
-    created = f != nullptr && !inPlace;
-    bool ok = f && (mode < 0 || ::fchmod(::fileno(f), static_cast<mode_t>(mode)) == 0) &&
-              std::fwrite(data.data(), 1, data.size(), f) == data.size() && std::fflush(f) == 0 &&
-              (!sync || ::fsync(::fileno(f)) == 0);
-    err = errno;
-    if (f) {
-        // fclose may be the first to see a full disk.
-        ok = std::fclose(f) == 0 && ok;
-        if (!ok && err == 0)
+    return 0;
+}
+
+int readAll(int fd, std::string &out) {
+    char buf[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        out.append(buf, size_t(n));
+    }
+}
+
+// Makes the whole file hold bytes: written over the old ones, cut to length only at the end.
+int overwrite(int fd, std::string_view bytes) {
+    if (::lseek(fd, 0, SEEK_SET) != 0)
+        return errno;
+    if (const int err = writeAll(fd, bytes))
+        return err;
+    return ::ftruncate(fd, off_t(bytes.size())) == 0 ? 0 : errno;
+}
+
+int closeFile(int fd, int err) {
+    // close may be the first to see a full disk.
+    return ::close(fd) != 0 && err == 0 ? errno : err;
+}
+
+// A device or pipe is written as it is, without waiting for it: a pipe nobody reads fails at once.
+int writeDevice(const std::string &path, std::string_view data) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+    return fd < 0 ? errno : closeFile(fd, writeAll(fd, data));
+}
+
+// The same file is written again, for when a new file cannot take its place. The old bytes are read
+// first and put back if the write fails, so a full disk leaves the file as it was.
+int writeInPlace(const std::string &path, std::string_view data) {
+    std::optional<std::string> old;
+    int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    if (fd >= 0) {
+        old.emplace();
+        if (const int err = readAll(fd, *old))
+            return closeFile(fd, err);
+    } else if (errno == EACCES) {
+        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // may write, may not read
+    }
+    if (fd < 0)
+        return errno;
+    int err = overwrite(fd, data);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (err != 0 && old)
+        overwrite(fd, *old);
+    return closeFile(fd, err);
+}
+
+// Root passes every permission check, so for root a file without any write bit is read-only; anyone
+// else may write what the system's access check allows.
+int mayWrite(const std::string &path, const struct stat &st) {
+    if (::geteuid() == 0)
+        return st.st_mode & 0222 ? 0 : EACCES;
+    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+}
+
+// Creates a new file beside path under a name nobody can have put there in advance: it never opens an
+// existing file nor follows a link. The name stays within the folder's limit for names.
+int createTemp(const std::string &path, mode_t mode, std::string &tmp) {
+    const size_t slash = path.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    const long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+    const size_t room = size_t(nameMax > 16 ? nameMax : NAME_MAX) - 8; // "." base "." and six letters
+    if (base.size() > room) {
+        size_t n = room;
+        while (n > 0 && (static_cast<unsigned char>(base[n]) & 0xC0) == 0x80)
+            --n; // not inside a character
+        base.resize(n);
+    }
+    static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::random_device random;
+    std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        tmp = dir + "/." + base + ".";
+        for (int i = 0; i < 6; ++i)
+            tmp += letters[pick(random)];
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Writes a new file beside path and renames it over path once every byte is on disk. old: what
+// stands at path now, whose mode and group the new file takes.
+int replaceByNewFile(const std::string &path, std::string_view data, const struct stat *old) {
+    std::string tmp;
+    const int fd = createTemp(path, old ? 0600 : 0666, tmp);
+    if (fd < 0) {
+        // The folder refuses a new file, yet the file itself may be writable.
+        if (old && (errno == EACCES || errno == EPERM))
+            return writeInPlace(path, data);
+        return errno;
+    }
+    int err = 0;
+    if (old) {
+        // A new file that cannot keep the file's group would change who may use it: write in place.
+        struct stat made {};
+        if (::fstat(fd, &made) == 0 && made.st_gid != old->st_gid &&
+            ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
+            ::close(fd);
+            ::unlink(tmp.c_str());
+            return writeInPlace(path, data);
+        }
+        if (::fchmod(fd, old->st_mode & 07777) != 0)
             err = errno;
     }
-    return ok;
+    if (err == 0)
+        err = writeAll(fd, data);
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    err = closeFile(fd, err);
+    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
+        err = errno;
+    if (err != 0)
+        ::unlink(tmp.c_str());
+    return err;
+}
+
+int replace(const std::string &path, std::string_view data) {
+    // Without a name there is no file to write; nothing may be made up in its place.
+    if (path.empty())
+        return ENOENT;
+    if (path.back() == '/')
+        return EISDIR;
+    // A link is followed, so that the file it names is replaced and the link stays.
+    std::string target = path;
+    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
+        target = resolved;
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0)
+        return errno == ENOENT ? replaceByNewFile(target, data, nullptr) : errno;
+    if (!S_ISREG(st.st_mode))
+        return writeDevice(target, data);
+    if (const int err = mayWrite(target, st))
+        return err;
+    // A new file would not be the one the other hard links name, and would belong to the saver.
+    if (st.st_nlink > 1 || st.st_uid != ::geteuid())
+        return writeInPlace(target, data);
+    return replaceByNewFile(target, data, &st);
 }
 
 } // namespace
 
 bool ReplaceFile(const std::string &path, std::string_view data, int *error) {
-    // A link is followed, so that the file it names is replaced and the link stays.
-    std::string target = path;
-    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
-        target = resolved;
-    int err = 0;
-    bool created = false;
-    bool ok;
-    struct stat st {};
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) {
-        // A device or pipe cannot be replaced by a renamed file: it is written as it is.
-        ok = writeWhole(target, data, false, -1, err, created, true);
-    } else {
-        const std::string tmp = target + ".tmp";
-        ok = writeWhole(tmp, data, true, exists ? int(st.st_mode & 07777) : -1, err, created);
-        if (ok && std::rename(tmp.c_str(), target.c_str()) != 0) {
-            ok = false;
-            err = errno;
-        }
-        if (!ok && created)
-            std::remove(tmp.c_str());
-    }
-    if (!ok && error)
-        *error = err ? err : EIO;
-    return ok;
+    const int err = replace(path, data);
+    if (err != 0 && error)
+        *error = err;
+    return err == 0;
 }
 
 } // namespace kv

@@ -1,13 +1,16 @@
 #pragma once
-// Replacing a whole file so that a failed write leaves the old file whole: the new bytes go to a
-// temporary file beside it, which is renamed over it only once every byte is on disk.
+// Replacing a whole file so that a failed write leaves the old file whole: the new bytes go to a new
+// temporary file beside it, which is renamed over it only once every byte is on disk. A file that a
+// new one cannot stand in for (other hard links, another owner or group, a folder that refuses new
+// files) is written in place instead, and a device or pipe is written as it is.
 #include <string>
 #include <string_view>
 
 namespace kv {
 
-// False when the file could not be written in full or renamed; error then gets the errno value and
-// the old file (if any) is as it was.
+// False when the file could not be written in full or renamed, or may not be written (a file without
+// any write permission is refused, also for root); error then gets the errno value and the old file
+// (if any) is as it was. Nothing but the file itself is ever opened, changed or removed.
 bool ReplaceFile(const std::string &path, std::string_view data, int *error = nullptr);
 
 } // namespace kv

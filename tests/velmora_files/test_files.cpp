@@ -373,6 +373,35 @@ class TestFiles : public QObject {
         QVERIFY(w->SaveSbtn->isEnabled());
     }
 
+    // A document that never had a name (Delete at start marks it modified) is saved nowhere: Save, and
+    // Close answered with Yes, fail as for an unwritable file and touch nothing in the working folder.
+    void saveWithoutANameTouchesNothing_data() {
+        QTest::addColumn<bool>("close");
+        QTest::newRow("save") << false;
+        QTest::newRow("close, yes") << true;
+    }
+    void saveWithoutANameTouchesNothing() {
+        QFETCH(bool, close);
+        writeFile(path(".tmp"), "keep");
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir->path()));
+        QTest::keyClick(w->ListView1, Qt::Key_Delete);
+        QVERIFY(doc().Modified);
+        if (close) {
+            d.answers.push_back(kv::Dialogs::Yes);
+            QVERIFY(!w->close());
+        } else {
+            QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        }
+        QVERIFY(QDir::setCurrent(before));
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(doc().Modified);
+        QVERIFY(w->SaveSbtn->isEnabled());
+        const auto all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(dir->path()).entryList(all), QStringList{".tmp"});
+        QCOMPARE(readAll(path(".tmp")), QByteArray("keep"));
+    }
+
     // A disk that fills during Save: the write stops part-way (the file-size limit stands in for the
     // full disk) and the file saved before is still whole.
     void failedSaveLeavesTheOldFileWhole() {

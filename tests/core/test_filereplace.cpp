@@ -1,0 +1,223 @@
+// The whole-file writer behind every save: it writes the file it is given and touches nothing beside it,
+// whatever lies at the file or next to it.
+#include "core/filereplace.h"
+
+#include <QDirIterator>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+#include <grp.h>
+#include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace kv;
+
+namespace {
+
+const QByteArray OldText = "old text";
+const QByteArray NewText = "the new text, longer than the old";
+constexpr uid_t OtherUser = 65534;
+
+// Every entry under a folder, with what a save could change about it: kind, mode, owner, content.
+std::map<QString, QString> snapshot(const QString &folder) {
+    std::map<QString, QString> entries;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        struct stat st {};
+        ::lstat(QFile::encodeName(path).constData(), &st);
+        QString what;
+        if (S_ISLNK(st.st_mode)) {
+            what = "link to " + QFile::symLinkTarget(path);
+        } else if (S_ISFIFO(st.st_mode)) {
+            what = "fifo";
+        } else if (S_ISDIR(st.st_mode)) {
+            what = "folder";
+        } else {
+            QFile f(path);
+            f.open(QIODevice::ReadOnly);
+            what = QString("file %1 of %2:%3: %4")
+                       .arg(st.st_mode & 07777, 0, 8)
+                       .arg(st.st_uid)
+                       .arg(st.st_gid)
+                       .arg(QString::fromLatin1(f.readAll()));
+        }
+        entries[QDir(folder).relativeFilePath(path)] = what;
+    }
+    return entries;
+}
+
+struct Outcome {
+    bool finished = false; // false: the save hung (or crashed)
+    int error = 0;
+    bool notRun = false; // the child could not become the other user or reach the folder
+};
+
+// Saves in a child process, so that a save that blocks is cut off by an alarm instead of hanging the test,
+// and so that the child may become another user or meet a full disk (the file-size limit stands in for it)
+// without the test process doing so. The child works in folder/work, away from the file's folder.
+Outcome saveInChild(const QString &folder, const std::string &path, bool notRoot, bool diskFull) {
+    const QByteArray work = QFile::encodeName(folder + "/work");
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(5);
+        ::umask(022);
+        if (notRoot && ::geteuid() == 0 &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(OtherUser) != 0 || ::setuid(OtherUser) != 0))
+            ::_exit(254);
+        if (::chdir(work.constData()) != 0)
+            ::_exit(253);
+        if (diskFull) {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit small{16, 16};
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        }
+        int error = 0;
+        const bool ok = ReplaceFile(path, NewText.toStdString(), &error);
+        ::_exit(ok ? 0 : error > 0 && error < 250 ? error : 250);
+    }
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return {};
+    const int code = WEXITSTATUS(status);
+    return {true, code, code == 253 || code == 254};
+}
+
+void put(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+void own(const QString &path, uid_t uid, gid_t gid) {
+    QCOMPARE(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
+}
+
+ino_t inode(const QString &path) {
+    struct stat st {};
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+}
+
+} // namespace
+
+class TestFileReplace : public QObject {
+    Q_OBJECT
+  private slots:
+    // What lies at the file or at a name beside it, and what a save of NewText over the file then did.
+    // changed: the entries that then hold NewText, keeping their mode and owner; every other entry of the
+    // folder stays as it was, and nothing is added or removed.
+    void savesTouchOnlyTheirFile_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<QString>("file"); // the name saved, in the test's folder
+        QTest::addColumn<bool>("notRoot"); // run as root, the save is made by another user owning the file
+        QTest::addColumn<bool>("diskFull");
+        QTest::addColumn<int>("error"); // 0: the save succeeds
+        QTest::addColumn<QStringList>("changed");
+        auto row = [](const char *name, const char *setup, const QString &file, bool notRoot, bool diskFull,
+                      int error, const QStringList &changed) {
+            QTest::newRow(name) << QString(setup) << file << notRoot << diskFull << error << changed;
+        };
+        const QString name255 = QString(251, 'n') + ".kva";
+        const QStringList a{"a.kva"}, none;
+        row("new file", "none", "a.kva", false, false, 0, a);
+        row("existing file", "", "a.kva", false, false, 0, a);
+        row("disk full", "", "a.kva", false, true, EFBIG, none);
+        row("link to the file", "file link", "a.kva", false, false, 0, {"real.kva"});
+        row("link at the temporary name", "tmp link", "a.kva", false, false, 0, a);
+        row("FIFO at the temporary name", "tmp fifo", "a.kva", false, false, 0, a);
+        row("file at the temporary name", "tmp file", "a.kva", false, false, 0, a);
+        row("no name", "", "", false, false, ENOENT, none);
+        row("read-only file", "read-only", "a.kva", false, false, EACCES, none);
+        row("read-only file, saver not root", "read-only", "a.kva", true, false, EACCES, none);
+        row("hard-linked file", "hard link", "a.kva", false, false, 0, {"a.kva", "b.kva"});
+        row("hard-linked file, disk full", "hard link", "a.kva", false, true, EFBIG, none);
+        row("folder refuses new files", "closed folder", "a.kva", true, false, 0, a);
+        row("folder refuses new files, disk full", "closed folder", "a.kva", true, true, EFBIG, none);
+        row("another user's file", "other owner", "a.kva", false, false, 0, a);
+        row("another group's file", "other group", "a.kva", false, false, 0, a);
+        row("255-byte name", "", name255, false, false, 0, {name255});
+    }
+    void savesTouchOnlyTheirFile() {
+        QFETCH(QString, setup);
+        QFETCH(QString, file);
+        QFETCH(bool, notRoot);
+        QFETCH(bool, diskFull);
+        QFETCH(int, error);
+        QFETCH(QStringList, changed);
+        const bool root = ::geteuid() == 0;
+        if (setup.startsWith("other ") && !root)
+            QSKIP("giving a file to another user or group needs root");
+
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        QVERIFY(QDir(folder).mkdir("work"));
+        put(folder + "/work/.tmp", "keep"); // what a save without a name must leave alone
+        const QString target = folder + "/" + (setup == "file link" ? "real.kva" : file);
+        if (setup != "none" && !file.isEmpty())
+            put(target, OldText);
+        put(folder + "/other.txt", "mine");
+        const QString tmp = target + ".tmp";
+        if (setup == "file link")
+            QVERIFY(QFile::link("real.kva", folder + "/a.kva"));
+        else if (setup == "tmp link")
+            QVERIFY(QFile::link("other.txt", tmp));
+        else if (setup == "tmp fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(tmp).constData(), 0600), 0);
+        else if (setup == "tmp file")
+            put(tmp, "keep");
+        else if (setup == "read-only")
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        else if (setup == "hard link")
+            QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder + "/b.kva")) == 0);
+        else if (setup == "other owner") {
+            own(target, OtherUser, OtherUser);
+            QVERIFY(QFile::setPermissions(target, QFile::Permissions(0x6666)));
+        } else if (setup == "other group")
+            own(target, ::geteuid(), OtherUser);
+        if (notRoot && root) {
+            // The other user may make files in the folder, and owns the file and "work".
+            QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
+            own(folder + "/work", OtherUser, OtherUser);
+            if (QFile::exists(target))
+                own(target, OtherUser, OtherUser);
+        }
+        if (setup == "closed folder")
+            QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x5555)));
+
+        const auto before = snapshot(folder);
+        const ino_t inodeBefore = inode(target);
+        const Outcome out = saveInChild(
+            folder, file.isEmpty() ? std::string() : QFile::encodeName(folder + "/" + file).toStdString(),
+            notRoot, diskFull);
+        QVERIFY(QFile::setPermissions(folder, QFile::Permissions(0x7700)));
+        if (out.notRun)
+            QSKIP("the save cannot run as another user here");
+        QVERIFY2(out.finished, "the save blocked");
+        QCOMPARE(out.error, error);
+
+        auto expected = before;
+        for (const QString &name : changed) {
+            QString &entry = expected[name];
+            if (entry.isEmpty()) { // a new file: the usual mode, the saver's, in the folder's group if set
+                struct stat st {};
+                ::stat(QFile::encodeName(folder).constData(), &st);
+                entry = QString("file 644 of %1:%2: ")
+                            .arg(::geteuid())
+                            .arg(st.st_mode & S_ISGID ? st.st_gid : ::getegid());
+            }
+            entry = entry.left(entry.indexOf(": ") + 2) + QString::fromLatin1(NewText);
+        }
+        const auto after = snapshot(folder);
+        QCOMPARE(after, expected);
+        if (setup == "hard link" || setup == "closed folder" || setup == "other owner")
+            QCOMPARE(inode(target), inodeBefore); // written in place: still one file under every name
+    }
+};
+
+QTEST_APPLESS_MAIN(TestFileReplace)
+#include "test_filereplace.moc"
