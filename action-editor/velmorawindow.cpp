@@ -210,7 +210,11 @@ void VelmoraWindow::connectHandlers() {
         connect(b, &QAbstractButton::clicked, this,
                 kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
     };
-    onClick(PortOpenBt, &VelmoraWindow::PortOpenBtClick);
+    // Carried out inside an opening, a closing or an exchange, a click would open or close the port
+    // under it; the scan calls PortOpenBtClick itself and is not held up.
+    connect(PortOpenBt, &QPushButton::clicked, this, kv::guarded(dialogs, [this](bool) {
+                portAction.click([this] { PortOpenBtClick(); }, [this] { exchangeRefused(); });
+            }));
     onClick(BtPortScan, &VelmoraWindow::BtPortScanClick);
     onClick(DownloadSbtn, &VelmoraWindow::DownloadSbtnClick);
     // Only the user's choice runs the handler; selections made here do not.

@@ -7,6 +7,7 @@
 #include "core/actionfile.h"
 #include "link/controllerlink.h"
 #include "link/handover.h"
+#include "link/portaction.h"
 #include "link/serialport.h"
 #include "ui/dialogs.h"
 #include "ui/verbose.h"
@@ -87,6 +88,8 @@ class VelmoraWindow : public QMainWindow {
     kv::TFormVerbose *FormVerbose = nullptr;
     // Sibling programs ask through this one to release the port.
     kv::PortHandover handover;
+    // Clicks of the port button during one of its actions or an exchange are refused.
+    kv::PortAction portAction{link};
     // Lists the machine's serial ports (tests put their own ports here).
     std::function<std::vector<std::string>(bool probe)> portLister;
     // Opens a document or web address with the desktop (tests record instead).
@@ -140,6 +143,8 @@ class VelmoraWindow : public QMainWindow {
     // What the statement editor works with; the document must exist.
     EditorContext editorContext();
     void log(const QString &line);
+    // A click refused while the controller is still busy with an earlier request.
+    void exchangeRefused();
     QString portText() const;
     void openUrl(const QUrl &url);
     void fillPortBox(const std::vector<std::string> &names);

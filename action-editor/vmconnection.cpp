@@ -74,6 +74,7 @@ void VelmoraWindow::log(const QString &line) {
 }
 
 void VelmoraWindow::PortOpenBtClick() {
+    const auto running = portAction.running();
     const int baud = kv::strToInt(kv::toCp949(BaudRateBox->currentText()));
     const QString port = portText();
 
@@ -173,6 +174,10 @@ void VelmoraWindow::BtPortScanClick() {
         ApdComPort1.close(); // closed when this returns
 }
 
+void VelmoraWindow::exchangeRefused() {
+    StatusBar1->showMessage(tr("The controller is still answering the previous request; try again."), 3000);
+}
+
 void VelmoraWindow::WMReleasePort() {
     if (ApdComPort1.isOpen())
         ApdComPort1.close();
@@ -227,8 +232,7 @@ void VelmoraWindow::DownloadSbtnClick() {
         break;
     case kv::TransferResult::Busy:
         // Another exchange is under way; nothing was sent.
-        StatusBar1->showMessage(tr("The controller is still answering the previous request; try again."),
-                                3000);
+        exchangeRefused();
         break;
     }
     ControllerLink::ProcessMessages();

@@ -53,6 +53,7 @@ void KvdeskWindow::log(const QString &line) {
 }
 
 void KvdeskWindow::PortOpenBtClick() {
+    const auto running = portAction.running();
     // A rate that is not a number ends the click here (ConversionError), before anything changes.
     const int baud = kv::strToInt(kv::toCp949(BaudRateBox->currentText()));
     const QString port = portText();

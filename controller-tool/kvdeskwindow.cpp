@@ -168,7 +168,11 @@ void KvdeskWindow::connectHandlers() {
         connect(b, &QPushButton::clicked, this,
                 kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
     };
-    onClick(PortOpenBt, &KvdeskWindow::PortOpenBtClick);
+    // Carried out inside an opening, a closing or an exchange, a click would open or close the port
+    // under it; the scan calls PortOpenBtClick itself and is not held up.
+    connect(PortOpenBt, &QPushButton::clicked, this, kv::guarded(dialogs, [this](bool) {
+                portAction.click([this] { PortOpenBtClick(); }, [this] { exchangeRefused(); });
+            }));
     onClick(BtPortScan, &KvdeskWindow::BtPortScanClick);
     onClick(BtCallTs, &KvdeskWindow::BtCallTsClick);
     onClick(BtCallVm, &KvdeskWindow::BtCallVmClick);

@@ -9,6 +9,7 @@
 
 #include "link/controllerlink.h"
 #include "link/handover.h"
+#include "link/portaction.h"
 #include "link/serialport.h"
 #include "ui/dialogs.h"
 #include "ui/verbose.h"
@@ -74,6 +75,8 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     kv::TFormVerbose *FormVerbose = nullptr;
     // Sibling programs ask through this one to release the port.
     kv::PortHandover handover;
+    // Clicks of the port button during one of its actions or an exchange are refused.
+    kv::PortAction portAction{link};
     // Lists the machine's serial ports for the scan (tests put their own ports here).
     std::function<std::vector<std::string>(bool probe)> portLister;
 

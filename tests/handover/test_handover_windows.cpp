@@ -1,14 +1,18 @@
 // The port hand-over between the real windows of both programs in one desktop session: each one's
-// port button takes the port from the other, whatever the other's caption.
+// port button takes the port from the other, whatever the other's caption, and a sibling slow to answer
+// does not put the button out of step with the port.
 #include "kvdeskwindow.h"
 #include "velmorawindow.h"
 
 #include "fakecontroller.h"
+#include "waitclicks.h"
 
 #include <QComboBox>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <memory>
 
 class TestHandoverWindows : public QObject {
     Q_OBJECT
@@ -42,6 +46,72 @@ class TestHandoverWindows : public QObject {
         QVERIFY(!firstPort.isOpen());
         QVERIFY(secondPort.isOpen());
         QCOMPARE(first->text(), QString::fromUtf8("포트열기"));
+    }
+
+    // A sibling slow to answer keeps the opening click in the hand-over's wait; a second click of a
+    // double click lands there. It is refused, and the button keeps following the port afterwards.
+    void doubleClickDuringSlowHandover_data() {
+        QTest::addColumn<bool>("velmora");
+        QTest::newRow("KVdesk") << false;
+        QTest::newRow("Velmora") << true;
+    }
+    void doubleClickDuringSlowHandover() {
+        QFETCH(bool, velmora);
+        QTemporaryDir dir;
+        kv::ScriptedDialogs dialogs;
+        kv::FakeController sim;
+        QVERIFY(sim.start());
+        rig::SlowSibling sibling;
+        QVERIFY(sibling.listening());
+
+        std::unique_ptr<KvdeskWindow> kvdesk;
+        std::unique_ptr<VelmoraWindow> editor;
+        QPushButton *button = nullptr;
+        QComboBox *portBox = nullptr;
+        QStatusBar *statusBar = nullptr;
+        kv::SerialPort *port = nullptr;
+        const uint8_t *state = nullptr;
+        if (velmora) {
+            editor = std::make_unique<VelmoraWindow>(dialogs, dir.path());
+            button = editor->PortOpenBt, portBox = editor->ComPortBox, statusBar = editor->StatusBar1;
+            port = &editor->ApdComPort1, state = &editor->PortOpenState;
+        } else {
+            kvdesk = std::make_unique<KvdeskWindow>(dialogs, dir.path());
+            button = kvdesk->PortOpenBt, portBox = kvdesk->ComPortBox, statusBar = kvdesk->StatusBar1;
+            port = &kvdesk->ApdComPort1, state = &kvdesk->st.PortOpenState;
+        }
+        portBox->setEditText(QString::fromStdString(sim.portPath()));
+        const auto inStep = [&] { return (*state == 1) == port->isOpen(); };
+        const auto click = [&](const char *caption) {
+            QCOMPARE(button->text(), QString::fromUtf8(caption));
+            QTest::mouseClick(button, Qt::LeftButton);
+        };
+
+        bool secondClicked = false;
+        QString toldOnSecond;
+        QTimer::singleShot(120, statusBar, [&] {
+            QTest::mouseClick(button, Qt::LeftButton);
+            secondClicked = true;
+            toldOnSecond = statusBar->currentMessage();
+        });
+        click("포트열기");
+
+        QVERIFY(secondClicked);
+        QVERIFY(port->isOpen());
+        QVERIFY(inStep());
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 1);
+        QVERIFY(!toldOnSecond.isEmpty()); // the user learns why the click did nothing
+
+        // One click closes, without asking the controller again; the next opens.
+        click("포트닫기");
+        QVERIFY(!port->isOpen());
+        QVERIFY(inStep());
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 1);
+        click("포트열기");
+        QVERIFY(port->isOpen());
+        QVERIFY(inStep());
+        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 2);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
     }
 };
 

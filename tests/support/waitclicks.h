@@ -1,0 +1,76 @@
+#pragma once
+// Clicks that arrive while a program waits: a sibling that holds up the port hand-over, and clicks
+// queued for the moment the fake controller has taken the head of a download image.
+#include "fakecontroller.h"
+#include "link/handover.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QStringList>
+#include <QTest>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace rig {
+
+// Listens where a running motion editor would (both programs ask it before opening) and takes the
+// release request without ever answering, so that the asker waits out the hand-over's time limit.
+class SlowSibling {
+  public:
+    SlowSibling() {
+        const QString name = QStringLiteral("mot-%1-9999").arg(QCoreApplication::applicationPid());
+        server_.listen(QDir(kv::PortHandover::socketFolder()).filePath(name));
+        QObject::connect(&server_, &QLocalServer::newConnection, &server_, [this] {
+            while (server_.nextPendingConnection()) {
+                // kept open by the server, never answered
+            }
+        });
+    }
+    bool listening() const { return server_.isListening(); }
+
+  private:
+    QLocalServer server_;
+};
+
+// What the port button's clicks queued during a wait left behind.
+struct QueuedClicks {
+    QStringList told;  // the status bar's message after each click
+    int outOfStep = 0; // clicks after which the button's state no longer followed the port
+};
+
+// Once the fake controller has received the head of a download image (the program now waits for its
+// acknowledgement), clicks the port button `clicks` times afterMs later, all within that same wait.
+// inStep tells whether the button's state follows the port.
+inline std::shared_ptr<QueuedClicks> portClicksDuringImageHead(kv::FakeController &sim, QPushButton *button,
+                                                               QStatusBar *statusBar,
+                                                               std::function<bool()> inStep, int clicks,
+                                                               int afterMs) {
+    static const std::vector<uint8_t> imageHead{0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA, 0x02};
+    auto result = std::make_shared<QueuedClicks>();
+    auto click = [=] {
+        statusBar->clearMessage();
+        QTest::mouseClick(button, Qt::LeftButton);
+        result->told << statusBar->currentMessage();
+        result->outOfStep += !inStep();
+    };
+    auto armed = std::make_shared<QMetaObject::Connection>();
+    *armed = QObject::connect(
+        &sim, &kv::FakeController::bytesReceived, &sim, [&sim, afterMs, clicks, click, armed] {
+            const auto &got = sim.received();
+            if (std::search(got.begin(), got.end(), imageHead.begin(), imageHead.end()) == got.end())
+                return;
+            QObject::disconnect(*armed);
+            for (int i = 0; i < clicks; ++i)
+                QTimer::singleShot(afterMs, &sim, click);
+        });
+    return result;
+}
+
+} // namespace rig
