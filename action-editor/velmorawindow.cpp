@@ -210,12 +210,16 @@ void VelmoraWindow::connectHandlers() {
         connect(b, &QAbstractButton::clicked, this,
                 kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
     };
-    // Carried out inside an opening, a closing or an exchange, a click would open or close the port
-    // under it; the scan calls PortOpenBtClick itself and is not held up.
-    connect(PortOpenBt, &QPushButton::clicked, this, kv::guarded(dialogs, [this](bool) {
-                portAction.click([this] { PortOpenBtClick(); }, [this] { exchangeRefused(); });
-            }));
-    onClick(BtPortScan, &VelmoraWindow::BtPortScanClick);
+    // Carried out inside an opening, a closing, a scan or an exchange, a click of the port or scan
+    // button would open or close the port under it; the scan calls PortOpenBtClick itself and is not
+    // held up.
+    auto onPortClick = [this](QPushButton *b, void (VelmoraWindow::*handler)()) {
+        connect(b, &QPushButton::clicked, this, kv::guarded(dialogs, [this, handler](bool) {
+                    portAction.click([this, handler] { (this->*handler)(); }, [this] { exchangeRefused(); });
+                }));
+    };
+    onPortClick(PortOpenBt, &VelmoraWindow::PortOpenBtClick);
+    onPortClick(BtPortScan, &VelmoraWindow::BtPortScanClick);
     onClick(DownloadSbtn, &VelmoraWindow::DownloadSbtnClick);
     // Only the user's choice runs the handler; selections made here do not.
     connect(HyperlinkCb, &QComboBox::activated, this,

@@ -151,6 +151,7 @@ void VelmoraWindow::ApdComPort1DeviceLost() {
 }
 
 void VelmoraWindow::BtPortScanClick() {
+    const auto running = portAction.running();
     handover.askToRelease(kv::PortHandover::programsNamed(scanSiblingTitles()));
     ControllerLink::ProcessMessages();
     ControllerLink::Delay(50);

@@ -235,6 +235,7 @@ void KvdeskWindow::ApdComPort1DeviceLost() {
 }
 
 void KvdeskWindow::BtPortScanClick() {
+    const auto running = portAction.running();
     // Start from a cleared flag: an earlier identification outside a scan must not end this one early.
     st.PortConnected = 0;
 

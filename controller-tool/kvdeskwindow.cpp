@@ -168,12 +168,16 @@ void KvdeskWindow::connectHandlers() {
         connect(b, &QPushButton::clicked, this,
                 kv::guarded(dialogs, [this, handler](bool) { (this->*handler)(); }));
     };
-    // Carried out inside an opening, a closing or an exchange, a click would open or close the port
-    // under it; the scan calls PortOpenBtClick itself and is not held up.
-    connect(PortOpenBt, &QPushButton::clicked, this, kv::guarded(dialogs, [this](bool) {
-                portAction.click([this] { PortOpenBtClick(); }, [this] { exchangeRefused(); });
-            }));
-    onClick(BtPortScan, &KvdeskWindow::BtPortScanClick);
+    // Carried out inside an opening, a closing, a scan or an exchange, a click of the port or scan
+    // button would open or close the port under it; the scan calls PortOpenBtClick itself and is not
+    // held up.
+    auto onPortClick = [this](QPushButton *b, void (KvdeskWindow::*handler)()) {
+        connect(b, &QPushButton::clicked, this, kv::guarded(dialogs, [this, handler](bool) {
+                    portAction.click([this, handler] { (this->*handler)(); }, [this] { exchangeRefused(); });
+                }));
+    };
+    onPortClick(PortOpenBt, &KvdeskWindow::PortOpenBtClick);
+    onPortClick(BtPortScan, &KvdeskWindow::BtPortScanClick);
     onClick(BtCallTs, &KvdeskWindow::BtCallTsClick);
     onClick(BtCallVm, &KvdeskWindow::BtCallVmClick);
     // Open and close events run inside SerialPort::open and close, as the port scan expects.

@@ -49,14 +49,19 @@ class TestHandoverWindows : public QObject {
     }
 
     // A sibling slow to answer keeps the opening click in the hand-over's wait; a second click of a
-    // double click lands there. It is refused, and the button keeps following the port afterwards.
+    // double click, or a click of the scan button, lands there. It is refused, and the button keeps
+    // following the port afterwards.
     void doubleClickDuringSlowHandover_data() {
         QTest::addColumn<bool>("velmora");
-        QTest::newRow("KVdesk") << false;
-        QTest::newRow("Velmora") << true;
+        QTest::addColumn<bool>("scan"); // the second click is the scan button's
+        QTest::newRow("KVdesk") << false << false;
+        QTest::newRow("Velmora") << true << false;
+        QTest::newRow("KVdesk, scan") << false << true;
+        QTest::newRow("Velmora, scan") << true << true;
     }
     void doubleClickDuringSlowHandover() {
         QFETCH(bool, velmora);
+        QFETCH(bool, scan);
         QTemporaryDir dir;
         kv::ScriptedDialogs dialogs;
         kv::FakeController sim;
@@ -66,18 +71,20 @@ class TestHandoverWindows : public QObject {
 
         std::unique_ptr<KvdeskWindow> kvdesk;
         std::unique_ptr<VelmoraWindow> editor;
-        QPushButton *button = nullptr;
+        QPushButton *button = nullptr, *scanButton = nullptr;
         QComboBox *portBox = nullptr;
         QStatusBar *statusBar = nullptr;
         kv::SerialPort *port = nullptr;
         const uint8_t *state = nullptr;
         if (velmora) {
             editor = std::make_unique<VelmoraWindow>(dialogs, dir.path());
-            button = editor->PortOpenBt, portBox = editor->ComPortBox, statusBar = editor->StatusBar1;
+            button = editor->PortOpenBt, scanButton = editor->BtPortScan, portBox = editor->ComPortBox,
+            statusBar = editor->StatusBar1;
             port = &editor->ApdComPort1, state = &editor->PortOpenState;
         } else {
             kvdesk = std::make_unique<KvdeskWindow>(dialogs, dir.path());
-            button = kvdesk->PortOpenBt, portBox = kvdesk->ComPortBox, statusBar = kvdesk->StatusBar1;
+            button = kvdesk->PortOpenBt, scanButton = kvdesk->BtPortScan, portBox = kvdesk->ComPortBox,
+            statusBar = kvdesk->StatusBar1;
             port = &kvdesk->ApdComPort1, state = &kvdesk->st.PortOpenState;
         }
         portBox->setEditText(QString::fromStdString(sim.portPath()));
@@ -89,8 +96,12 @@ class TestHandoverWindows : public QObject {
 
         bool secondClicked = false;
         QString toldOnSecond;
+        if (velmora)
+            editor->portLister = [&sim](bool) { return std::vector<std::string>{sim.portPath()}; };
+        else
+            kvdesk->portLister = [&sim](bool) { return std::vector<std::string>{sim.portPath()}; };
         QTimer::singleShot(120, statusBar, [&] {
-            QTest::mouseClick(button, Qt::LeftButton);
+            QTest::mouseClick(scan ? scanButton : button, Qt::LeftButton);
             secondClicked = true;
             toldOnSecond = statusBar->currentMessage();
         });
