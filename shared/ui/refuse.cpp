@@ -26,6 +26,10 @@ char32_t firstRefused(const QString &t, const std::function<bool(char32_t)> &ref
 
 } // namespace
 
+bool holdsInCodePage(const QString &text) {
+    return tryToCp949(QString(text).remove(QChar(0xFFFD))).has_value();
+}
+
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs) {
     // Each deletion changes the text again; that change must not start a second round of messages.
@@ -66,11 +70,11 @@ void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {
     // The edit's text, not the signal's: a handler connected before this one may have changed it
     // (a pasted line break already cut off, say), and a stale copy would be put back later.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last] {
-        if (tryToCp949(edit->text()))
+        if (holdsInCodePage(edit->text()))
             *last = edit->text();
     });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, &dialogs, message] {
-        if (tryToCp949(edit->text()))
+        if (holdsInCodePage(edit->text()))
             return;
         edit->setText(*last);
         dialogs.showMessage(message);
