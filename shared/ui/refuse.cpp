@@ -53,7 +53,7 @@ void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refu
 
 void keepFirstLine(QLineEdit *edit) {
     // The edit's text, not the signal's: a handler connected before this one may have changed it.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+    auto cut = [edit] {
         const QString t = edit->text();
         const qsizetype lineBreak = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
         if (lineBreak < 0)
@@ -62,7 +62,11 @@ void keepFirstLine(QLineEdit *edit) {
         const int cursor = std::max<int>(edit->cursorPosition(), int(lineBreak));
         edit->setText(t.left(lineBreak) + t.mid(cursor));
         edit->setCursorPosition(int(lineBreak));
-    });
+    };
+    // A user's edit is told first by textEdited: cut there, so that what the cut drops never reaches a
+    // guard connected after this one. Texts set by program come by textChanged only.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, cut);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, cut);
 }
 
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {

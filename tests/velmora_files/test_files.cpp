@@ -695,6 +695,22 @@ class TestFiles : public QObject {
         QCOMPARE(QByteArray::fromStdString(field), stored);
     }
 
+    // A paste is cut to its first line before the code-page check: what the cut drops is never refused.
+    void pasteCutToItsFirstLineBeforeTheCodePageCheck_data() {
+        QTest::addColumn<QString>("edit");
+        for (const char *e : {"AnameEdit", "AuthorEdit", "EmailEdit", "DescEdit", "StNameEdit", "StDescEdit"})
+            QTest::newRow(e) << e;
+    }
+    void pasteCutToItsFirstLineBeforeTheCodePageCheck() {
+        QFETCH(QString, edit);
+        auto *e = find<QLineEdit>(qPrintable(edit));
+        e->clear();
+        QApplication::clipboard()->setText(QStringLiteral("x\n") + QString::fromUcs4(U"\U0001F600"));
+        e->paste();
+        QCOMPARE(e->text(), QStringLiteral("x"));
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+    }
+
     void characterOutsideCodePage949Refused() {
         QLineEdit *e = w->Form2->AuthorEdit;
         e->setText(QString::fromUtf8("김"));
