@@ -8,6 +8,7 @@
 #include "core/features.h"
 #include "core/platform.h"
 #include "ui/dialogs.h"
+#include "ui/editbytes.h"
 #include "ui/guard.h"
 #include "ui/refuse.h"
 
@@ -349,12 +350,12 @@ FileCommands::FileCommands(const FileContext &ctx, QObject *parent) : QObject(pa
 
 void FileCommands::storeHeader() {
     kv::sActionInfo &a = ctx_.doc;
-    a.ActionName = kv::toCp949(ctx_.Form2.AnameEdit->text());
+    a.ActionName = kv::editBytes(ctx_.Form2.AnameEdit);
     SplitDocumentPath(ctx_.Form2.FnameEdit->text(), a.FileName, a.FilePath);
     a.Platform = kv::PlatformCodeAt(ctx_.Form2.PF_Cb->currentIndex());
-    a.Author = kv::toCp949(ctx_.Form2.AuthorEdit->text());
-    a.Email = kv::toCp949(ctx_.Form2.EmailEdit->text());
-    a.Description = kv::toCp949(ctx_.Form2.DescEdit->text());
+    a.Author = kv::editBytes(ctx_.Form2.AuthorEdit);
+    a.Email = kv::editBytes(ctx_.Form2.EmailEdit);
+    a.Description = kv::editBytes(ctx_.Form2.DescEdit);
 }
 
 void FileCommands::enableStatementButtons(bool update) {
@@ -468,7 +469,7 @@ void FileCommands::SaveasSbtnClick() {
 
 void FileCommands::ConfigSbtnClick() {
     const kv::sActionInfo &a = ctx_.doc;
-    ctx_.Form2.AnameEdit->setText(kv::fromCp949(a.ActionName));
+    kv::setEditBytes(ctx_.Form2.AnameEdit, a.ActionName);
     ctx_.Form2.FnameEdit->setText(fsText(a.FilePath + a.FileName));
     ctx_.Form2.FillPlatforms();
     const int index = kv::PlatformIndex(a.Platform);
@@ -477,9 +478,9 @@ void FileCommands::ConfigSbtnClick() {
     const auto boxes = ctx_.Form2.FeatureCbs();
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(tabs[i] != 0);
-    ctx_.Form2.AuthorEdit->setText(kv::fromCp949(a.Author));
-    ctx_.Form2.EmailEdit->setText(kv::fromCp949(a.Email));
-    ctx_.Form2.DescEdit->setText(kv::fromCp949(a.Description));
+    kv::setEditBytes(ctx_.Form2.AuthorEdit, a.Author);
+    kv::setEditBytes(ctx_.Form2.EmailEdit, a.Email);
+    kv::setEditBytes(ctx_.Form2.DescEdit, a.Description);
 
     ctx_.Form2.SetLangTexts(true);
     if (ctx_.Form2.exec() != QDialog::Accepted)

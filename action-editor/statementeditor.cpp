@@ -11,6 +11,7 @@
 #include "core/statementcode.h"
 #include "ui/captions.h"
 #include "ui/dialogs.h"
+#include "ui/editbytes.h"
 #include "ui/guard.h"
 #include "ui/refuse.h"
 #include "ui/wholetext.h"
@@ -89,13 +90,9 @@ void applyRule(const kv::BoundVisibility &v, QSpinBox *lower, QSpinBox *upper) {
 }
 
 // A character an edit that feeds the document refuses: the field separator, and what code page 949
-// cannot hold (U+FFFD stands for stored bytes that did not decode; it is not refused).
+// cannot hold.
 bool refused(char32_t c) {
-    if (c == U':')
-        return true;
-    if (c == 0xFFFD)
-        return false;
-    return !kv::tryToCp949(QString::fromUcs4(&c, 1)).has_value();
+    return c == U':' || !kv::holdsInCodePage(QString::fromUcs4(&c, 1));
 }
 
 } // namespace
@@ -427,16 +424,16 @@ void StatementEditor::AddStSbtnClick() {
     const uint32_t n = doc.StatementCount;
     kv::sStatement &st = doc.Statements[n];
     st.Number = n;
-    st.Name = kv::toCp949(StNameEdit->text());
+    st.Name = kv::editBytes(StNameEdit);
     EncodeStatementParams(n);
-    st.Description = kv::toCp949(StDescEdit->text());
+    st.Description = kv::editBytes(StDescEdit);
     ctx_.CurSt = n;
     doc.StatementCount = n + 1;
     UpdateStSbtn->setEnabled(true);
     ListDirty = true;
     RefreshActionView();
-    StNameEdit->setText(QString::asprintf("ST%03u", doc.StatementCount));
-    StDescEdit->setText(QString());
+    kv::setEditBytes(StNameEdit, QString::asprintf("ST%03u", doc.StatementCount).toStdString());
+    kv::setEditBytes(StDescEdit, std::string());
 }
 
 void StatementEditor::UpdateStSbtnClick() {
@@ -445,8 +442,8 @@ void StatementEditor::UpdateStSbtnClick() {
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
     kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
-    st.Name = kv::toCp949(StNameEdit->text());
-    st.Description = kv::toCp949(StDescEdit->text());
+    st.Name = kv::editBytes(StNameEdit);
+    st.Description = kv::editBytes(StDescEdit);
     EncodeStatementParams(ctx_.CurSt);
     ListDirty = true;
     RefreshActionView();
@@ -649,8 +646,8 @@ void StatementEditor::RefreshActionView() {
         if (ctx_.TotalStLabel)
             ctx_.TotalStLabel->setText(QStringLiteral("0"));
         ctx_.CurSt = 0;
-        StNameEdit->setText(QStringLiteral("ST000"));
-        StDescEdit->setText(QString());
+        kv::setEditBytes(StNameEdit, "ST000");
+        kv::setEditBytes(StDescEdit, std::string());
         PageControl1->setCurrentIndex(0);
         PageControl2->setCurrentIndex(0);
         return;
@@ -658,8 +655,8 @@ void StatementEditor::RefreshActionView() {
     if (ctx_.TotalStLabel)
         ctx_.TotalStLabel->setText(QString::number(doc.StatementCount));
     const kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
-    StNameEdit->setText(kv::fromCp949(kv::ShownStatementText(st.Name)));
-    StDescEdit->setText(kv::fromCp949(kv::ShownStatementText(st.Description)));
+    kv::setEditBytes(StNameEdit, kv::ShownStatementText(st.Name));
+    kv::setEditBytes(StDescEdit, kv::ShownStatementText(st.Description));
     LoadStatementParams(ctx_.CurSt);
     if (ListDirty)
         RebuildStatementList();

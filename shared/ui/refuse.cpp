@@ -26,6 +26,10 @@ char32_t firstRefused(const QString &t, const std::function<bool(char32_t)> &ref
 
 } // namespace
 
+bool holdsInCodePage(const QString &text) {
+    return tryToCp949(QString(text).remove(QChar(0xFFFD))).has_value();
+}
+
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs) {
     // Each deletion changes the text again; that change must not start a second round of messages.
@@ -49,7 +53,7 @@ void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refu
 
 void keepFirstLine(QLineEdit *edit) {
     // The edit's text, not the signal's: a handler connected before this one may have changed it.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit] {
+    auto cut = [edit] {
         const QString t = edit->text();
         const qsizetype lineBreak = t.indexOf(QRegularExpression(QStringLiteral("[\\r\\n]")));
         if (lineBreak < 0)
@@ -58,7 +62,11 @@ void keepFirstLine(QLineEdit *edit) {
         const int cursor = std::max<int>(edit->cursorPosition(), int(lineBreak));
         edit->setText(t.left(lineBreak) + t.mid(cursor));
         edit->setCursorPosition(int(lineBreak));
-    });
+    };
+    // A user's edit is told first by textEdited: cut there, so that what the cut drops never reaches a
+    // guard connected after this one. Texts set by program come by textChanged only.
+    QObject::connect(edit, &QLineEdit::textEdited, edit, cut);
+    QObject::connect(edit, &QLineEdit::textChanged, edit, cut);
 }
 
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {
@@ -66,11 +74,11 @@ void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {
     // The edit's text, not the signal's: a handler connected before this one may have changed it
     // (a pasted line break already cut off, say), and a stale copy would be put back later.
     QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last] {
-        if (tryToCp949(edit->text()))
+        if (holdsInCodePage(edit->text()))
             *last = edit->text();
     });
     QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, &dialogs, message] {
-        if (tryToCp949(edit->text()))
+        if (holdsInCodePage(edit->text()))
             return;
         edit->setText(*last);
         dialogs.showMessage(message);

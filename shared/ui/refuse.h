@@ -17,8 +17,13 @@ void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refu
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs);
 
 // One-line texts of a file: whatever is pasted or set keeps only its first line (a paste keeps the
-// text after the caret), since a line break would end the file's line or record there.
+// text after the caret), since a line break would end the file's line or record there. Call it before
+// guardCodePage, so that a paste is cut before the code page is checked.
 void keepFirstLine(QLineEdit *edit);
+
+// Every character of text can be stored in code page 949. U+FFFD passes: it stands for stored bytes
+// that did not decode, which are the stored text's own, not something the user brought in.
+bool holdsInCodePage(const QString &text);
 
 // Texts stored in code page 949: an edit by the user that brings in a character the code page cannot
 // hold is undone (the last good text comes back) and message is shown.

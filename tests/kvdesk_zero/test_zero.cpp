@@ -161,6 +161,14 @@ class TestZeroPage : public QObject {
         e->end(false);
         type(QString(QChar(0x0259)));
         QCOMPARE(e->text(), QString("XaY"));
+
+        // What the paste's cut drops is never looked at: no message for it.
+        r.dialogs.messages.clear();
+        e->clear();
+        QApplication::clipboard()->setText(QString("7\n") + QChar(0x0259));
+        e->paste();
+        QCOMPARE(e->text(), QString("7"));
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     void closedPortSaysSoAndSendsNothing() {

@@ -1,4 +1,5 @@
 // Velmora's statement editor and list commands, driven through the real window offscreen.
+#include "controls.h"
 #include "velmorawindow.h"
 
 #include "core/actionfile.h"
@@ -61,25 +62,14 @@ struct Rig {
     }
     kv::sActionInfo &doc() { return *w->ActionInfo; }
     QTreeWidget *list() { return w->ListView1; }
-    template <class T> T *find(const char *name) {
-        T *c = w->findChild<T *>(QString::fromLatin1(name));
-        if (!c)
-            qFatal("no control %s", name);
-        return c;
-    }
+    template <class T> T *find(const char *name) { return rig::find<T>(w.get(), name); }
     void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
     // A user's choice of an item of a drop-down list.
     static void choose(QComboBox *cb, int index) {
         cb->setCurrentIndex(index);
         emit cb->activated(index);
     }
-    void clickRow(int row) {
-        list()->clearSelection();
-        QTreeWidgetItem *it = list()->topLevelItem(row);
-        QVERIFY(it);
-        list()->scrollToItem(it);
-        QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualItemRect(it).center());
-    }
+    void clickRow(int row) { rig::clickRow(list(), row); }
     void select(std::initializer_list<int> rows) {
         list()->clearSelection();
         for (int r : rows)

@@ -1,5 +1,7 @@
 // Velmora's header dialog and file commands, driven through the real window: New, Open, Save,
-// Save as and Config, their refusals, and the dialog's refusal of ':'.
+// Save as and Config, their refusals, the dialog's refusal of ':', and texts the user left alone saved
+// with the bytes they were read from.
+#include "controls.h"
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
@@ -70,6 +72,21 @@ const QByteArray TwoStatements = "1:13:0000000000000:Kim:kim@example.org:4:Walk:
                                  "0:2:S0:0:(null):2:4:3:0:0:0:1:5:0:0:0:"
                                  "1:2:S1:1:d:2:0:0:0:0:0:3:0:100:0:0:";
 
+// Texts another tool wrote in bytes that do not decode: 0xFF never does, and 0xFE at a text's end is
+// cut short. Statements 0 and 1 show the same texts from different bytes.
+const QByteArray Undecodable = "1:13:0000000000000:Au\xFF"
+                               "A:e\xFF:2:N\xFF:2:D\xFF:0:1:2:2:"
+                               "0:2:A\xFF:2:d\xFF:2:0:0:0:0:0:0:0:0:0:0:"
+                               "1:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:";
+
+// Typing as the keyboard does it, one character per key press, whatever the character.
+void type(QLineEdit *e, const QString &text) {
+    for (char32_t c : text.toUcs4()) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUcs4(&c, 1));
+        QApplication::sendEvent(e, &press);
+    }
+}
+
 } // namespace
 
 class TestFiles : public QObject {
@@ -101,6 +118,18 @@ class TestFiles : public QObject {
     void openFile(const QString &file) {
         d.files.push_back(file);
         QTest::mouseClick(w->OpenSbtn, Qt::LeftButton);
+    }
+
+    template <class T> T *find(const char *name) { return rig::find<T>(w.get(), name); }
+    void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
+    void clickRow(int row) { rig::clickRow(find<QTreeWidget>("ListView1"), row); }
+    // Opens the file of undecodable texts in the window, shown as a user sees it.
+    void openUndecodable() {
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        writeFile(path("u.kva"), Undecodable);
+        openFile(path("u.kva"));
+        QVERIFY(d.messages.isEmpty());
     }
 
   private slots:
@@ -603,6 +632,112 @@ class TestFiles : public QObject {
         runDialog(
             w->ConfigSbtn, [&](TForm2 &f) { title = f.windowTitle(); }, false);
         QCOMPARE(title, QStringLiteral("Settings"));
+    }
+
+    // Texts the user left alone are saved with the bytes they were read from, although those bytes do
+    // not decode; an Update shows and writes the texts of the statement the editor shows.
+    void untouchedTextsKeepTheirBytes_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QByteArray>("saved");
+        const QByteArray head = "1:13:0000000000000:Au\xFF"
+                                "A:e\xFF:2:N\xFF:2:D\xFF:0:1:";
+        const QByteArray st0 = "0:2:A\xFF:2:d\xFF:2:0:0:0:0:0:0:0:0:0:0:";
+        const QByteArray st1 = "1:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:";
+        QTest::newRow("Config then OK") << QStringList{"Config"} << Undecodable;
+        QTest::newRow("another row, then the first, Update")
+            << QStringList{"row 1", "row 0", "UpdateStSbtn"} << Undecodable;
+        QTest::newRow("second Update writes the shown statement over 0")
+            << QStringList{"row 1", "UpdateStSbtn", "UpdateStSbtn"}
+            << head + "2:2:" + "0:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:" + st1;
+        QTest::newRow("Add takes the shown texts")
+            << QStringList{"row 1", "AddStSbtn"}
+            << head + "3:2:" + st0 + st1 + "2:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:";
+    }
+    void untouchedTextsKeepTheirBytes() {
+        QFETCH(QStringList, steps);
+        QFETCH(QByteArray, saved);
+        openUndecodable();
+        for (const QString &step : steps) {
+            if (step == "Config")
+                runDialog(w->ConfigSbtn, nullptr);
+            else if (step.startsWith("row "))
+                clickRow(step.mid(4).toInt());
+            else
+                click(qPrintable(step));
+        }
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        click("SaveSbtn");
+        QCOMPARE(readAll(path("u.kva")), saved);
+    }
+
+    // A text the user changed is converted; a refused character leaves the text, and so its bytes, as
+    // they were.
+    void editedTextsAreConverted_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<bool>("replace"); // select everything first, else type at the end
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("messages");
+        QTest::addColumn<QByteArray>("stored");
+        const QString emoji = QString::fromUcs4(U"\U0001F600");
+        QTest::newRow("author retyped") << "AuthorEdit" << true << "Kim" << 0 << QByteArray("Kim");
+        QTest::newRow("action name in Korean") << "AnameEdit" << true << QString::fromUtf8("한글") << 0
+                                               << QByteArray::fromStdString(kv::cp949FromUtf8("한글"));
+        QTest::newRow("author typed on") << "AuthorEdit" << false << "x" << 0 << QByteArray("Au?Ax");
+        QTest::newRow("author refuses an emoji") << "AuthorEdit" << false << emoji << 1
+                                                 << QByteArray("Au\xFF"
+                                                               "A");
+        QTest::newRow("statement name typed on") << "StNameEdit" << false << "x" << 0 << QByteArray("A?x");
+        QTest::newRow("statement name refuses an emoji")
+            << "StNameEdit" << false << emoji << 1 << QByteArray("A\xFF");
+        QTest::newRow("statement description retyped") << "StDescEdit" << true << QString::fromUtf8("새") << 0
+                                                       << QByteArray::fromStdString(kv::cp949FromUtf8("새"));
+    }
+    void editedTextsAreConverted() {
+        QFETCH(QString, edit);
+        QFETCH(bool, replace);
+        QFETCH(QString, typed);
+        QFETCH(int, messages);
+        QFETCH(QByteArray, stored);
+        openUndecodable();
+        auto change = [&] {
+            auto *e = find<QLineEdit>(qPrintable(edit));
+            e->setFocus();
+            if (replace)
+                QTest::keyClick(e, Qt::Key_A, Qt::ControlModifier);
+            else
+                e->end(false);
+            type(e, typed);
+        };
+        std::string kv::sActionInfo::*header = edit == "AuthorEdit"  ? &kv::sActionInfo::Author
+                                               : edit == "AnameEdit" ? &kv::sActionInfo::ActionName
+                                                                     : nullptr;
+        if (header) {
+            runDialog(w->ConfigSbtn, [&](TForm2 &) { change(); });
+        } else {
+            clickRow(0);
+            change();
+            click("UpdateStSbtn");
+        }
+        QCOMPARE(d.messages.size(), messages);
+        const kv::sStatement &st = doc().Statements[0];
+        const std::string &field = header ? doc().*header : edit == "StNameEdit" ? st.Name : st.Description;
+        QCOMPARE(QByteArray::fromStdString(field), stored);
+    }
+
+    // A paste is cut to its first line before the code-page check: what the cut drops is never refused.
+    void pasteCutToItsFirstLineBeforeTheCodePageCheck_data() {
+        QTest::addColumn<QString>("edit");
+        for (const char *e : {"AnameEdit", "AuthorEdit", "EmailEdit", "DescEdit", "StNameEdit", "StDescEdit"})
+            QTest::newRow(e) << e;
+    }
+    void pasteCutToItsFirstLineBeforeTheCodePageCheck() {
+        QFETCH(QString, edit);
+        auto *e = find<QLineEdit>(qPrintable(edit));
+        e->clear();
+        QApplication::clipboard()->setText(QStringLiteral("x\n") + QString::fromUcs4(U"\U0001F600"));
+        e->paste();
+        QCOMPARE(e->text(), QStringLiteral("x"));
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
     }
 
     void characterOutsideCodePage949Refused() {

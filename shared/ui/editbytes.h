@@ -1,0 +1,16 @@
+#pragma once
+// Edits that show a text stored as code page 949 bytes. Bytes that do not decode (a file written by
+// another tool) show as U+FFFD and would come back as "?"; as long as the edit still shows what its
+// bytes showed, the bytes themselves come back, so a text the user left alone is stored as it was read.
+#include <string>
+
+class QLineEdit;
+
+namespace kv {
+
+// Shows bytes in the edit and keeps them for editBytes.
+void setEditBytes(QLineEdit *edit, const std::string &bytes);
+// The bytes last given, while the edit shows their text; otherwise its text in code page 949.
+std::string editBytes(const QLineEdit *edit);
+
+} // namespace kv
