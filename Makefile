@@ -32,6 +32,8 @@ bench: deps build
 	$(BUILD)/bin/kv-bench
 	$(BUILD)/bin/kv-bench-startup kvdesk
 	$(BUILD)/bin/kv-bench-startup velmora
+	$(BUILD)/bin/kv-bench-startup kvdesk long-comment
+	$(BUILD)/bin/kv-bench-startup velmora long-comment
 
 # The tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 asan:

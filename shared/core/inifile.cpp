@@ -3,96 +3,114 @@
 #include "core/convert.h"
 #include "core/errors.h"
 #include "core/filereplace.h"
+#include "core/regularfile.h"
 
-#include <algorithm>
-#include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <memory>
+#include <optional>
 #include <strings.h>
 
 namespace kv {
 
 namespace {
 
-std::string trim(std::string_view s) {
-    const char *ws = " \t\r\n";
-    size_t b = s.find_first_not_of(ws);
+constexpr const char *Blanks = " \t\r\n";
+
+// s without its leading and trailing blanks; an all-blank s gives the empty view at its end.
+std::string_view trim(std::string_view s) {
+    const size_t b = s.find_first_not_of(Blanks);
     if (b == std::string_view::npos)
-        return {};
-    size_t e = s.find_last_not_of(ws);
-    return std::string(s.substr(b, e - b + 1));
+        return s.substr(s.size());
+    return s.substr(b, s.find_last_not_of(Blanks) - b + 1);
 }
 
-bool equalsNoCase(const std::string &a, const std::string &b) {
+bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
-}
-
-// "[name]" gives name; other lines give nothing.
-bool sectionName(const std::string &line, std::string &name) {
-    std::string t = trim(line);
-    if (t.size() < 2 || t.front() != '[')
-        return false;
-    size_t close = t.find(']');
-    if (close == std::string::npos)
-        return false;
-    name = trim(std::string_view(t).substr(1, close - 1));
-    return true;
-}
-
-bool isComment(const std::string &line) {
-    std::string t = trim(line);
-    return t.empty() || t[0] == ';';
 }
 
 } // namespace
 
-IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    std::ifstream in(path_, std::ios::binary);
-    if (!in)
+IniFile::Line IniFile::readLine(std::string_view text) {
+    Line l;
+    l.read = text;
+    parse(l);
+    return l;
+}
+
+IniFile::Line IniFile::newLine(std::string text) {
+    Line l;
+    l.own = std::move(text);
+    l.written = true;
+    parse(l);
+    return l;
+}
+
+void IniFile::parse(Line &l) {
+    const std::string_view all = l.text();
+    auto offset = [&all](std::string_view part) { return static_cast<size_t>(part.data() - all.data()); };
+    const std::string_view t = trim(all);
+    // "[name]", whatever follows the closing bracket.
+    if (t.size() >= 2 && t.front() == '[') {
+        if (const size_t close = t.find(']'); close != std::string_view::npos) {
+            const std::string_view name = trim(t.substr(1, close - 1));
+            l.kind = Line::Section;
+            l.nameAt = offset(name);
+            l.nameSize = name.size();
+            return;
+        }
+    }
+    if (t.empty() || t.front() == ';') // blank or comment
         return;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    std::string data = ss.str();
+    if (const size_t eq = all.find('='); eq != std::string_view::npos) {
+        const std::string_view key = trim(all.substr(0, eq));
+        const std::string_view value = trim(all.substr(eq + 1));
+        l.kind = Line::Key;
+        l.nameAt = offset(key);
+        l.nameSize = key.size();
+        l.valueAt = offset(value);
+        l.valueSize = value.size();
+    }
+}
+
+IniFile::IniFile(std::string path) : path_(std::move(path)) {
+    std::optional<std::string> data = ReadRegularFile(path_);
+    if (!data)
+        return;
+    file_ = std::make_shared<const std::string>(std::move(*data));
+    const std::string_view all(*file_);
     size_t start = 0;
-    while (start < data.size()) {
-        size_t end = data.find('\n', start);
-        if (end == std::string::npos)
-            end = data.size();
-        std::string line = data.substr(start, end - start);
+    while (start < all.size()) {
+        size_t end = all.find('\n', start);
+        if (end == std::string_view::npos)
+            end = all.size();
+        std::string_view line = all.substr(start, end - start);
         if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines_.push_back(std::move(line));
+            line.remove_suffix(1);
+        lines_.push_back(readLine(line));
         start = end + 1;
     }
 }
 
-long IniFile::findSection(const std::string &section) const {
-    std::string name;
+long IniFile::findSection(std::string_view section) const {
+    const std::string_view want = trim(section);
     for (size_t i = 0; i < lines_.size(); ++i)
-        if (sectionName(lines_[i], name) && equalsNoCase(name, trim(section)))
+        if (lines_[i].kind == Line::Section && equalsNoCase(lines_[i].name(), want))
             return static_cast<long>(i);
     return -1;
 }
 
 long IniFile::sectionEnd(long sec) const {
-    std::string name;
-    size_t i = sec + 1;
-    while (i < lines_.size() && !sectionName(lines_[i], name))
+    size_t i = static_cast<size_t>(sec) + 1;
+    while (i < lines_.size() && lines_[i].kind != Line::Section)
         ++i;
     return static_cast<long>(i);
 }
 
-long IniFile::findKey(long sec, const std::string &key) const {
-    long end = sectionEnd(sec);
-    std::string k = trim(key);
-    for (long i = sec + 1; i < end; ++i) {
-        const std::string &l = lines_[i];
-        if (isComment(l))
-            continue;
-        size_t eq = l.find('=');
-        if (eq != std::string::npos && equalsNoCase(trim(std::string_view(l).substr(0, eq)), k))
+long IniFile::findKey(long sec, std::string_view key) const {
+    const long end = sectionEnd(sec);
+    const std::string_view want = trim(key);
+    for (long i = sec + 1; i < end; ++i)
+        if (lines_[i].kind == Line::Key && equalsNoCase(lines_[i].name(), want))
             return i;
-    }
     return -1;
 }
 
@@ -113,11 +131,7 @@ std::string IniFile::readString(const std::string &section, const std::string &k
     long k = findKey(sec, key);
     if (k < 0)
         return def;
-    const std::string &l = lines_[k];
-    std::string v = trim(std::string_view(l).substr(l.find('=') + 1));
-    if (v.size() > MaxValueBytes)
-        v.resize(MaxValueBytes);
-    return v;
+    return std::string(lines_[k].value().substr(0, MaxValueBytes));
 }
 
 int IniFile::readInteger(const std::string &section, const std::string &key, int def) const {
@@ -136,34 +150,32 @@ std::vector<std::string> IniFile::readSection(const std::string &section) const 
     long sec = findSection(section);
     if (sec < 0)
         return keys;
-    long end = sectionEnd(sec);
-    for (long i = sec + 1; i < end; ++i) {
-        size_t eq = lines_[i].find('=');
-        if (!isComment(lines_[i]) && eq != std::string::npos)
-            keys.push_back(trim(std::string_view(lines_[i]).substr(0, eq)));
-    }
+    const long end = sectionEnd(sec);
+    for (long i = sec + 1; i < end; ++i)
+        if (lines_[i].kind == Line::Key)
+            keys.emplace_back(lines_[i].name());
     return keys;
 }
 
 void IniFile::writeString(const std::string &section, const std::string &key, const std::string &value) {
     // A line break would start lines of its own (keys or sections that were never written), so the
     // value ends before the first one.
-    std::string line = trim(key) + "=" + value.substr(0, value.find_first_of("\r\n"));
+    std::string line = std::string(trim(key)) + "=" + value.substr(0, value.find_first_of("\r\n"));
     long sec = findSection(section);
     if (sec < 0) {
         // A blank line before a new section, as files written by hand usually have.
-        if (!lines_.empty() && !trim(lines_.back()).empty())
-            lines_.push_back("");
-        lines_.push_back("[" + trim(section) + "]");
-        lines_.push_back(line);
+        if (!lines_.empty() && !trim(lines_.back().text()).empty())
+            lines_.push_back(newLine(""));
+        lines_.push_back(newLine("[" + std::string(trim(section)) + "]"));
+        lines_.push_back(newLine(std::move(line)));
     } else if (long k = findKey(sec, key); k >= 0) {
-        lines_[k] = line;
+        lines_[k] = newLine(std::move(line));
     } else {
         // After the section's last non-blank line, so blank separators stay between sections.
         long end = sectionEnd(sec);
-        while (end > sec + 1 && trim(lines_[end - 1]).empty())
+        while (end > sec + 1 && trim(lines_[end - 1].text()).empty())
             --end;
-        lines_.insert(lines_.begin() + end, line);
+        lines_.insert(lines_.begin() + end, newLine(std::move(line)));
     }
     save();
 }
@@ -202,9 +214,13 @@ void IniFile::endBatch() {
 void IniFile::save() const {
     if (batch_)
         return;
+    size_t size = 0;
+    for (const Line &l : lines_)
+        size += l.text().size() + 2;
     std::string data;
-    for (const auto &l : lines_) {
-        data += l;
+    data.reserve(size);
+    for (const Line &l : lines_) {
+        data += l.text();
         data += "\r\n";
     }
     if (!ReplaceFile(path_, data))

@@ -1,7 +1,9 @@
 #pragma once
 // INI file with the semantics stored settings rely on: case-insensitive sections and keys, trimmed
 // values, updates in place that keep every other line, bytes not re-encoded, no escaping.
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv {
@@ -10,7 +12,8 @@ class IniFile {
   public:
     static constexpr size_t MaxValueBytes = 2047;
 
-    // Reads the file now if it exists; a missing file is an empty one.
+    // Reads the file now if it is a regular one; a missing file, or anything else of that name, is an empty
+    // one.
     explicit IniFile(std::string path);
 
     const std::string &path() const { return path_; }
@@ -37,17 +40,38 @@ class IniFile {
     void deleteKey(const std::string &section, const std::string &key);
 
   private:
+    // A line of the file, with what it means worked out once when it is read or written. A line as read is
+    // a view into the file's bytes (held once, in file_), so that long lines are not copied.
+    struct Line {
+        enum Kind { Other, Section, Key };
+        std::string_view read;
+        std::string own; // the text of a line written here
+        bool written = false;
+        Kind kind = Other;
+        // The section's or key's name, and a key's value, both trimmed: offsets into text().
+        size_t nameAt = 0, nameSize = 0;
+        size_t valueAt = 0, valueSize = 0;
+        std::string_view text() const { return written ? std::string_view(own) : read; }
+        std::string_view name() const { return text().substr(nameAt, nameSize); }
+        std::string_view value() const { return text().substr(valueAt, valueSize); }
+    };
+    static Line readLine(std::string_view text);
+    static Line newLine(std::string text);
+    static void parse(Line &l);
+
     void save() const;
     // Index of the "[section]" line, or -1.
-    long findSection(const std::string &section) const;
+    long findSection(std::string_view section) const;
     // Index of the key's line within the section starting at sec, or -1.
-    long findKey(long sec, const std::string &key) const;
+    long findKey(long sec, std::string_view key) const;
     // Index one past the last line of the section starting at sec.
     long sectionEnd(long sec) const;
 
     std::string path_;
     bool batch_ = false;
-    std::vector<std::string> lines_;
+    // Shared by copies, which keep their views into it; never changed once read.
+    std::shared_ptr<const std::string> file_;
+    std::vector<Line> lines_;
 };
 
 } // namespace kv

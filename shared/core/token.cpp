@@ -1,13 +1,9 @@
 #include "core/token.h"
 
 #include "core/convert.h"
+#include "core/regularfile.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <fcntl.h>
-#include <memory>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace kv {
 
@@ -47,23 +43,9 @@ LoadedLine LoadFirstLine(const std::string &path) {
     LoadedLine out;
     if (path.empty())
         return out;
-    // Regular files only: a FIFO would hang the reader and a device (/dev/zero) would never end.
-    // Not blocking on open, so a FIFO without a writer cannot hold it there either.
-    struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    const FilePtr f = OpenRegularFile(path);
+    if (!f)
         return out;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return out;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // swapped since the check
-        ::close(fd);
-        return out;
-    }
-    std::unique_ptr<FILE, int (*)(FILE *)> f(::fdopen(fd, "rb"), &std::fclose);
-    if (!f) {
-        ::close(fd);
-        return out;
-    }
     // Only the first line matters; stop reading once its end is seen.
     char buf[65536];
     bool any = false;
@@ -81,7 +63,7 @@ LoadedLine LoadFirstLine(const std::string &path) {
             return out;
         }
     }
-    if (std::ferror(f.get())) // a directory, an I/O error
+    if (std::ferror(f.get())) // an I/O error
         return LoadedLine{};
     out.loaded = true;
     out.hasLine = any;

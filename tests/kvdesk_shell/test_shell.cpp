@@ -3,6 +3,8 @@
 #include "kvdeskwindow.h"
 #include "memo.h"
 
+#include "specialfile.h"
+
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "ui/programfiles.h"
@@ -23,6 +25,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <memory>
 
 namespace {
 
@@ -94,6 +97,22 @@ class TestShell : public QObject {
         // The INI bears the running program's name (here the test's), not a fixed one.
         QCOMPARE(QDir(dir->path()).entryList({"*.INI", "*.ini"}, QDir::Files),
                  QStringList{QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".INI"});
+    }
+
+    // Only a regular file is read as the program INI; a FIFO, a link to an endless device or a folder in its
+    // place reads as a missing INI and start-up takes the defaults at once.
+    void programIniThatIsNoFile_data() { noFileRows(); }
+    void programIniThatIsNoFile() {
+        std::unique_ptr<FedFifo> fifo;
+        if (!placeNoFileRow(iniPath(), "[RS-232]\r\nCOM Port=COM7\r\n", fifo))
+            return;
+        KvdeskWindow w(d, dir->path());
+        QCOMPARE(w.ComPortBox->currentText(), QString("COM1"));
+        QCOMPARE(w.BaudRateBox->currentText(), QString("115200"));
+        QCOMPARE(w.st.MotionPaths.size(), size_t(40));
+        QCOMPARE(w.st.ActionPaths.size(), size_t(10));
+        QVERIFY(!fifo || !fifo->wasRead());
+        QVERIFY(d.messages.isEmpty());
     }
 
     void iniNameReplacesTheExtension_data() {
@@ -308,9 +327,14 @@ class TestShell : public QObject {
         QCOMPARE(w.gPfCb->itemText(13), QString("MZ-110  "));
     }
 
-    void folderNamedLikeTheLanguageFileIsIgnored() {
-        QVERIFY(QDir(dir->path()).mkdir("lang_kvd.ini"));
+    // Only a regular file is a language file: anything else in its place gives the built-in texts.
+    void languageFileThatIsNoFileIsIgnored_data() { noFileRows(); }
+    void languageFileThatIsNoFileIsIgnored() {
+        std::unique_ptr<FedFifo> fifo;
+        if (!placeNoFileRow(path("lang_kvd.ini"), "[TEXT]\r\nT1=read\r\n", fifo))
+            return;
         KvdeskWindow w(d, dir->path());
+        QVERIFY(!fifo || !fifo->wasRead());
         QVERIFY(!w.texts.LangLoaded);
         QCOMPARE(w.windowTitle(), u("카베노르 도구"));
         QCOMPARE(w.PortOpenBt->text(), u("포트열기"));

@@ -3,6 +3,7 @@
 #include "windowrig.h"
 
 #include "fakecontroller.h"
+#include "specialfile.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
@@ -342,6 +343,25 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.colour(5), Aqua);
     }
 
+    // Only a regular file is loaded: anything else of the name chosen reads as a missing file, all 127.
+    void loadOfNoFileGivesTheDefault_data() { noFileRows(); }
+    void loadOfNoFileGivesTheDefault() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        const QString path = r.dir.filePath("x.INI");
+        std::unique_ptr<FedFifo> fifo;
+        if (!placeNoFileRow(path, "[LINK]\r\nID0=10\r\n", fifo))
+            return;
+        r.edit(0)->setText("200");
+        r.dialogs.files = {path};
+        r.click(r.page().BtLoadFile);
+        QVERIFY(!fifo || !fifo->wasRead());
+        for (int id = 0; id < 31; ++id)
+            QCOMPARE(r.edit(id)->text(), QString("127"));
+        QCOMPARE(r.colour(0), Aqua);
+        QVERIFY(r.dialogs.messages.isEmpty());
+    }
+
     // The open dialog takes any name; the page's rules decide what it means.
     void loadTakesAnyNameTyped() {
         QFileDialog real;
@@ -402,6 +422,21 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {r.dir.filePath("plain")};
         r.click(r.page().BtSaveFile);
         QVERIFY(QFile::exists(r.dir.filePath("plain.INI")));
+    }
+
+    // A FIFO of the name chosen is not waited on: the save fails at once and says so.
+    void saveOntoAFifoFails() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        const QString path = r.dir.filePath("x.INI");
+        FedFifo fifo(path, "[LINK]\r\nID0=10\r\n");
+        QVERIFY(fifo.made());
+        r.fillEdits(100);
+        r.dialogs.files = {path};
+        r.click(r.page().BtSaveFile);
+        QVERIFY(!fifo.wasRead());
+        QCOMPARE(r.dialogs.messages, QStringList{"Unable to write to " + path});
+        QCOMPARE(r.edit(0)->text(), QString("100"));
     }
 
     // Saving onto an existing INI file in another letter case writes that file, so a load brings the values

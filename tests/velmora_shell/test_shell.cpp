@@ -2,6 +2,8 @@
 #include "ui/captions.h"
 #include "velmorawindow.h"
 
+#include "specialfile.h"
+
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "core/statementcode.h"
@@ -26,6 +28,7 @@
 #include <QTreeWidget>
 #include <QUrl>
 #include <QWindow>
+#include <memory>
 
 namespace {
 
@@ -99,6 +102,18 @@ class TestShell : public QObject {
         QVERIFY(w->ComPortBox->findText("ttyUSB7") < 0);
     }
 
+    // Only a regular file is read as the program INI; anything else in its place reads as a missing INI.
+    void programIniThatIsNoFile_data() { noFileRows(); }
+    void programIniThatIsNoFile() {
+        std::unique_ptr<FedFifo> fifo;
+        if (!placeNoFileRow(kv::programIniPath(dir->path()), "[RS-232]\r\nCOM Port=COM7\r\n", fifo))
+            return;
+        auto w = window();
+        QCOMPARE(w->ComPortBox->currentText(), QString("COM1"));
+        QVERIFY(!fifo || !fifo->wasRead());
+        QVERIFY(d.messages.isEmpty());
+    }
+
     void unwritableIni() {
         // A folder in the INI's place cannot be written: said once, and the window still closes.
         QVERIFY(QDir().mkdir(kv::programIniPath(dir->path())));
@@ -149,10 +164,14 @@ class TestShell : public QObject {
         QCOMPARE(w->HyperlinkCb->pos(), QPoint(266, 9));
     }
 
+    // Only a regular file is a language file: anything else of its name gives the built-in texts.
+    void withoutLanguageFile_data() { noFileRows(); }
     void withoutLanguageFile() {
-        // A folder of the language file's name is no language file.
-        QVERIFY(QDir(dir->path()).mkdir("lang_vm.ini"));
+        std::unique_ptr<FedFifo> fifo;
+        if (!placeNoFileRow(path("lang_vm.ini"), "[TEXT]\r\nT1=read\r\n", fifo))
+            return;
         auto w = window();
+        QVERIFY(!fifo || !fifo->wasRead());
         QVERIFY(!w->LangLoaded);
         QCOMPARE(w->windowTitle(), u("벨모라 v1.66"));
         QCOMPARE(w->Image1->toolTip(), u("벨모라 v1.66"));

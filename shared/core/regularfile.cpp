@@ -1,0 +1,45 @@
+#include "core/regularfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kv {
+
+FilePtr OpenRegularFile(const std::string &path) {
+    FilePtr none(nullptr, &std::fclose);
+    // Checked before opening, and the open does not wait, so a FIFO without a writer cannot hold it either.
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return none;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return none;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // swapped since the check
+        ::close(fd);
+        return none;
+    }
+    FILE *f = ::fdopen(fd, "rb");
+    if (!f)
+        ::close(fd);
+    return FilePtr(f, &std::fclose);
+}
+
+std::optional<std::string> ReadRegularFile(const std::string &path) {
+    const FilePtr f = OpenRegularFile(path);
+    if (!f)
+        return std::nullopt;
+    std::string data;
+    // Sized once from the file, since growing a large buffer step by step copies it again and again.
+    struct stat st {};
+    if (::fstat(::fileno(f.get()), &st) == 0 && st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    char buf[65536];
+    while (const size_t n = std::fread(buf, 1, sizeof buf, f.get()))
+        data.append(buf, n);
+    if (std::ferror(f.get()))
+        return std::nullopt;
+    return data;
+}
+
+} // namespace kv
