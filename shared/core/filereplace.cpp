@@ -1,5 +1,7 @@
 #include "core/filereplace.h"
 
+#include "core/regularfile.h"
+
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -24,18 +26,6 @@ int writeAll(int fd, std::string_view data) {
         data.remove_prefix(size_t(n));
     }
     return 0;
-}
-
-int readAll(int fd, std::string &out) {
-    char buf[16384];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : 0;
-        out.append(buf, size_t(n));
-    }
 }
 
 // Makes the whole file hold bytes: written over the old ones, cut to length only at the end.
@@ -65,7 +55,7 @@ int writeInPlace(const std::string &path, std::string_view data) {
     int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
     if (fd >= 0) {
         old.emplace();
-        if (const int err = readAll(fd, *old))
+        if (const int err = ReadAll(fd, *old))
             return closeFile(fd, err);
     } else if (errno == EACCES) {
         fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // may write, may not read

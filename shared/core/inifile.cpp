@@ -39,7 +39,6 @@ IniFile::Line IniFile::readLine(std::string_view text) {
 IniFile::Line IniFile::newLine(std::string text) {
     Line l;
     l.own = std::move(text);
-    l.written = true;
     parse(l);
     return l;
 }

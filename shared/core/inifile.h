@@ -45,13 +45,12 @@ class IniFile {
     struct Line {
         enum Kind { Other, Section, Key };
         std::string_view read;
-        std::string own; // the text of a line written here
-        bool written = false;
+        std::string own; // the text of a line written here (read is then empty)
         Kind kind = Other;
         // The section's or key's name, and a key's value, both trimmed: offsets into text().
         size_t nameAt = 0, nameSize = 0;
         size_t valueAt = 0, valueSize = 0;
-        std::string_view text() const { return written ? std::string_view(own) : read; }
+        std::string_view text() const { return own.empty() ? read : std::string_view(own); }
         std::string_view name() const { return text().substr(nameAt, nameSize); }
         std::string_view value() const { return text().substr(valueAt, valueSize); }
     };

@@ -1,5 +1,6 @@
 #include "core/regularfile.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -25,19 +26,28 @@ FilePtr OpenRegularFile(const std::string &path) {
     return FilePtr(f, &std::fclose);
 }
 
+int ReadAll(int fd, std::string &out) {
+    // Sized once from the file, since growing a large buffer step by step copies it again and again.
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size > 0)
+        out.reserve(out.size() + static_cast<size_t>(st.st_size));
+    char buf[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return n < 0 ? errno : 0;
+        out.append(buf, static_cast<size_t>(n));
+    }
+}
+
 std::optional<std::string> ReadRegularFile(const std::string &path) {
     const FilePtr f = OpenRegularFile(path);
     if (!f)
         return std::nullopt;
     std::string data;
-    // Sized once from the file, since growing a large buffer step by step copies it again and again.
-    struct stat st {};
-    if (::fstat(::fileno(f.get()), &st) == 0 && st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    char buf[65536];
-    while (const size_t n = std::fread(buf, 1, sizeof buf, f.get()))
-        data.append(buf, n);
-    if (std::ferror(f.get()))
+    if (ReadAll(::fileno(f.get()), data) != 0)
         return std::nullopt;
     return data;
 }

@@ -14,6 +14,9 @@ using FilePtr = std::unique_ptr<FILE, int (*)(FILE *)>;
 // be opened. Never blocks, not even on a FIFO without a writer.
 FilePtr OpenRegularFile(const std::string &path);
 
+// Appends what is left to read from the descriptor to out; 0, or the errno value of a failed read.
+int ReadAll(int fd, std::string &out);
+
 // The whole file; nullopt when it is no regular file or cannot be read.
 std::optional<std::string> ReadRegularFile(const std::string &path);
 
