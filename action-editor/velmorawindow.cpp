@@ -212,14 +212,16 @@ void VelmoraWindow::connectHandlers() {
     };
     // Carried out inside an opening, a closing, a scan or an exchange, a click of the port or scan
     // button would open or close the port under it; the scan calls PortOpenBtClick itself and is not
-    // held up.
-    auto onPortClick = [this](QPushButton *b, void (VelmoraWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, kv::guarded(dialogs, [this, handler](bool) {
-                    portAction.click([this, handler] { (this->*handler)(); }, [this] { exchangeRefused(); });
-                }));
+    // held up. A close waits only for the running exchange's wait to end.
+    auto onPortClick = [this](QPushButton *b, void (VelmoraWindow::*handler)(), bool canClose) {
+        connect(b, &QPushButton::clicked, this, [this, handler, canClose](bool) {
+            portAction.click(canClose && PortOpenState == 1,
+                             kv::guarded(dialogs, [this, handler] { (this->*handler)(); }),
+                             [this] { exchangeRefused(); });
+        });
     };
-    onPortClick(PortOpenBt, &VelmoraWindow::PortOpenBtClick);
-    onPortClick(BtPortScan, &VelmoraWindow::BtPortScanClick);
+    onPortClick(PortOpenBt, &VelmoraWindow::PortOpenBtClick, true);
+    onPortClick(BtPortScan, &VelmoraWindow::BtPortScanClick, false);
     onClick(DownloadSbtn, &VelmoraWindow::DownloadSbtnClick);
     // Only the user's choice runs the handler; selections made here do not.
     connect(HyperlinkCb, &QComboBox::activated, this,

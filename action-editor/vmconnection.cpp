@@ -212,6 +212,11 @@ void VelmoraWindow::DownloadSbtnClick() {
     const auto outcome = link.SendImage(image, true, [this](uint32_t j, uint32_t length) {
         ProgressBar1->setValue(static_cast<int>(uint64_t(ProgressBar1->maximum()) * j / length));
     });
+    // Closed by the user under the download: the controller is not to blame, and the user knows.
+    if (outcome.result != kv::TransferResult::Ok && !ApdComPort1.isOpen() && link.closedOnRequest()) {
+        StatusBar1->showMessage(tr("The port was closed; the download did not finish."), 5000);
+        return;
+    }
     switch (outcome.result) {
     case kv::TransferResult::Ok:
         dialogs.showMessage(texts.q("T64") + " " + QString::number(outcome.freeMemory * 0.001, 'g', 15) +

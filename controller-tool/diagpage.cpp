@@ -237,6 +237,8 @@ void DiagPage::BtErrReadClick() {
         data[0] = 1;
         link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
     }
+    if (!portOpen()) // closed meanwhile: there is nothing new to explain
+        return;
 
     QTextEdit *m = ctx_.memo;
     const KvdeskTexts &t = ctx_.texts;
@@ -396,6 +398,8 @@ void DiagPage::Timer2Timer() {
     for (int id = 0; id <= 30; ++id) {
         if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
             continue;
+        if (!portOpen()) // closed during the pass: the modules left are not missing
+            break;
         st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
         if (st.ServoPositions[id] == kv::ServoSilent) {
             memo::setStyle(m, Red, true);
@@ -516,6 +520,13 @@ void DiagPage::Timer1Timer() {
         }
         if (overtaken())
             return;
+        if (!portOpen()) {
+            // Closed during the reads: the module is not to blame. The check goes on, from its first
+            // tick, once the port is open again.
+            st.AssemblyFirstTick = 1;
+            Timer1->start();
+            return;
+        }
         if (!answered) {
             ctx_.dialogs.showMessage(QStringLiteral("vSM[ ") + QString::number(id) + t.q("T88"));
             return;

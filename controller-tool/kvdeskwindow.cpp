@@ -170,14 +170,16 @@ void KvdeskWindow::connectHandlers() {
     };
     // Carried out inside an opening, a closing, a scan or an exchange, a click of the port or scan
     // button would open or close the port under it; the scan calls PortOpenBtClick itself and is not
-    // held up.
-    auto onPortClick = [this](QPushButton *b, void (KvdeskWindow::*handler)()) {
-        connect(b, &QPushButton::clicked, this, kv::guarded(dialogs, [this, handler](bool) {
-                    portAction.click([this, handler] { (this->*handler)(); }, [this] { exchangeRefused(); });
-                }));
+    // held up. A close waits only for the running exchange's wait to end.
+    auto onPortClick = [this](QPushButton *b, void (KvdeskWindow::*handler)(), bool canClose) {
+        connect(b, &QPushButton::clicked, this, [this, handler, canClose](bool) {
+            portAction.click(canClose && st.PortOpenState == 1,
+                             kv::guarded(dialogs, [this, handler] { (this->*handler)(); }),
+                             [this] { exchangeRefused(); });
+        });
     };
-    onPortClick(PortOpenBt, &KvdeskWindow::PortOpenBtClick);
-    onPortClick(BtPortScan, &KvdeskWindow::BtPortScanClick);
+    onPortClick(PortOpenBt, &KvdeskWindow::PortOpenBtClick, true);
+    onPortClick(BtPortScan, &KvdeskWindow::BtPortScanClick, false);
     onClick(BtCallTs, &KvdeskWindow::BtCallTsClick);
     onClick(BtCallVm, &KvdeskWindow::BtCallVmClick);
     // Open and close events run inside SerialPort::open and close, as the port scan expects.

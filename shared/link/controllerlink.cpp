@@ -9,6 +9,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace kv {
 
@@ -46,22 +47,54 @@ std::vector<uint8_t> ServoFrame(uint8_t d1, std::span<const uint8_t> data) {
     return f;
 }
 
-// Marks the link busy for the length of one exchange.
+// Marks the link busy for the length of one exchange; a close asked for meanwhile follows its end.
 struct ControllerLink::Exchange {
-    explicit Exchange(int &depth) : depth_(depth) { ++depth_; }
-    ~Exchange() { --depth_; }
+    explicit Exchange(ControllerLink &link) : link_(link) { ++link_.depth_; }
+    ~Exchange() {
+        if (--link_.depth_ == 0)
+            link_.runPendingClose();
+    }
     Exchange(const Exchange &) = delete;
     Exchange &operator=(const Exchange &) = delete;
-    int &depth_;
+    ControllerLink &link_;
 };
 
 ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *parent)
     : QObject(parent), port_(port), policy_(policy) {
     connect(&port_, &SerialPort::TriggerAvail, this, &ControllerLink::ApdComPort1TriggerAvail);
+    connect(&port_, &SerialPort::PortOpen, this, [this] { closedOnRequest_ = false; });
+    // Closed for another reason (a sibling's request, the device gone): nothing is left to close.
+    connect(&port_, &SerialPort::PortClose, this, [this] {
+        if (!closing_)
+            pendingClose_ = nullptr;
+    });
 }
 
 bool ControllerLink::busy() const {
     return depth_ > 0;
+}
+
+void ControllerLink::closeOnRequest(std::function<void()> close) {
+    pendingClose_ = std::move(close);
+    if (depth_ == 0)
+        runPendingClose();
+}
+
+void ControllerLink::runPendingClose() {
+    const std::function<void()> close = std::exchange(pendingClose_, nullptr);
+    if (!close)
+        return;
+    closedOnRequest_ = true;
+    closing_ = true;
+    struct Done {
+        ControllerLink &link;
+        ~Done() {
+            link.closing_ = false;
+            if (link.port_.isOpen()) // the close did not happen after all
+                link.closedOnRequest_ = false;
+        }
+    } done{*this};
+    close();
 }
 
 bool ControllerLink::refused() {
@@ -113,7 +146,7 @@ bool ControllerLink::ControllerCommand(uint8_t command, uint8_t parameter, uint8
                                        std::span<uint8_t> data) {
     if (refused())
         return false;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     return commandImpl(command, parameter, length, data);
 }
 
@@ -168,7 +201,7 @@ void ControllerLink::sendKeyFrame(uint8_t key) {
 void ControllerLink::SendRemoteKey(uint8_t key) {
     if (!port_.isOpen() || refused())
         return;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     if (DirectMode)
         setDirectModeImpl(false);
     sendKeyFrame(key);
@@ -182,9 +215,11 @@ void ControllerLink::SendRemoteKeyRaw(uint8_t key) {
 }
 
 void ControllerLink::SetDirectMode(bool enter) {
-    if (!port_.isOpen() || refused())
+    // A close on request leaves direct mode first, also inside the exchange whose wait it followed.
+    const bool leavingToClose = closing_ && !enter;
+    if (!port_.isOpen() || (!leavingToClose && refused()))
         return;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     setDirectModeImpl(enter);
 }
 
@@ -225,7 +260,7 @@ void ControllerLink::queueServo(uint8_t d1, std::span<const uint8_t> data) {
 void ControllerLink::ServoMove(uint8_t id, uint8_t position, uint8_t torque) {
     if (refused())
         return;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     ProcessMessages();
     const uint8_t d[1] = {position};
     queueServo(uint8_t(torque * 32 + id), d);
@@ -235,7 +270,7 @@ void ControllerLink::ServoMove(uint8_t id, uint8_t position, uint8_t torque) {
 void ControllerLink::ServoSetPassive(uint8_t id) {
     if (refused())
         return;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     ProcessMessages();
     const uint8_t d[1] = {0x10};
     queueServo(uint8_t(0xC0 + id), d);
@@ -245,7 +280,7 @@ void ControllerLink::ServoSetPassive(uint8_t id) {
 void ControllerLink::ServoWriteIo(uint8_t id, uint8_t value) {
     if (refused())
         return;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     ProcessMessages();
     const uint8_t d[3] = {0x64, value, value};
     queueServo(uint8_t(0xE0 + id), d);
@@ -255,7 +290,7 @@ void ControllerLink::ServoWriteIo(uint8_t id, uint8_t value) {
 int ControllerLink::ServoReadPosition(uint8_t id) {
     if (refused())
         return ServoSilent;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     port_.FlushInBuffer();
     port_.FlushOutBuffer();
     ProcessMessages();
@@ -270,7 +305,7 @@ int ControllerLink::ServoReadPosition(uint8_t id) {
 bool ControllerLink::ServoRequest(uint8_t d1, uint8_t d2, uint8_t d3, uint8_t d4, uint8_t reply[2]) {
     if (refused())
         return false;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     ProcessMessages();
     const uint8_t d[3] = {d2, d3, d4};
     queueServo(d1, d);
@@ -286,7 +321,7 @@ bool ControllerLink::ServoRequest(uint8_t d1, uint8_t d2, uint8_t d3, uint8_t d4
 bool ControllerLink::ServoReadBounds(uint8_t id, uint8_t &min, uint8_t &max) {
     if (refused())
         return false;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     const uint8_t d[3] = {0x12, 0x01, 0x01};
     queueServo(uint8_t(0xE0 + id), d);
     RxCount = 0;
@@ -302,7 +337,7 @@ bool ControllerLink::ServoReadBounds(uint8_t id, uint8_t &min, uint8_t &max) {
 bool ControllerLink::BeginDownload(uint8_t kind) {
     if (refused())
         return false;
-    Exchange ex(depth_);
+    Exchange ex(*this);
     uint8_t d[1] = {kind};
     return commandImpl(CmdBeginDownload, 1, 1, d);
 }
@@ -323,7 +358,7 @@ TransferOutcome ControllerLink::SendImage(const std::vector<uint8_t> &image, boo
         out.result = TransferResult::Busy;
         return out;
     }
-    Exchange ex(depth_);
+    Exchange ex(*this);
     if (image.size() < 15 || (image[8] != CmdMotionImage && image[8] != CmdActionImage))
         throw KvError("Not a download image");
     const uint8_t kind = image[8], platform = image[9];
@@ -391,6 +426,13 @@ TransferOutcome ControllerLink::SendImage(const std::vector<uint8_t> &image, boo
 }
 
 bool ControllerLink::waitUntil(const std::function<bool()> &pred, int ms) {
+    const bool met = waitFor(pred, ms);
+    // A close asked for during the wait comes now, before the exchange goes on.
+    runPendingClose();
+    return met;
+}
+
+bool ControllerLink::waitFor(const std::function<bool()> &pred, int ms) {
     QElapsedTimer clock;
     clock.start();
     ProcessMessages();

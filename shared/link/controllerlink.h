@@ -78,6 +78,15 @@ class ControllerLink : public QObject {
     // True while an exchange waits; a second one is refused.
     bool busy() const;
 
+    // The user's close of the port. Carried out at once when no exchange is under way; otherwise as soon
+    // as the running exchange's wait ends (every wait is bounded), so that the exchange and the job
+    // around it end as they do on a closed port. close must not throw. A close for any other reason
+    // drops a request still pending.
+    void closeOnRequest(std::function<void()> close);
+    // The port was last closed on the user's request: a job cut short by that close has nothing to
+    // report against the controller. Cleared when the port opens.
+    bool closedOnRequest() const { return closedOnRequest_; }
+
     void ApdComPort1TriggerAvail(unsigned count);
 
     static constexpr int ReplyTimeoutMs = 500;
@@ -128,12 +137,17 @@ class ControllerLink : public QObject {
     void queueServo(uint8_t d1, std::span<const uint8_t> data);
     void sendKeyFrame(uint8_t key);
     bool waitAck(int &elapsedMs);
+    void runPendingClose();
+    bool waitFor(const std::function<bool()> &pred, int ms);
 
     SerialPort &port_;
     LinkPolicy policy_;
     LinkDisplay *display_ = nullptr;
     LinkDisplay nullDisplay_;
     int depth_ = 0;
+    std::function<void()> pendingClose_;
+    bool closing_ = false; // the close on request runs
+    bool closedOnRequest_ = false;
 };
 
 } // namespace kv

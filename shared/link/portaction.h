@@ -1,8 +1,9 @@
 #pragma once
 // The port button's action (asking the siblings, opening and identifying, or closing) and every
-// exchange wait with events running, so a further click of the button can arrive inside them. Carried
-// out there it would open or close the port under the running one, and the button would no longer
-// follow the port: such a click is refused.
+// exchange wait with events running, so a further click of the button can arrive inside them. An
+// open or a scan carried out there would run under the action or exchange under way, and the button
+// would no longer follow the port: such a click is refused. A close is what the user may always ask
+// for: during an exchange it follows the end of that exchange's wait.
 #include "link/controllerlink.h"
 
 #include <functional>
@@ -11,7 +12,7 @@ namespace kv {
 
 class PortAction {
   public:
-    explicit PortAction(const ControllerLink &link) : link_(link) {}
+    explicit PortAction(ControllerLink &link) : link_(link) {}
     PortAction(const PortAction &) = delete;
     PortAction &operator=(const PortAction &) = delete;
 
@@ -28,18 +29,21 @@ class PortAction {
     };
     [[nodiscard]] Running running() { return Running(depth_); }
 
-    bool underWay() const { return depth_ > 0 || link_.busy(); }
-
-    // A click of the port button: action, or refused when an action or an exchange is under way.
-    void click(const std::function<void()> &action, const std::function<void()> &refused) const {
-        if (underWay())
+    // A click of the port or scan button; closes: the click asks to close the open port. action must
+    // not throw, since a close may run inside the exchange it waited for.
+    void click(bool closes, const std::function<void()> &action, const std::function<void()> &refused) {
+        if (depth_ > 0)
+            refused();
+        else if (closes)
+            link_.closeOnRequest(action);
+        else if (link_.busy())
             refused();
         else
             action();
     }
 
   private:
-    const ControllerLink &link_;
+    ControllerLink &link_;
     int depth_ = 0;
 };
 

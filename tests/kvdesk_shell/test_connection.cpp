@@ -8,7 +8,6 @@
 #include "fakecontroller.h"
 #include "receiverig.h"
 #include "ui/programfiles.h"
-#include "waitclicks.h"
 #include "windowrig.h"
 
 #include <QComboBox>
@@ -279,34 +278,6 @@ class TestConnection : public QObject {
         QCOMPARE(r.rxCount, uint32_t(rxBefore + announced));
         QVERIFY(r.bytesKept);
         QCOMPARE(r.leftInPort, size_t(left));
-    }
-
-    // A close click and an open click both land in a download's acknowledgement wait: neither is
-    // carried out inside the exchange, and the download ends as the controller answers.
-    void portClicksDuringDownloadAreRefused() {
-        kv::FakeController sim;
-        auto w = window();
-        QVERIFY(rig::connectToFake(*w, sim, d, [&] { return w->downloadPage->DownloadBt->isEnabled(); }));
-        const int versionQueries = sim.commandCount(kv::CmdReadVersion);
-        w->downloadPage->RadioGroup1->setItemIndex(1);
-        w->downloadPage->AddDroppedFiles({fx::write(dir->filePath("x.kva"), fx::actionLine(1, 1))});
-        sim.ackFaultAt = 0; // the head's acknowledgement comes late, within the reply limit
-        sim.ackFaultDelayMs = 400;
-
-        const auto clicks = rig::portClicksDuringImageHead(
-            sim, w->PortOpenBt, w->StatusBar1,
-            [&] { return (w->st.PortOpenState == 1) == w->ApdComPort1.isOpen(); }, 2, 100);
-        QTest::mouseClick(w->downloadPage->DownloadBt, Qt::LeftButton);
-
-        QCOMPARE(clicks->told.size(), 2);
-        QCOMPARE(clicks->outOfStep, 0);
-        QCOMPARE(d.messages, QStringList{u("액션 파일  성공입니다. : 1개\n\r남은 메모리 : : 8.173 KBytes")});
-        QCOMPARE(sim.downloads.size(), size_t(1));
-        QVERIFY(w->ApdComPort1.isOpen());
-        QCOMPARE(int(w->st.PortOpenState), 1);
-        QCOMPARE(w->PortOpenBt->text(), u("포트닫기"));
-        QCOMPARE(sim.commandCount(kv::CmdReadVersion), versionQueries);
-        QVERIFY(!clicks->told[0].isEmpty() && !clicks->told[1].isEmpty()); // each refusal is told
     }
 
     void deviceGoneClosesThePort() {

@@ -1,6 +1,6 @@
 #pragma once
 // Clicks that arrive while a program waits: a sibling that holds up the port hand-over, and clicks
-// queued for the moment the fake controller has taken the head of a download image.
+// queued for the moment the fake controller has taken what the program now waits to have answered.
 #include "fakecontroller.h"
 #include "link/handover.h"
 
@@ -45,14 +45,12 @@ struct QueuedClicks {
     int outOfStep = 0; // clicks after which the button's state no longer followed the port
 };
 
-// Once the fake controller has received the head of a download image (the program now waits for its
-// acknowledgement), clicks the port button `clicks` times afterMs later, all within that same wait.
-// inStep tells whether the button's state follows the port.
-inline std::shared_ptr<QueuedClicks> portClicksDuringImageHead(kv::FakeController &sim, QPushButton *button,
-                                                               QStatusBar *statusBar,
-                                                               std::function<bool()> inStep, int clicks,
-                                                               int afterMs) {
-    static const std::vector<uint8_t> imageHead{0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA, 0x02};
+// Once ready() holds as the fake controller takes bytes (the program then waits for its reply), clicks
+// the port button `clicks` times afterMs later, all within that same wait. inStep tells whether the
+// button's state follows the port.
+inline std::shared_ptr<QueuedClicks>
+portClicksOnceReceived(kv::FakeController &sim, std::function<bool()> ready, QPushButton *button,
+                       QStatusBar *statusBar, std::function<bool()> inStep, int clicks, int afterMs) {
     auto result = std::make_shared<QueuedClicks>();
     auto click = [=] {
         statusBar->clearMessage();
@@ -61,16 +59,26 @@ inline std::shared_ptr<QueuedClicks> portClicksDuringImageHead(kv::FakeControlle
         result->outOfStep += !inStep();
     };
     auto armed = std::make_shared<QMetaObject::Connection>();
-    *armed = QObject::connect(
-        &sim, &kv::FakeController::bytesReceived, &sim, [&sim, afterMs, clicks, click, armed] {
-            const auto &got = sim.received();
-            if (std::search(got.begin(), got.end(), imageHead.begin(), imageHead.end()) == got.end())
-                return;
-            QObject::disconnect(*armed);
-            for (int i = 0; i < clicks; ++i)
-                QTimer::singleShot(afterMs, &sim, click);
-        });
+    *armed = QObject::connect(&sim, &kv::FakeController::bytesReceived, &sim,
+                              [&sim, ready, afterMs, clicks, click, armed] {
+                                  if (!ready())
+                                      return;
+                                  QObject::disconnect(*armed);
+                                  for (int i = 0; i < clicks; ++i)
+                                      QTimer::singleShot(afterMs, &sim, click);
+                              });
     return result;
+}
+
+// The fake holds these bytes among those it received.
+inline bool receivedBytes(const kv::FakeController &sim, const std::vector<uint8_t> &bytes) {
+    const auto &got = sim.received();
+    return std::search(got.begin(), got.end(), bytes.begin(), bytes.end()) != got.end();
+}
+
+// The head of a download image of this kind (1 motion, 2 action) has reached the fake.
+inline bool imageHeadReceived(const kv::FakeController &sim, uint8_t kind) {
+    return receivedBytes(sim, {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA, kind});
 }
 
 } // namespace rig

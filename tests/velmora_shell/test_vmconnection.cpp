@@ -7,7 +7,6 @@
 #include "fakecontroller.h"
 #include "receiverig.h"
 #include "ui/programfiles.h"
-#include "waitclicks.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -275,33 +274,6 @@ class TestVmConnection : public QObject {
         QVERIFY(w->DownloadSbtn->isEnabled());
         // The open document is not touched by the file sent.
         QVERIFY(*w->ActionInfo == before);
-    }
-
-    // A close click and an open click both land in the download's acknowledgement wait: neither is
-    // carried out inside the exchange, and the download ends as the controller answers.
-    void portClicksDuringDownloadAreRefused() {
-        kv::FakeController sim;
-        sim.actionFree = 100;
-        auto w = window();
-        QVERIFY(connect(*w, sim));
-        d.files.push_back(actionFile("five.kva", 5));
-        sim.ackFaultAt = 0; // the head's acknowledgement comes late, within the reply limit
-        sim.ackFaultDelayMs = 400;
-
-        const auto clicks = rig::portClicksDuringImageHead(
-            sim, w->PortOpenBt, w->StatusBar1,
-            [&] { return (w->PortOpenState == 1) == w->ApdComPort1.isOpen(); }, 2, 100);
-        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
-
-        QCOMPARE(clicks->told.size(), 2);
-        QCOMPARE(clicks->outOfStep, 0);
-        QCOMPARE(d.messages, QStringList{u("다운로드 성공. \r 남은 메모리 :") + " 0.033 KBytes"});
-        QCOMPARE(sim.downloads.size(), size_t(1));
-        QVERIFY(w->ApdComPort1.isOpen());
-        QCOMPARE(w->PortOpenState, uint8_t(1));
-        QCOMPARE(w->PortOpenBt->text(), u("포트닫기"));
-        QCOMPARE(sim.commandCount(kv::CmdReadVersion), 1);
-        QVERIFY(!clicks->told[0].isEmpty() && !clicks->told[1].isEmpty()); // each refusal is told
     }
 
     void downloadOfUnreadableFile_data() {
