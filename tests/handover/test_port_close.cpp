@@ -5,14 +5,12 @@
 #include "kvdeskwindow.h"
 #include "velmorawindow.h"
 
-#include "core/actionfile.h"
 #include "fakecontroller.h"
 #include "waitclicks.h"
 #include "windowrig.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -39,22 +37,6 @@ enum class Job {
 std::vector<uint8_t> readFrame(int id) {
     const uint8_t d1 = uint8_t(0xA0 + id);
     return {0xFF, d1, 0x00, uint8_t(d1 & 0x7F)};
-}
-
-// An action file of count statements on platform 1.
-QString actionFile(const QString &path, uint32_t count) {
-    kv::sActionInfo a;
-    a.ActionName = "Walk";
-    a.Platform = 1;
-    a.LeadNumber = 1;
-    a.StatementCount = count;
-    for (uint32_t i = 0; i < count; ++i) {
-        a.Statements[i].Number = i;
-        a.Statements[i].Name = "s" + std::to_string(i);
-        a.Statements[i].ExecKind = 3;
-        a.Statements[i].ExecParam = {uint8_t(i), 100};
-    }
-    return kv::WriteActionFile(QFile::encodeName(path).toStdString(), a) ? path : QString();
 }
 
 } // namespace
@@ -151,7 +133,7 @@ class TestPortClose : public QObject {
             start = [&] { QTest::mouseClick(kvdesk->zeroPage->BtZpRead, Qt::LeftButton); };
             break;
         case Job::Download:
-            dialogs.files.push_back(actionFile(dir.filePath("big.kva"), 60));
+            dialogs.files.push_back(fx::write(dir.filePath("big.kva"), fx::actionLine(1, 60)));
             sim.ackDelayUs = 40000;
             waiting = [&] { return rig::imageHeadReceived(sim, 2); };
             start = [&] { QTest::mouseClick(velmora->DownloadSbtn, Qt::LeftButton); };
