@@ -811,6 +811,34 @@ class TestFiles : public QObject {
         QVERIFY2(saved.startsWith("1:") && !saved.contains('?'), saved.constData());
     }
 
+    // New keeps the texts a Config showed, not the bytes they were shown from: a U+FFFD pasted into a
+    // field of the new document is refused, and no byte of the other document comes back. A text left
+    // from the Config can still be typed on; its U+FFFD is stored as "?", as in any edited text.
+    void newAfterConfigKeepsNoneOfTheOtherDocumentsBytes() {
+        openUndecodable();
+        runDialog(w->ConfigSbtn, nullptr, false);
+        runDialog(w->NewSbtn, [&](TForm2 &f) {
+            f.AnameEdit->setFocus();
+            f.AnameEdit->end(false);
+            type(f.AnameEdit, QStringLiteral("x"));
+            QLineEdit *e = f.AuthorEdit;
+            e->setFocus();
+            e->selectAll();
+            e->del();
+            QApplication::clipboard()->setText(kv::fromCp949("Au\xFF"
+                                                             "A"));
+            e->paste();
+            f.FnameEdit->setText(path("new.kva"));
+            pickPlatform(f, 1);
+        });
+        QCOMPARE(d.messages, QStringList{"This character cannot be stored in an action file."});
+        QCOMPARE(doc().Author, std::string());
+        QCOMPARE(doc().ActionName, std::string("N?x"));
+        click("SaveSbtn");
+        const QByteArray saved = readAll(path("new.kva"));
+        QVERIFY2(saved.startsWith("1:") && !saved.contains('\xFF'), saved.constData());
+    }
+
     // A paste is cut to its first line before the code-page check: what the cut drops is never refused.
     void pasteCutToItsFirstLineBeforeTheCodePageCheck_data() {
         QTest::addColumn<QString>("edit");
