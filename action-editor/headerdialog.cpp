@@ -195,13 +195,13 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
 
     kv::Dialogs &d = ctx_.dialogs;
     // Their texts go into the action file's one line; a line break goes before any ':' is looked at.
-    for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
+    for (QLineEdit *e : TextEdits())
         kv::keepFirstLine(e);
     connect(AnameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AnameEditChange(); }));
     connect(AuthorEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AuthorEditChange(); }));
     connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
     connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
-    for (QLineEdit *e : {AnameEdit, AuthorEdit, EmailEdit, DescEdit})
+    for (QLineEdit *e : TextEdits())
         kv::guardCodePage(e, ctx_.dialogs,
                           QStringLiteral("This character cannot be stored in an action file."));
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
@@ -219,6 +219,10 @@ void TForm2::showEvent(QShowEvent *event) {
 
 std::array<QCheckBox *, 7> TForm2::FeatureCbs() const {
     return {DistanceCb, SoundInCb, TouchIrCb, RemoconCb, AccelCb, MotionPlayCb, SoundOutCb};
+}
+
+std::array<QLineEdit *, 4> TForm2::TextEdits() const {
+    return {AnameEdit, AuthorEdit, EmailEdit, DescEdit};
 }
 
 void TForm2::refuseColon(QLineEdit *edit) {
@@ -386,6 +390,10 @@ void FileCommands::NewSbtnClick() {
     ctx_.Form2.SetLangTexts(false);
     ctx_.Form2.FillPlatforms();
     ctx_.Form2.PF_Cb->setCurrentIndex(0);
+    // The fields keep their texts, but not the bytes a Config showed them from: those belong to the
+    // other document, and no edit may bring them back into this one.
+    for (QLineEdit *e : ctx_.Form2.TextEdits())
+        kv::forgetEditBytes(e);
     if (ctx_.Form2.exec() != QDialog::Accepted)
         return;
     if (!ctx_.Form2.Accepted()) {

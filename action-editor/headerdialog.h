@@ -59,6 +59,8 @@ class TForm2 : public QDialog {
               *AccelCb = nullptr, *MotionPlayCb = nullptr, *SoundOutCb = nullptr;
     // The seven feature boxes in flag order.
     std::array<QCheckBox *, 7> FeatureCbs() const;
+    // The four edits whose texts are stored in code page 949: action name, author, contact, description.
+    std::array<QLineEdit *, 4> TextEdits() const;
 
     void AnameEditChange();
     void AuthorEditChange();

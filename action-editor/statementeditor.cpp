@@ -89,9 +89,11 @@ void applyRule(const kv::BoundVisibility &v, QSpinBox *lower, QSpinBox *upper) {
         applyVisibility(lower, v.lower, upper, v.upper);
 }
 
-// A character an edit that feeds the document refuses: the field separator, and what code page 949
-// cannot hold.
-bool refused(char32_t c) {
+// A character an edit that feeds the document refuses: the field separator, what code page 949
+// cannot hold, and a U+FFFD that stands for no stored byte.
+bool refused(const QLineEdit *edit, char32_t c) {
+    if (c == U'\uFFFD')
+        return kv::showsStrayReplacement(edit);
     return c == U':' || !kv::holdsInCodePage(QString::fromUcs4(&c, 1));
 }
 
@@ -390,7 +392,7 @@ void StatementEditor::StDescEditChange() {
 
 void StatementEditor::refuseCharacters(QLineEdit *edit) {
     kv::refuseCharacters(
-        edit, refused,
+        edit, [edit](char32_t c) { return refused(edit, c); },
         [this](char32_t c) {
             return c == U':' ? ctx_.texts.q("T58")
                              : QStringLiteral("This character cannot be stored in an action file.");

@@ -5,12 +5,17 @@
 #include <QByteArray>
 #include <QLineEdit>
 #include <QVariant>
+#include <algorithm>
 
 namespace kv {
 
 namespace {
 
 const char *const Given = "kvBytes";
+
+qsizetype replacements(const QString &text) {
+    return text.count(QChar::ReplacementCharacter);
+}
 
 } // namespace
 
@@ -27,6 +32,16 @@ std::string editBytes(const QLineEdit *edit) {
             return bytes;
     }
     return toCp949(edit->text());
+}
+
+void forgetEditBytes(QLineEdit *edit) {
+    edit->setProperty(Given, QVariant());
+}
+
+bool showsStrayReplacement(const QLineEdit *edit, const QString &before) {
+    const QVariant given = edit->property(Given);
+    const qsizetype kept = given.isValid() ? replacements(fromCp949(given.toByteArray().toStdString())) : 0;
+    return replacements(edit->text()) > std::max(kept, replacements(before));
 }
 
 } // namespace kv

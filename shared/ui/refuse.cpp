@@ -1,6 +1,7 @@
 #include "ui/refuse.h"
 
 #include "ui/dialogs.h"
+#include "ui/editbytes.h"
 
 #include "core/codepage.h"
 
@@ -72,13 +73,16 @@ void keepFirstLine(QLineEdit *edit) {
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message) {
     auto last = std::make_shared<QString>(edit->text());
     // The edit's text, not the signal's: a handler connected before this one may have changed it
-    // (a pasted line break already cut off, say), and a stale copy would be put back later.
-    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last] {
-        if (holdsInCodePage(edit->text()))
+    // (a pasted line break already cut off, say), and a stale copy would be put back later. That cut
+    // is a change made before the check of the user's edit runs: it is held to the same test, or the
+    // text about to be refused would become the last good one.
+    auto good = [edit, last] { return holdsInCodePage(edit->text()) && !showsStrayReplacement(edit, *last); };
+    QObject::connect(edit, &QLineEdit::textChanged, edit, [edit, last, good] {
+        if (good())
             *last = edit->text();
     });
-    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, &dialogs, message] {
-        if (holdsInCodePage(edit->text()))
+    QObject::connect(edit, &QLineEdit::textEdited, edit, [edit, last, good, &dialogs, message] {
+        if (good())
             return;
         edit->setText(*last);
         dialogs.showMessage(message);

@@ -21,12 +21,13 @@ void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refu
 // guardCodePage, so that a paste is cut before the code page is checked.
 void keepFirstLine(QLineEdit *edit);
 
-// Every character of text can be stored in code page 949. U+FFFD passes: it stands for stored bytes
-// that did not decode, which are the stored text's own, not something the user brought in.
+// Every character of text but U+FFFD can be stored in code page 949. U+FFFD is left to the caller: it
+// may stand for stored bytes that did not decode (see showsStrayReplacement).
 bool holdsInCodePage(const QString &text);
 
 // Texts stored in code page 949: an edit by the user that brings in a character the code page cannot
-// hold is undone (the last good text comes back) and message is shown.
+// hold, or a U+FFFD that stands for no stored byte, is undone (the last good text comes back) and
+// message is shown.
 void guardCodePage(QLineEdit *edit, Dialogs &dialogs, const QString &message);
 
 } // namespace kv

@@ -172,6 +172,24 @@ class TestZeroPage : public QObject {
         QVERIFY(r.dialogs.messages.isEmpty());
     }
 
+    // A zero point is never read from bytes that did not decode: a pasted U+FFFD is refused like any
+    // character the file cannot hold, and never saved as "?".
+    void pastedReplacementCharacterRefused() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QLineEdit *e = r.edit(2);
+        e->setFocus();
+        QTest::keyClicks(e, "12");
+        QApplication::clipboard()->setText(QString(QChar::ReplacementCharacter));
+        e->paste();
+        QCOMPARE(e->text(), QString("12"));
+        QCOMPARE(r.dialogs.messages, QStringList{"This character cannot be stored in a zero-point file."});
+        r.dialogs.files = {r.dir.filePath("zp.INI")};
+        r.click(r.page().BtSaveFile);
+        const QByteArray saved = r.readFile("zp.INI");
+        QVERIFY2(saved.contains("ID2=12") && !saved.contains('?'), saved.constData());
+    }
+
     void closedPortSaysSoAndSendsNothing() {
         Rig r;
         QVERIFY(r.setUp(false));

@@ -24,6 +24,7 @@
 #include <QTreeWidget>
 #include <csignal>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sys/resource.h>
 
@@ -722,6 +723,120 @@ class TestFiles : public QObject {
         const kv::sStatement &st = doc().Statements[0];
         const std::string &field = header ? doc().*header : edit == "StNameEdit" ? st.Name : st.Description;
         QCOMPARE(QByteArray::fromStdString(field), stored);
+    }
+
+    // U+FFFD stands for stored bytes that did not decode, so an edit lets one through only where its
+    // kept bytes show one. Pasted into a clean field, or beyond those the bytes show, it is refused with
+    // the usual message and never stored as "?"; put back where the bytes had it, the bytes are stored.
+    void pastedReplacementCharacter_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("field"); // "clean", "beyond" or "back"
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("pasted");
+        const QString fffd(QChar::ReplacementCharacter);
+        const std::pair<const char *, QByteArray> edits[] = {{"AnameEdit", "N\xFF"},
+                                                             {"AuthorEdit", "Au\xFF"
+                                                                            "A"},
+                                                             {"EmailEdit", "e\xFF"},
+                                                             {"DescEdit", "D\xFF"},
+                                                             {"StNameEdit", "A\xFF"},
+                                                             {"StDescEdit", "d\xFF"}};
+        for (const auto &[edit, bytes] : edits) {
+            QTest::addRow("%s, clean field", edit) << edit << "clean" << QByteArray("Kim") << true << fffd;
+            // The paste is cut to its first line before it is looked at.
+            QTest::addRow("%s, clean field, two lines pasted", edit)
+                << edit << "clean" << QByteArray("Kim") << true << fffd + "\nx";
+            QTest::addRow("%s, one more than its bytes show", edit)
+                << edit << "beyond" << bytes << true << fffd;
+            QTest::addRow("%s, put back where its bytes had it", edit)
+                << edit << "back" << bytes << false << fffd;
+        }
+    }
+    void pastedReplacementCharacter() {
+        QFETCH(QString, edit);
+        QFETCH(QString, field);
+        QFETCH(QByteArray, stored);
+        QFETCH(bool, refused);
+        QFETCH(QString, pasted);
+        auto *e = find<QLineEdit>(qPrintable(edit));
+        auto change = [&] {
+            e->setFocus();
+            if (field == "clean") {
+                e->selectAll();
+                type(e, QStringLiteral("Kim"));
+            } else if (field == "back") {
+                e->setCursorPosition(int(e->text().indexOf(QChar::ReplacementCharacter)) + 1);
+                e->backspace();
+            } else {
+                e->end(false);
+            }
+            QApplication::clipboard()->setText(pasted);
+            e->paste();
+        };
+        using Field = std::string kv::sActionInfo::*;
+        const std::map<QString, Field> header{{"AnameEdit", &kv::sActionInfo::ActionName},
+                                              {"AuthorEdit", &kv::sActionInfo::Author},
+                                              {"EmailEdit", &kv::sActionInfo::Email},
+                                              {"DescEdit", &kv::sActionInfo::Description}};
+        const bool inHeader = header.count(edit) != 0;
+        if (field == "clean" && inHeader) {
+            runDialog(w->NewSbtn, [&](TForm2 &f) {
+                change();
+                f.FnameEdit->setText(path("u.kva"));
+                pickPlatform(f, 1);
+            });
+        } else if (field == "clean") {
+            newDocument(QStringLiteral("u.kva"));
+            change();
+            click("AddStSbtn");
+        } else if (inHeader) {
+            openUndecodable();
+            runDialog(w->ConfigSbtn, [&](TForm2 &) { change(); });
+        } else {
+            openUndecodable();
+            clickRow(0);
+            change();
+            click("UpdateStSbtn");
+        }
+        QCOMPARE(d.messages,
+                 refused ? QStringList{"This character cannot be stored in an action file."} : QStringList{});
+        const kv::sStatement &st = doc().Statements[0];
+        const std::string &bytes = inHeader               ? doc().*header.at(edit)
+                                   : edit == "StNameEdit" ? st.Name
+                                                          : st.Description;
+        QCOMPARE(QByteArray::fromStdString(bytes), stored);
+        click("SaveSbtn");
+        const QByteArray saved = readAll(path("u.kva"));
+        QVERIFY2(saved.startsWith("1:") && !saved.contains('?'), saved.constData());
+    }
+
+    // New keeps the texts a Config showed, not the bytes they were shown from: a U+FFFD pasted into a
+    // field of the new document is refused, and no byte of the other document comes back. A text left
+    // from the Config can still be typed on; its U+FFFD is stored as "?", as in any edited text.
+    void newAfterConfigKeepsNoneOfTheOtherDocumentsBytes() {
+        openUndecodable();
+        runDialog(w->ConfigSbtn, nullptr, false);
+        runDialog(w->NewSbtn, [&](TForm2 &f) {
+            f.AnameEdit->setFocus();
+            f.AnameEdit->end(false);
+            type(f.AnameEdit, QStringLiteral("x"));
+            QLineEdit *e = f.AuthorEdit;
+            e->setFocus();
+            e->selectAll();
+            e->del();
+            QApplication::clipboard()->setText(kv::fromCp949("Au\xFF"
+                                                             "A"));
+            e->paste();
+            f.FnameEdit->setText(path("new.kva"));
+            pickPlatform(f, 1);
+        });
+        QCOMPARE(d.messages, QStringList{"This character cannot be stored in an action file."});
+        QCOMPARE(doc().Author, std::string());
+        QCOMPARE(doc().ActionName, std::string("N?x"));
+        click("SaveSbtn");
+        const QByteArray saved = readAll(path("new.kva"));
+        QVERIFY2(saved.startsWith("1:") && !saved.contains('\xFF'), saved.constData());
     }
 
     // A paste is cut to its first line before the code-page check: what the cut drops is never refused.
