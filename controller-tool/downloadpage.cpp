@@ -132,17 +132,21 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
     DirTree1->setHeaderHidden(true);
     for (int c = 1; c < DirModel->columnCount(); ++c)
         DirTree1->hideColumn(c);
+    // The column is as wide as its rows, so that a deep folder makes the tree scroll sideways.
+    DirTree1->header()->setStretchLastSection(false);
+    DirTree1->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     // The model reads folders in the background: each time rows arrive the tree grows, and the
     // shown folder is brought into view again until the user moves the tree himself.
-    connect(
-        DirTree1->verticalScrollBar(), &QScrollBar::rangeChanged, this,
-        [this] {
-            if (treeScrollPending_)
-                DirTree1->scrollTo(DirTree1->currentIndex(), QAbstractItemView::PositionAtCenter);
-        },
-        Qt::QueuedConnection); // after the tree has finished laying out the new rows
-    connect(DirTree1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
-            [this] { treeScrollPending_ = false; });
+    for (QScrollBar *bar : {DirTree1->verticalScrollBar(), DirTree1->horizontalScrollBar()}) {
+        connect(
+            bar, &QScrollBar::rangeChanged, this,
+            [this] {
+                if (treeScrollPending_)
+                    showTreeFolder();
+            },
+            Qt::QueuedConnection); // after the tree has finished laying out the new rows
+        connect(bar, &QScrollBar::actionTriggered, this, [this] { treeScrollPending_ = false; });
+    }
     connect(DirTree1, &QTreeView::pressed, this, [this] { treeScrollPending_ = false; });
 
     FileListBox1 = new QListWidget(Panel1);
@@ -268,9 +272,20 @@ void DownloadPage::setDirTreeFolder(const QString &folder) {
     const QModelIndex index = DirModel->index(treeFolder_);
     if (index.isValid()) {
         DirTree1->setCurrentIndex(index);
-        DirTree1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+        showTreeFolder();
         treeScrollPending_ = true;
     }
+}
+
+void DownloadPage::showTreeFolder() {
+    const QModelIndex index = DirTree1->currentIndex();
+    QScrollBar *across = DirTree1->horizontalScrollBar();
+    const int was = across->value();
+    DirTree1->scrollTo(index, QAbstractItemView::PositionAtCenter);
+    // Across, scrollTo centres the whole column, which can hide the row's start, the folder's name.
+    // The row runs from its indentation to the column's end: show all of it if it fits, else its start.
+    const QRect row = DirTree1->visualRect(index).translated(across->value(), 0);
+    across->setValue(qMin(row.left(), qMax(was, row.right() + 1 - DirTree1->viewport()->width())));
 }
 
 void DownloadPage::setFileListFolder(const QString &folder) {

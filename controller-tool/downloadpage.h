@@ -117,6 +117,8 @@ class DownloadPage : public QObject {
     void showText(const std::string &cp949);
     void readFileList();
     void ensureStatusPanels();
+    // Scrolls DirTree1 down and across to its current folder.
+    void showTreeFolder();
 
     DownloadContext ctx_;
     SlotLists lists_;

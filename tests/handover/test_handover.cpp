@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -214,7 +215,15 @@ class TestHandover : public QObject {
         QCOMPARE(sibling.nextLine(), QByteArray("released 1"));
     }
 
+    // The listener drops a peer of another user at once, which may come before or after the peer
+    // has written its request: either way the peer is refused. Only an answer or a release is not.
+    void peerOfAnotherUserIsRefused_data() {
+        QTest::addColumn<bool>("requestFirst");
+        QTest::newRow("request written before the drop") << true;
+        QTest::newRow("request written after the drop") << false;
+    }
     void peerOfAnotherUserIsRefused() {
+        QFETCH(bool, requestFirst);
         if (::getuid() != 0)
             QSKIP("needs root to act as another user");
         PortHandover program;
@@ -231,20 +240,32 @@ class TestHandover : public QObject {
         sockaddr_un addr{};
         addr.sun_family = AF_UNIX;
         std::strncpy(addr.sun_path, socket.constData(), sizeof addr.sun_path - 1);
+        int requestOut[2]; // closed by the child once its request is written
+        QCOMPARE(::pipe2(requestOut, O_CLOEXEC), 0);
         const pid_t child = ::fork();
         if (child == 0) {
-            // Exit 0: connected, request written, no answer; 3: answered; 1: could not even ask.
+            // Exit 0: refused, the connection dropped or left unanswered; 3: answered; 1: could not connect.
+            ::close(requestOut[0]);
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
                 ::_exit(1);
             int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0 ||
-                ::write(fd, "RELEASEPORT\n", 12) != 12)
+            if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr *>(&addr), sizeof addr) != 0)
                 ::_exit(1);
             pollfd p{fd, POLLIN, 0};
+            if (!requestFirst)
+                ::poll(&p, 1, -1); // until the listener has dropped us
+            if (::send(fd, "RELEASEPORT\n", 12, MSG_NOSIGNAL) != 12)
+                ::_exit(0); // dropped before the request
+            ::close(requestOut[1]);
             char buf[16];
             ::_exit(::poll(&p, 1, 3000) == 1 && ::read(fd, buf, sizeof buf) > 0 ? 3 : 0);
         }
         QVERIFY(child > 0);
+        ::close(requestOut[1]);
+        char none;
+        if (requestFirst) // the listener gets to run only once the request is on its way
+            QCOMPARE(::read(requestOut[0], &none, 1), ssize_t(0));
+        ::close(requestOut[0]);
         int status = -1;
         QVERIFY(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) == child; }, 15000));
         ::chmod(runtime.constData(), 0700);

@@ -524,13 +524,18 @@ class TestDownloadList : public QObject {
         QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "c.kvm"}));
     }
 
-    // The tree opens at the remembered folder, also though it reads folders in the background.
+    // The tree opens at the remembered folder and shows its name, across and down, also though it lies
+    // deep and the tree reads folders in the background.
     void treeOpensAtTheRememberedFolder() {
-        QTemporaryDir dir;
+        // Right under /tmp, whatever TMPDIR holds, so that the folder lies 18 levels deep on every run.
+        QTemporaryDir dir(QStringLiteral("/tmp/kv-tree-XXXXXX"));
         QVERIFY(dir.isValid());
+        QString parent = dir.path();
+        for (int level = 1; level <= 15; ++level)
+            parent += QStringLiteral("/l%1").arg(level);
         for (int i = 0; i < 40; ++i)
-            QDir(dir.path()).mkpath(QStringLiteral("d%1").arg(i, 2, 10, QChar('0')));
-        const QString target = QDir(dir.path()).filePath("zz");
+            QVERIFY(QDir(parent).mkpath(QStringLiteral("d%1").arg(i, 2, 10, QChar('0'))));
+        const QString target = parent + "/zz";
         QVERIFY(QDir().mkpath(target));
         fx::write(kv::programIniPath(dir.path()),
                   "[Config]\nLastest Motion Path=" + QFile::encodeName(target) + "/\n");
@@ -543,15 +548,21 @@ class TestDownloadList : public QObject {
         // Until the siblings are read the folder's row sits near the top, in view by chance.
         const auto parentRead = [&] {
             for (const QList<QVariant> &args : loaded)
-                if (args.at(0).toString() == dir.path())
+                if (args.at(0).toString() == parent)
                     return true;
             return false;
         };
         QTRY_VERIFY_WITH_TIMEOUT(parentRead(), 20000);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            p.DirModel->filePath(p.DirTree1->currentIndex()) == target &&
-                p.DirTree1->viewport()->rect().contains(p.DirTree1->visualRect(p.DirTree1->currentIndex())),
-            20000);
+        // The row's rect runs to the column's end; its name is the part the delegate asks for.
+        const auto nameShown = [&] {
+            const QModelIndex index = p.DirTree1->currentIndex();
+            const QRect row = p.DirTree1->visualRect(index);
+            const QRect name(
+                row.topLeft(),
+                QSize(qMin(row.width(), p.DirTree1->sizeHintForIndex(index).width()), row.height()));
+            return p.DirModel->filePath(index) == target && p.DirTree1->viewport()->rect().contains(name);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(nameShown(), 20000);
     }
 
     void switchKind() {
