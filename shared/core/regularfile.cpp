@@ -1,5 +1,7 @@
 #include "core/regularfile.h"
 
+#include "core/pathwalk.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,11 +11,13 @@ namespace kv {
 
 FilePtr OpenRegularFile(const std::string &path) {
     FilePtr none(nullptr, &std::fclose);
-    // Checked before opening, and the open does not wait, so a FIFO without a writer cannot hold it either.
+    PathAt at;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    // Checked before opening, and the open does not wait, so a FIFO without a writer cannot hold it either.
+    if (ResolvePath(path, at) != 0 ||
+        ::fstatat(at.dir.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode))
         return none;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int fd = ::openat(at.dir.get(), at.name.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return none;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) { // swapped since the check

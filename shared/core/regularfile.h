@@ -1,6 +1,7 @@
 #pragma once
 // Reading files that users name: only a regular file is read. A FIFO would hang the reader and a device
-// (/dev/zero) would never end, so both read as missing, as a folder does.
+// (/dev/zero) would never end, so both read as missing, as a folder does, and so does a link that may not be
+// followed (see pathwalk.h).
 #include <cstdio>
 #include <memory>
 #include <optional>

@@ -1,6 +1,7 @@
 // The whole-file writer behind every save: it writes the file it is given and touches nothing beside it,
-// whatever lies at the file or next to it.
+// whatever lies at the file or next to it. And what a link in a shared folder may lead a save or a read to.
 #include "core/filereplace.h"
+#include "core/regularfile.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -8,6 +9,7 @@
 #include <csignal>
 #include <grp.h>
 #include <map>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -85,6 +87,15 @@ Outcome saveInChild(const QString &folder, const std::string &path, bool notRoot
         return {};
     const int code = WEXITSTATUS(status);
     return {true, code, code == 253 || code == 254};
+}
+
+QByteArray contentOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unread>");
+}
+
+std::string local(const QString &path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 void put(const QString &path, const QByteArray &bytes) {
@@ -216,6 +227,66 @@ class TestFileReplace : public QObject {
         QCOMPARE(after, expected);
         if (setup == "hard link" || setup == "closed folder" || setup == "other owner")
             QCOMPARE(inode(target), inodeBefore); // written in place: still one file under every name
+    }
+
+    // A link in a world-writable sticky folder (as /tmp is) is followed only when it belongs to the saver or
+    // to the folder's owner. Another user's link there must not lead a save to overwrite, nor a read to show,
+    // a file that only the saver may read; a save through it fails, a read finds no file. The test is root:
+    // the links belong to root or to another user, and root saves.
+    void linkInASharedFolder_data() {
+        QTest::addColumn<QString>("where");  // the link is the file's name, or a folder on the way to it
+        QTest::addColumn<uint>("linkOwner"); // the link's owner
+        QTest::addColumn<uint>("folderOwner");
+        QTest::addColumn<bool>("sticky");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another user's link") << "file" << uint(OtherUser) << 0u << true << false;
+        QTest::newRow("another user's link to a folder")
+            << "folder" << uint(OtherUser) << 0u << true << false;
+        QTest::newRow("the saver's link") << "file" << 0u << 0u << true << true;
+        QTest::newRow("the folder owner's link")
+            << "file" << uint(OtherUser) << uint(OtherUser) << true << true;
+        QTest::newRow("another user's link, folder not sticky")
+            << "file" << uint(OtherUser) << 0u << false << true;
+    }
+    void linkInASharedFolder() {
+        QFETCH(QString, where);
+        QFETCH(uint, linkOwner);
+        QFETCH(uint, folderOwner);
+        QFETCH(bool, sticky);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another user needs root");
+
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        // Root's own file, which only root may read.
+        QVERIFY(QDir(folder).mkdir("private"));
+        const QString secret = folder + "/private/kvdesk.INI";
+        put(secret, OldText);
+        QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+        const QString shared = folder + "/shared";
+        QVERIFY(QDir(folder).mkdir("shared"));
+        QCOMPARE(::chmod(local(shared).c_str(), sticky ? 01777 : 0777), 0);
+        own(shared, folderOwner, folderOwner);
+        const QString link = shared + (where == "file" ? "/kvdesk.INI" : "/settings");
+        QVERIFY(QFile::link(where == "file" ? secret : folder + "/private", link));
+        QCOMPARE(::lchown(local(link).c_str(), linkOwner, linkOwner), 0);
+        const std::string path = local(where == "file" ? link : link + "/kvdesk.INI");
+
+        const std::optional<std::string> read = ReadRegularFile(path);
+        int error = 0;
+        const bool saved = ReplaceFile(path, NewText.toStdString(), &error);
+        QVERIFY(QFileInfo(link).isSymLink()); // the link stays a link
+        if (followed) {
+            QCOMPARE(read.value_or("<missing>"), OldText.toStdString());
+            QVERIFY(saved);
+            QCOMPARE(contentOf(secret), NewText);
+        } else {
+            QVERIFY(!read); // reads as missing
+            QVERIFY(!saved);
+            QCOMPARE(error, EACCES);
+            QCOMPARE(contentOf(secret), OldText);
+        }
     }
 };
 
