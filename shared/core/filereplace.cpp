@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,21 +50,53 @@ int writeDevice(const PathAt &at, std::string_view data) {
     return fd < 0 ? errno : closeFile(fd, writeAll(fd, data));
 }
 
-// The same file is written again, for when a new file cannot take its place. The old bytes are read
-// first and put back if the write fails, so a full disk leaves the file as it was.
+// Takes the disk space for length bytes before any byte of the file changes, so that a full disk fails here
+// and leaves the file whole. canRestore: the old bytes are held and can be put back should a write fail.
+int reserve(int fd, off_t oldSize, size_t length, bool canRestore) {
+    if (length == 0 || ::fallocate(fd, 0, 0, off_t(length)) == 0)
+        return 0;
+    const int err = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size != oldSize) { // grown in part before the disk was full
+        [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
+    }
+    // Where the file system cannot reserve, only a file whose old bytes are held is written.
+    if ((err == EOPNOTSUPP || err == ENOSYS) && canRestore)
+        return 0;
+    return err;
+}
+
+// The same file is written again, for when a new file cannot take its place. It is locked for the whole
+// write, so that two saves cannot mix their texts, and its room on disk is taken first. The old bytes, where
+// they may be read, are kept too and put back if the write fails all the same.
 int writeInPlace(const PathAt &at, std::string_view data) {
     std::optional<std::string> old;
     int fd = ::openat(at.dir.get(), at.name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0) {
+    if (fd >= 0)
         old.emplace();
-        if (const int err = ReadAll(fd, *old))
-            return closeFile(fd, err);
-    } else if (errno == EACCES) { // may write, may not read
+    else if (errno == EACCES) // may write, may not read
         fd = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    }
     if (fd < 0)
         return errno;
-    int err = overwrite(fd, data);
+    int err = 0;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    struct stat st {};
+    if (err == 0 && ::fstat(fd, &st) != 0)
+        err = errno;
+    if (err == 0 && !S_ISREG(st.st_mode)) // swapped since it was looked at
+        err = EAGAIN;
+    if (err == 0 && old)
+        err = ReadAll(fd, *old);
+    if (err == 0)
+        err = reserve(fd, st.st_size, data.size(), old.has_value());
+    if (err != 0)
+        return closeFile(fd, err);
+    err = overwrite(fd, data);
     if (err == 0 && ::fsync(fd) != 0)
         err = errno;
     if (err != 0 && old)

@@ -2,8 +2,8 @@
 // Replacing a whole file so that a failed write leaves the old file whole: the new bytes go to a new
 // temporary file beside it, which is renamed over it only once every byte is on disk. A file that a
 // new one cannot stand in for (other hard links, another owner or group, a folder that refuses new
-// files) is written in place instead, and a device or pipe is written as it is. Links are followed as
-// pathwalk.h says.
+// files) is written in place instead, under an exclusive lock (flock) and with its room on disk taken
+// first; a device or pipe is written as it is. Links are followed as pathwalk.h says.
 #include <string>
 #include <string_view>
 
