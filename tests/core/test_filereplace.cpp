@@ -346,7 +346,8 @@ class TestFileReplace : public QObject {
         QCOMPARE(::lchown(local(link).c_str(), linkOwner, linkOwner), 0);
         const std::string path = local(where == "file" ? link : link + "/kvdesk.INI");
 
-        const std::optional<std::string> read = ReadRegularFile(path);
+        int readError = 0;
+        const std::optional<std::string> read = ReadRegularFile(path, &readError);
         int error = 0;
         const bool saved = ReplaceFile(path, NewText.toStdString(), &error);
         QVERIFY(QFileInfo(link).isSymLink()); // the link stays a link
@@ -355,7 +356,8 @@ class TestFileReplace : public QObject {
             QVERIFY(saved);
             QCOMPARE(contentOf(secret), NewText);
         } else {
-            QVERIFY(!read); // reads as missing
+            QVERIFY(!read);
+            QCOMPARE(readError, ENOENT); // reads as missing
             QVERIFY(!saved);
             QCOMPARE(error, EACCES);
             QCOMPARE(contentOf(secret), OldText);
