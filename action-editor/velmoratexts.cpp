@@ -93,8 +93,7 @@ void VelmoraTexts::setBuiltIn() {
     StatementText = kv::BuiltInStatementTexts();
 }
 
-void VelmoraTexts::loadFile(const std::string &path) {
-    const kv::IniFile ini(path);
+void VelmoraTexts::loadFile(const kv::IniFile &ini) {
     text.clear();
     StatementText.fill({});
     LangFontName = ini.readString("CONFIG", "FONT", "Arial");

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kv {
+class IniFile;
+}
+
 struct VelmoraTexts {
     std::string LangFontName;
     uint8_t LangCharset = 0;
@@ -25,8 +29,8 @@ struct VelmoraTexts {
     static constexpr const char *Version = "1.66";
     // The built-in Korean texts and fragments; the font settings stay as they are.
     void setBuiltIn();
-    // Everything from the language file at path (code page 949), in the file's reading order. A "CHSET"
+    // Everything from the language file (code page 949), in the file's reading order. A "CHSET"
     // or "FSIZE" that is not a whole number throws ConversionError there: what was read before stays
     // set, everything after stays empty.
-    void loadFile(const std::string &path);
+    void loadFile(const kv::IniFile &ini);
 };

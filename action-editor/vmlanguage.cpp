@@ -2,12 +2,12 @@
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
+#include "core/inifile.h"
 #include "ui/captions.h"
 
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -46,13 +46,14 @@ const Row CaptionRows[] = {
 } // namespace
 
 void VelmoraWindow::languageStep() {
-    const QString path = QDir(exeDir_).filePath("lang_vm.ini");
-    if (!QFileInfo(path).isFile()) { // a folder of that name is no language file
+    // Anything but a regular file of a sensible size there (a folder, say) is no language file.
+    const kv::IniFile file(QFile::encodeName(QDir(exeDir_).filePath("lang_vm.ini")).toStdString());
+    if (!file.found()) {
         texts.setBuiltIn();
         return;
     }
     LangLoaded = true;
-    texts.loadFile(QFile::encodeName(path).toStdString()); // a bad CHSET or FSIZE ends the step here
+    texts.loadFile(file); // a bad CHSET or FSIZE ends the step here
     ApplyLangCaptions();
 }
 

@@ -431,8 +431,6 @@ void DownloadPage::showText(const std::string &cp949) {
 }
 
 bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec) {
-    const KvdeskTexts &t = ctx_.texts;
-    const std::string readFailure = t.get("T23") + " " + t.get("T25") + " " + t.get("T26");
     // Paths are kept as code page 949 texts; a name it cannot hold could never be found again.
     const std::optional<std::string> stored = kv::tryToCp949(path);
     if (!stored) {
@@ -448,7 +446,7 @@ bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec) {
         throw;
     }
     if (r.readFailure())
-        showText(readFailure);
+        showText(ctx_.texts.readFailure());
     return r.ok();
 }
 
@@ -686,7 +684,7 @@ void DownloadPage::DownloadBtClick() {
         showText(t.get("T23") + " " + t.get("T28"));
         return;
     case DownloadOutcome::Result::Unreadable:
-        showText(t.get("T23") + " " + t.get("T25") + " " + t.get("T26"));
+        showText(t.readFailure());
         return;
     case DownloadOutcome::Result::NotSent:
         switch (run.transfer) {

@@ -2,6 +2,7 @@
 #include "kvdeskwindow.h"
 
 #include "core/codepage.h"
+#include "core/inifile.h"
 #include "ui/captions.h"
 
 #include <QAbstractButton>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -71,9 +71,10 @@ void setColumns(QWidget *root, const char *name, const QStringList &titles, cons
 
 void KvdeskWindow::languageStep() {
     texts.LangLoaded = false;
-    const QString path = QDir(exeDir_).filePath("lang_kvd.ini");
-    if (QFileInfo(path).isFile()) { // a folder of that name is no language file
-        texts.loadFile(QFile::encodeName(path).toStdString());
+    // Anything but a regular file of a sensible size there (a folder, say) is no language file.
+    const kv::IniFile file(QFile::encodeName(QDir(exeDir_).filePath("lang_kvd.ini")).toStdString());
+    if (file.found()) {
+        texts.loadFile(file);
         ApplyLangFonts();
         ApplyLangCaptions();
     } else {

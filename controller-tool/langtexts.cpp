@@ -121,6 +121,10 @@ QString KvdeskTexts::q(std::string_view key) const {
     return kv::fromCp949(get(key));
 }
 
+std::string KvdeskTexts::readFailure() const {
+    return get("T23") + " " + get("T25") + " " + get("T26");
+}
+
 const std::vector<std::string> &KvdeskTexts::keys() {
     static const std::vector<std::string> all = [] {
         std::vector<std::string> k;
@@ -154,8 +158,7 @@ void KvdeskTexts::setBuiltIn() {
     text = table;
 }
 
-void KvdeskTexts::loadFile(const std::string &path) {
-    kv::IniFile ini(path);
+void KvdeskTexts::loadFile(const kv::IniFile &ini) {
     LangLoaded = true;
     LangFontName = ini.readString("CONFIG", "FONT", DefaultFont);
     // A value that is not a whole number keeps the default.

@@ -7,6 +7,10 @@
 #include <string_view>
 #include <vector>
 
+namespace kv {
+class IniFile;
+}
+
 struct KvdeskTexts {
     bool LangLoaded = false;
     std::string LangFontName;
@@ -18,6 +22,8 @@ struct KvdeskTexts {
     const std::string &get(std::string_view key) const;
     // The same as a QString for widgets.
     QString q(std::string_view key) const;
+    // The message for a file that cannot be read: T23, T25 and T26 joined by blanks.
+    std::string readFailure() const;
 
     // Every key, in the order the language file is read.
     static const std::vector<std::string> &keys();
@@ -25,5 +31,5 @@ struct KvdeskTexts {
     void setBuiltIn();
     // Texts and font from a language file (code page 949); keys it lacks take their defaults.
     // LangLoaded true.
-    void loadFile(const std::string &path);
+    void loadFile(const kv::IniFile &ini);
 };

@@ -1,5 +1,7 @@
 #include "zeropage.h"
 
+#include "langtexts.h"
+
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/inifile.h"
@@ -21,6 +23,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
 namespace {
@@ -295,6 +298,11 @@ void ZeroPointPage::BtLoadFileClick() {
     openDefaultExt_ = true;
 
     const kv::IniFile ini(localPath(name));
+    // Far larger than any zero-point file: not read, and the page stays as it is.
+    if (ini.readError() == EFBIG) {
+        ctx_.dialogs.showMessage(kv::fromCp949(ctx_.texts.readFailure()));
+        return;
+    }
     std::array<uint8_t, 31> loaded{};
     for (int n = 0; n < 31; ++n)
         loaded[n] =

@@ -1,13 +1,14 @@
 #include "core/filereplace.h"
 
+#include "core/pathwalk.h"
 #include "core/regularfile.h"
 
 #include <cerrno>
 #include <climits>
-#include <cstdlib>
 #include <fcntl.h>
 #include <optional>
 #include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -43,26 +44,59 @@ int closeFile(int fd, int err) {
 }
 
 // A device or pipe is written as it is, without waiting for it: a pipe nobody reads fails at once.
-int writeDevice(const std::string &path, std::string_view data) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_CLOEXEC);
+int writeDevice(const PathAt &at, std::string_view data) {
+    const int fd =
+        ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     return fd < 0 ? errno : closeFile(fd, writeAll(fd, data));
 }
 
-// The same file is written again, for when a new file cannot take its place. The old bytes are read
-// first and put back if the write fails, so a full disk leaves the file as it was.
-int writeInPlace(const std::string &path, std::string_view data) {
-    std::optional<std::string> old;
-    int fd = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
-    if (fd >= 0) {
-        old.emplace();
-        if (const int err = ReadAll(fd, *old))
-            return closeFile(fd, err);
-    } else if (errno == EACCES) {
-        fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC); // may write, may not read
+// Takes the disk space for length bytes before any byte of the file changes, so that a full disk fails here
+// and leaves the file whole. canRestore: the old bytes are held and can be put back should a write fail.
+int reserve(int fd, off_t oldSize, size_t length, bool canRestore) {
+    if (length == 0 || ::fallocate(fd, 0, 0, off_t(length)) == 0)
+        return 0;
+    const int err = errno;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && st.st_size != oldSize) { // grown in part before the disk was full
+        [[maybe_unused]] const int cut = ::ftruncate(fd, oldSize);
     }
+    // Where the file system cannot reserve, only a file whose old bytes are held is written.
+    if ((err == EOPNOTSUPP || err == ENOSYS) && canRestore)
+        return 0;
+    return err;
+}
+
+// The same file is written again, for when a new file cannot take its place. It is locked for the whole
+// write, so that two saves cannot mix their texts, and its room on disk is taken first. The old bytes, where
+// they may be read, are kept too and put back if the write fails all the same.
+int writeInPlace(const PathAt &at, std::string_view data) {
+    std::optional<std::string> old;
+    int fd = ::openat(at.dir.get(), at.name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd >= 0)
+        old.emplace();
+    else if (errno == EACCES) // may write, may not read
+        fd = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    int err = overwrite(fd, data);
+    int err = 0;
+    while (::flock(fd, LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            err = errno;
+            break;
+        }
+    }
+    struct stat st {};
+    if (err == 0 && ::fstat(fd, &st) != 0)
+        err = errno;
+    if (err == 0 && !S_ISREG(st.st_mode)) // swapped since it was looked at
+        err = EAGAIN;
+    if (err == 0 && old)
+        err = ReadAll(fd, *old);
+    if (err == 0)
+        err = reserve(fd, st.st_size, data.size(), old.has_value());
+    if (err != 0)
+        return closeFile(fd, err);
+    err = overwrite(fd, data);
     if (err == 0 && ::fsync(fd) != 0)
         err = errno;
     if (err != 0 && old)
@@ -72,19 +106,17 @@ int writeInPlace(const std::string &path, std::string_view data) {
 
 // Root passes every permission check, so for root a file without any write bit is read-only; anyone
 // else may write what the system's access check allows.
-int mayWrite(const std::string &path, const struct stat &st) {
+int mayWrite(const PathAt &at, const struct stat &st) {
     if (::geteuid() == 0)
         return st.st_mode & 0222 ? 0 : EACCES;
-    return ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    return ::faccessat(at.dir.get(), at.name.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
 }
 
-// Creates a new file beside path under a name nobody can have put there in advance: it never opens an
+// Creates a new file beside the file under a name nobody can have put there in advance: it never opens an
 // existing file nor follows a link. The name stays within the folder's limit for names.
-int createTemp(const std::string &path, mode_t mode, std::string &tmp) {
-    const size_t slash = path.rfind('/');
-    const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    const long nameMax = ::pathconf(dir.c_str(), _PC_NAME_MAX);
+int createTemp(const PathAt &at, mode_t mode, std::string &tmp) {
+    std::string base = at.name;
+    const long nameMax = ::fpathconf(at.dir.get(), _PC_NAME_MAX);
     const size_t room = size_t(nameMax > 16 ? nameMax : NAME_MAX) - 8; // "." base "." and six letters
     if (base.size() > room) {
         size_t n = room;
@@ -96,27 +128,29 @@ int createTemp(const std::string &path, mode_t mode, std::string &tmp) {
     std::random_device random;
     std::uniform_int_distribution<size_t> pick(0, sizeof letters - 2);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        tmp = dir + "/." + base + ".";
+        tmp = "." + base + ".";
         for (int i = 0; i < 6; ++i)
             tmp += letters[pick(random)];
-        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        const int fd =
+            ::openat(at.dir.get(), tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
     return -1;
 }
 
-// Writes a new file beside path and renames it over path once every byte is on disk. old: what
-// stands at path now, whose mode and group the new file takes.
-int replaceByNewFile(const std::string &path, std::string_view data, const struct stat *old) {
+// Writes a new file beside the file and renames it over the file once every byte is on disk. old: what
+// stands there now, whose mode and group the new file takes.
+int replaceByNewFile(const PathAt &at, std::string_view data, const struct stat *old) {
     std::string tmp;
-    const int fd = createTemp(path, old ? 0600 : 0666, tmp);
+    const int fd = createTemp(at, old ? 0600 : 0666, tmp);
     if (fd < 0) {
         // The folder refuses a new file, yet the file itself may be writable.
         if (old && (errno == EACCES || errno == EPERM))
-            return writeInPlace(path, data);
+            return writeInPlace(at, data);
         return errno;
     }
+    const int dir = at.dir.get();
     int err = 0;
     if (old) {
         // A new file that cannot keep the file's group would change who may use it: write in place.
@@ -124,8 +158,8 @@ int replaceByNewFile(const std::string &path, std::string_view data, const struc
         if (::fstat(fd, &made) == 0 && made.st_gid != old->st_gid &&
             ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
             ::close(fd);
-            ::unlink(tmp.c_str());
-            return writeInPlace(path, data);
+            ::unlinkat(dir, tmp.c_str(), 0);
+            return writeInPlace(at, data);
         }
         if (::fchmod(fd, old->st_mode & 07777) != 0)
             err = errno;
@@ -135,10 +169,10 @@ int replaceByNewFile(const std::string &path, std::string_view data, const struc
     if (err == 0 && ::fsync(fd) != 0)
         err = errno;
     err = closeFile(fd, err);
-    if (err == 0 && ::rename(tmp.c_str(), path.c_str()) != 0)
+    if (err == 0 && ::renameat(dir, tmp.c_str(), dir, at.name.c_str()) != 0)
         err = errno;
     if (err != 0)
-        ::unlink(tmp.c_str());
+        ::unlinkat(dir, tmp.c_str(), 0);
     return err;
 }
 
@@ -149,20 +183,22 @@ int replace(const std::string &path, std::string_view data) {
     if (path.back() == '/')
         return EISDIR;
     // A link is followed, so that the file it names is replaced and the link stays.
-    std::string target = path;
-    if (char resolved[PATH_MAX]; ::realpath(path.c_str(), resolved))
-        target = resolved;
+    PathAt at;
+    if (const int err = ResolvePath(path, at))
+        return err;
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0)
-        return errno == ENOENT ? replaceByNewFile(target, data, nullptr) : errno;
+    if (::fstatat(at.dir.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? replaceByNewFile(at, data, nullptr) : errno;
+    if (S_ISLNK(st.st_mode)) // its file is missing: a file takes the link's place
+        return replaceByNewFile(at, data, nullptr);
     if (!S_ISREG(st.st_mode))
-        return writeDevice(target, data);
-    if (const int err = mayWrite(target, st))
+        return writeDevice(at, data);
+    if (const int err = mayWrite(at, st))
         return err;
     // A new file would not be the one the other hard links name, and would belong to the saver.
     if (st.st_nlink > 1 || st.st_uid != ::geteuid())
-        return writeInPlace(target, data);
-    return replaceByNewFile(target, data, &st);
+        return writeInPlace(at, data);
+    return replaceByNewFile(at, data, &st);
 }
 
 } // namespace

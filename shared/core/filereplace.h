@@ -2,15 +2,17 @@
 // Replacing a whole file so that a failed write leaves the old file whole: the new bytes go to a new
 // temporary file beside it, which is renamed over it only once every byte is on disk. A file that a
 // new one cannot stand in for (other hard links, another owner or group, a folder that refuses new
-// files) is written in place instead, and a device or pipe is written as it is.
+// files) is written in place instead, under an exclusive lock (flock) and with its room on disk taken
+// first; a device or pipe is written as it is. Links are followed as pathwalk.h says.
 #include <string>
 #include <string_view>
 
 namespace kv {
 
 // False when the file could not be written in full or renamed, or may not be written (a file without
-// any write permission is refused, also for root); error then gets the errno value and the old file
-// (if any) is as it was. Nothing but the file itself is ever opened, changed or removed.
+// any write permission is refused, also for root; so is a link that may not be followed, with EACCES);
+// error then gets the errno value and the old file (if any) is as it was. Nothing but the file itself is
+// ever opened, changed or removed.
 bool ReplaceFile(const std::string &path, std::string_view data, int *error = nullptr);
 
 } // namespace kv

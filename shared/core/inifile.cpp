@@ -71,7 +71,7 @@ void IniFile::parse(Line &l) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    std::optional<std::string> data = ReadRegularFile(path_);
+    std::optional<std::string> data = ReadRegularFile(path_, &readError_);
     if (!data)
         return;
     file_ = std::make_shared<const std::string>(std::move(*data));

@@ -1,6 +1,7 @@
 #pragma once
 // INI file with the semantics stored settings rely on: case-insensitive sections and keys, trimmed
 // values, updates in place that keep every other line, bytes not re-encoded, no escaping.
+#include <cerrno>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,11 +13,16 @@ class IniFile {
   public:
     static constexpr size_t MaxValueBytes = 2047;
 
-    // Reads the file now if it is a regular one; a missing file, or anything else of that name, is an empty
-    // one.
+    // Reads the file now if it is a regular one; a missing file, anything else of that name, or a file that
+    // cannot be read is an empty one.
     explicit IniFile(std::string path);
 
     const std::string &path() const { return path_; }
+    // 0 when the file was read, else why not (as ReadRegularFile tells: ENOENT when there is no regular
+    // file, EFBIG when it is far too large for an INI file).
+    int readError() const { return readError_; }
+    // A file stood there to be read, even if reading it failed: neither missing nor far too large.
+    bool found() const { return readError_ != ENOENT && readError_ != EFBIG; }
     bool sectionExists(const std::string &section) const;
     bool valueExists(const std::string &section, const std::string &key) const;
     // The value, trimmed and cut to MaxValueBytes; def when the key is absent.
@@ -67,6 +73,7 @@ class IniFile {
     long sectionEnd(long sec) const;
 
     std::string path_;
+    int readError_ = 0;
     bool batch_ = false;
     // Shared by copies, which keep their views into it; never changed once read.
     std::shared_ptr<const std::string> file_;

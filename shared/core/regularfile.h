@@ -1,6 +1,7 @@
 #pragma once
 // Reading files that users name: only a regular file is read. A FIFO would hang the reader and a device
-// (/dev/zero) would never end, so both read as missing, as a folder does.
+// (/dev/zero) would never end, so both read as missing, as a folder does, and so does a link that may not be
+// followed (see pathwalk.h). Settings and text files are small: one far larger is no such file.
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -8,16 +9,21 @@
 
 namespace kv {
 
+// Far above any settings, language or zero-point file; a larger one is not read.
+inline constexpr size_t MaxFileBytes = size_t(16) << 20;
+
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE *)>;
 
 // The file opened for reading, or null when path names no regular file (a link to one counts) or it cannot
 // be opened. Never blocks, not even on a FIFO without a writer.
 FilePtr OpenRegularFile(const std::string &path);
 
-// Appends what is left to read from the descriptor to out; 0, or the errno value of a failed read.
+// Appends what is left to read from the descriptor to out; 0, EFBIG when the file is larger than
+// MaxFileBytes (or gives more, if it does not tell its size), or the errno value of a failed read.
 int ReadAll(int fd, std::string &out);
 
-// The whole file; nullopt when it is no regular file or cannot be read.
-std::optional<std::string> ReadRegularFile(const std::string &path);
+// The whole file; nullopt when it is no regular file or cannot be read. error then tells why: ENOENT for no
+// regular file, EFBIG for one larger than MaxFileBytes, else the errno value of the failed open or read.
+std::optional<std::string> ReadRegularFile(const std::string &path, int *error = nullptr);
 
 } // namespace kv

@@ -4,12 +4,17 @@
 #include "core/errors.h"
 #include "core/filereplace.h"
 #include "core/inifile.h"
+#include "core/regularfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace kv;
 
@@ -158,6 +163,38 @@ class TestBase : public QObject {
         int error = 0;
         QVERIFY(!ReplaceFile(path, "data", &error));
         QCOMPARE(error, ENXIO);
+    }
+    // A read takes at most MaxFileBytes, also from a file that does not tell its size (here a socket, whose
+    // size reads as 0) or grows while it is read.
+    void readStopsPastTheLimit_data() {
+        QTest::addColumn<qulonglong>("size");
+        QTest::addColumn<int>("error");
+        QTest::newRow("at the limit") << qulonglong(MaxFileBytes) << 0;
+        QTest::newRow("one byte more") << qulonglong(MaxFileBytes + 1) << int(EFBIG);
+    }
+    void readStopsPastTheLimit() {
+        QFETCH(qulonglong, size);
+        QFETCH(int, error);
+        int ends[2];
+        QCOMPARE(::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        std::thread writer([fd = ends[1], size] {
+            const std::string chunk(65536, 'x');
+            for (size_t left = size; left > 0;) {
+                const ssize_t n = ::send(fd, chunk.data(), std::min(left, chunk.size()), MSG_NOSIGNAL);
+                if (n <= 0)
+                    break; // the reader has stopped
+                left -= size_t(n);
+            }
+            ::shutdown(fd, SHUT_WR);
+        });
+        std::string out;
+        const int err = ReadAll(ends[0], out);
+        ::close(ends[0]); // a writer still sending stops
+        writer.join();
+        ::close(ends[1]);
+        QCOMPARE(err, error);
+        if (error == 0)
+            QCOMPARE(out.size(), size_t(size));
     }
     void iniWriteFailure() {
         IniFile ini("/nonexistent-dir/x.ini");

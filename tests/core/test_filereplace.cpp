@@ -1,13 +1,19 @@
 // The whole-file writer behind every save: it writes the file it is given and touches nothing beside it,
-// whatever lies at the file or next to it.
+// whatever lies at the file or next to it. And what a link in a shared folder may lead a save or a read to.
 #include "core/filereplace.h"
+#include "core/regularfile.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <fcntl.h>
+#include <fstream>
 #include <grp.h>
 #include <map>
+#include <optional>
+#include <sstream>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +25,7 @@ namespace {
 
 const QByteArray OldText = "old text";
 const QByteArray NewText = "the new text, longer than the old";
+const QByteArray LongOldText = "an old text that is longer than the new one saved over it";
 constexpr uid_t OtherUser = 65534;
 
 // Every entry under a folder, with what a save could change about it: kind, mode, owner, content.
@@ -39,12 +46,14 @@ std::map<QString, QString> snapshot(const QString &folder) {
             what = "folder";
         } else {
             QFile f(path);
-            f.open(QIODevice::ReadOnly);
+            const QString content = f.open(QIODevice::ReadOnly)
+                                        ? QString::fromLatin1(f.readAll())
+                                        : QString("<%1 bytes unread>").arg(st.st_size);
             what = QString("file %1 of %2:%3: %4")
                        .arg(st.st_mode & 07777, 0, 8)
                        .arg(st.st_uid)
                        .arg(st.st_gid)
-                       .arg(QString::fromLatin1(f.readAll()));
+                       .arg(content);
         }
         entries[QDir(folder).relativeFilePath(path)] = what;
     }
@@ -57,13 +66,17 @@ struct Outcome {
     bool notRun = false; // the child could not become the other user or reach the folder
 };
 
-// Saves in a child process, so that a save that blocks is cut off by an alarm instead of hanging the test,
-// and so that the child may become another user or meet a full disk (the file-size limit stands in for it)
-// without the test process doing so. The child works in folder/work, away from the file's folder.
-Outcome saveInChild(const QString &folder, const std::string &path, bool notRoot, bool diskFull) {
+// Starts a save in a child process, so that a save that blocks is cut off by an alarm instead of hanging the
+// test, and so that the child may become another user or meet a full disk (the file-size limit stands in for
+// it) without the test process doing so. The child works in folder/work, away from the file's folder.
+// lockHeld: a descriptor whose lock the test holds, which the child must not hold too.
+pid_t startSave(const QString &folder, const std::string &path, bool notRoot, bool diskFull,
+                int lockHeld = -1) {
     const QByteArray work = QFile::encodeName(folder + "/work");
     const pid_t pid = ::fork();
     if (pid == 0) {
+        if (lockHeld >= 0)
+            ::close(lockHeld);
         ::alarm(5);
         ::umask(022);
         if (notRoot && ::geteuid() == 0 &&
@@ -80,11 +93,48 @@ Outcome saveInChild(const QString &folder, const std::string &path, bool notRoot
         const bool ok = ReplaceFile(path, NewText.toStdString(), &error);
         ::_exit(ok ? 0 : error > 0 && error < 250 ? error : 250);
     }
-    int status = 0;
-    if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    return pid;
+}
+
+// What the child of startSave ended with; status as waitpid gave it.
+Outcome outcome(int status) {
+    if (!WIFEXITED(status))
         return {};
     const int code = WEXITSTATUS(status);
     return {true, code, code == 253 || code == 254};
+}
+
+Outcome finishSave(pid_t pid) {
+    int status = 0;
+    if (pid < 0 || ::waitpid(pid, &status, 0) != pid)
+        return {};
+    return outcome(status);
+}
+
+Outcome saveInChild(const QString &folder, const std::string &path, bool notRoot, bool diskFull) {
+    return finishSave(startSave(folder, path, notRoot, diskFull));
+}
+
+// The process waits for a lock that another holds: the system lists each such wait in /proc/locks as a
+// line "n: -> FLOCK ADVISORY WRITE pid ...".
+bool waitsForLock(pid_t pid) {
+    std::ifstream locks("/proc/locks");
+    std::string n, arrow, kind, mode, access, who;
+    for (std::string line; std::getline(locks, line);) {
+        std::istringstream(line) >> n >> arrow >> kind >> mode >> access >> who;
+        if (arrow == "->" && who == std::to_string(pid))
+            return true;
+    }
+    return false;
+}
+
+QByteArray contentOf(const QString &path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unread>");
+}
+
+std::string local(const QString &path) {
+    return QFile::encodeName(path).toStdString();
 }
 
 void put(const QString &path, const QByteArray &bytes) {
@@ -136,6 +186,10 @@ class TestFileReplace : public QObject {
         row("read-only file, saver not root", "read-only", "a.kva", true, false, EACCES, none);
         row("hard-linked file", "hard link", "a.kva", false, false, 0, {"a.kva", "b.kva"});
         row("hard-linked file, disk full", "hard link", "a.kva", false, true, EFBIG, none);
+        row("hard-linked file, shorter text", "long hard link", "a.kva", false, false, 0, {"a.kva", "b.kva"});
+        // No old bytes to put back: the full disk must be met before any byte changes.
+        row("write-only hard-linked file, disk full", "write-only hard link", "a.kva", true, true, EFBIG,
+            none);
         row("folder refuses new files", "closed folder", "a.kva", true, false, 0, a);
         row("folder refuses new files, disk full", "closed folder", "a.kva", true, true, EFBIG, none);
         row("another user's file", "other owner", "a.kva", false, false, 0, a);
@@ -159,7 +213,7 @@ class TestFileReplace : public QObject {
         put(folder + "/work/.tmp", "keep"); // what a save without a name must leave alone
         const QString target = folder + "/" + (setup == "file link" ? "real.kva" : file);
         if (setup != "none" && !file.isEmpty())
-            put(target, OldText);
+            put(target, setup == "long hard link" ? LongOldText : OldText);
         put(folder + "/other.txt", "mine");
         const QString tmp = target + ".tmp";
         if (setup == "file link")
@@ -172,7 +226,9 @@ class TestFileReplace : public QObject {
             put(tmp, "keep");
         else if (setup == "read-only")
             QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
-        else if (setup == "hard link")
+        else if (setup == "write-only hard link")
+            QVERIFY(QFile::setPermissions(target, QFile::WriteOwner));
+        if (setup.endsWith("hard link"))
             QVERIFY(::link(QFile::encodeName(target).constData(), QFile::encodeName(folder + "/b.kva")) == 0);
         else if (setup == "other owner") {
             own(target, OtherUser, OtherUser);
@@ -214,8 +270,98 @@ class TestFileReplace : public QObject {
         }
         const auto after = snapshot(folder);
         QCOMPARE(after, expected);
-        if (setup == "hard link" || setup == "closed folder" || setup == "other owner")
+        if (setup.endsWith("hard link") || setup == "closed folder" || setup == "other owner")
             QCOMPARE(inode(target), inodeBefore); // written in place: still one file under every name
+    }
+
+    // A save written in place waits for the lock that another holds on the file (here the test), so two
+    // saves at once cannot mix their texts: the file holds one whole text, never parts of both.
+    void inPlaceSaveWaitsForTheLock() {
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        QVERIFY(QDir(folder).mkdir("work"));
+        const QString file = folder + "/a.kva";
+        put(file, OldText);
+        QCOMPARE(::link(local(file).c_str(), local(folder + "/b.kva").c_str()), 0); // so written in place
+        const int held = ::open(local(file).c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        const pid_t pid = startSave(folder, local(file), false, false, held);
+        QVERIFY(pid > 0);
+        // Until the save waits for the lock or has ended, whichever the system reports first.
+        int status = 0;
+        pid_t ended = 0;
+        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && !waitsForLock(pid))
+            ::usleep(1000);
+        const QByteArray whileHeld = contentOf(file);
+        ::close(held); // lets the save go on
+        const Outcome out = ended == pid ? outcome(status) : finishSave(pid);
+        QCOMPARE(whileHeld, OldText);
+        QVERIFY2(out.finished, "the save blocked");
+        QCOMPARE(out.error, 0);
+        QCOMPARE(contentOf(file), NewText);
+    }
+
+    // A link in a world-writable sticky folder (as /tmp is) is followed only when it belongs to the saver or
+    // to the folder's owner. Another user's link there must not lead a save to overwrite, nor a read to show,
+    // a file that only the saver may read; a save through it fails, a read finds no file. The test is root:
+    // the links belong to root or to another user, and root saves.
+    void linkInASharedFolder_data() {
+        QTest::addColumn<QString>("where");  // the link is the file's name, or a folder on the way to it
+        QTest::addColumn<uint>("linkOwner"); // the link's owner
+        QTest::addColumn<uint>("folderOwner");
+        QTest::addColumn<bool>("sticky");
+        QTest::addColumn<bool>("followed");
+        QTest::newRow("another user's link") << "file" << uint(OtherUser) << 0u << true << false;
+        QTest::newRow("another user's link to a folder")
+            << "folder" << uint(OtherUser) << 0u << true << false;
+        QTest::newRow("the saver's link") << "file" << 0u << 0u << true << true;
+        QTest::newRow("the folder owner's link")
+            << "file" << uint(OtherUser) << uint(OtherUser) << true << true;
+        QTest::newRow("another user's link, folder not sticky")
+            << "file" << uint(OtherUser) << 0u << false << true;
+    }
+    void linkInASharedFolder() {
+        QFETCH(QString, where);
+        QFETCH(uint, linkOwner);
+        QFETCH(uint, folderOwner);
+        QFETCH(bool, sticky);
+        QFETCH(bool, followed);
+        if (::geteuid() != 0)
+            QSKIP("giving a link to another user needs root");
+
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        // Root's own file, which only root may read.
+        QVERIFY(QDir(folder).mkdir("private"));
+        const QString secret = folder + "/private/kvdesk.INI";
+        put(secret, OldText);
+        QVERIFY(QFile::setPermissions(secret, QFile::ReadOwner | QFile::WriteOwner));
+        const QString shared = folder + "/shared";
+        QVERIFY(QDir(folder).mkdir("shared"));
+        QCOMPARE(::chmod(local(shared).c_str(), sticky ? 01777 : 0777), 0);
+        own(shared, folderOwner, folderOwner);
+        const QString link = shared + (where == "file" ? "/kvdesk.INI" : "/settings");
+        QVERIFY(QFile::link(where == "file" ? secret : folder + "/private", link));
+        QCOMPARE(::lchown(local(link).c_str(), linkOwner, linkOwner), 0);
+        const std::string path = local(where == "file" ? link : link + "/kvdesk.INI");
+
+        int readError = 0;
+        const std::optional<std::string> read = ReadRegularFile(path, &readError);
+        int error = 0;
+        const bool saved = ReplaceFile(path, NewText.toStdString(), &error);
+        QVERIFY(QFileInfo(link).isSymLink()); // the link stays a link
+        if (followed) {
+            QCOMPARE(read.value_or("<missing>"), OldText.toStdString());
+            QVERIFY(saved);
+            QCOMPARE(contentOf(secret), NewText);
+        } else {
+            QVERIFY(!read);
+            QCOMPARE(readError, ENOENT); // reads as missing
+            QVERIFY(!saved);
+            QCOMPARE(error, EACCES);
+            QCOMPARE(contentOf(secret), OldText);
+        }
     }
 };
 

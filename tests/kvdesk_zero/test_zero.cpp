@@ -361,9 +361,11 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.colour(5), Aqua);
     }
 
-    // Only a regular file is loaded: anything else of the name chosen reads as a missing file, all 127.
+    // Only a regular file is loaded: anything else of the name chosen reads as a missing file, all 127. A
+    // file far too large for zero points is not read either, and the user is told: the page stays as it was.
     void loadOfNoFileGivesTheDefault_data() { noFileRows(); }
     void loadOfNoFileGivesTheDefault() {
+        QFETCH(QString, kind);
         Rig r;
         QVERIFY(r.setUp(false));
         const QString path = r.dir.filePath("x.INI");
@@ -374,6 +376,12 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
         QVERIFY(!fifo || !fifo->wasRead());
+        if (kind == "<large>") {
+            QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8("파일 읽기 실패입니다.")});
+            QCOMPARE(r.edit(0)->text(), QString("200"));
+            QVERIFY(r.edit(1)->text().isEmpty());
+            return;
+        }
         for (int id = 0; id < 31; ++id)
             QCOMPARE(r.edit(id)->text(), QString("127"));
         QCOMPARE(r.colour(0), Aqua);

@@ -1,7 +1,7 @@
 #pragma once
 // Paths that are no regular file but carry a reader's extension: a FIFO nobody writes to ("<fifo>")
-// and a link to an endless device ("<device>"); and for window tests, tables of such paths whose rows
-// fail, not hang, when a reader opens them.
+// and a link to an endless device ("<device>"); and for window tests, tables of such paths, and of a file
+// far too large to be a settings or text file, whose rows fail, not hang, when a reader opens them.
 #include "boundedrow.h"
 
 #include <QDir>
@@ -64,23 +64,41 @@ class FedFifo {
     std::thread writer_;
 };
 
-// The rows of a table over paths that are no regular file, in the column "kind".
+// The rows of a table over paths that are no regular file, or a file far too large, in the column "kind".
 inline void noFileRows() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("FIFO") << "<fifo>";
     QTest::newRow("link to a device") << "<device>";
     QTest::newRow("folder") << "<dir>";
+    QTest::newRow("8 GB file") << "<large>";
+}
+
+// A file of 8 GB that takes no room on disk (all of it a hole); false when the file system refuses it.
+inline bool placeLargeFile(const QString &path) {
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    const bool sized = ::ftruncate(fd, off_t(8) << 30) == 0;
+    ::close(fd);
+    return sized;
 }
 
 // Sets up the current row of a noFileRows() table: puts a FIFO that hands text to a reader opening it (kept
-// in fifo), a link to an endless device or a folder at path. The device row runs in a bounded child (see
-// boundedrow.h). False when the row ends here: run in the child, or not set up.
+// in fifo), a link to an endless device, a folder or an 8 GB file at path. The device and large file rows
+// run in a bounded child (see boundedrow.h). False when the row ends here: run in the child, skipped, or
+// not set up.
 inline bool placeNoFileRow(const QString &path, const std::string &text, std::unique_ptr<FedFifo> &fifo) {
     QFETCH(QString, kind);
-    if (kind == "<device>" && !bounded::runHere())
+    if ((kind == "<device>" || kind == "<large>") && !bounded::runHere())
         return false;
+    if (kind == "<large>" && !placeLargeFile(path)) {
+        QFile::remove(path);
+        QTest::qSkip("the file system refuses a sparse 8 GB file", __FILE__, __LINE__);
+        return false;
+    }
     const bool made = kind == "<fifo>"     ? (fifo = std::make_unique<FedFifo>(path, text))->made()
                       : kind == "<device>" ? QFile::link("/dev/zero", path)
-                                           : QDir().mkdir(path);
+                      : kind == "<dir>"    ? QDir().mkdir(path)
+                                           : true;
     return QTest::qVerify(made, "placeNoFileRow", qPrintable(kind), __FILE__, __LINE__);
 }
