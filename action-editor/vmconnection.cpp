@@ -213,7 +213,7 @@ void VelmoraWindow::DownloadSbtnClick() {
         ProgressBar1->setValue(static_cast<int>(uint64_t(ProgressBar1->maximum()) * j / length));
     });
     // Closed by the user under the download: the controller is not to blame, and the user knows.
-    if (outcome.result != kv::TransferResult::Ok && !ApdComPort1.isOpen() && link.closedOnRequest()) {
+    if (outcome.result != kv::TransferResult::Ok && link.closedOnRequest()) {
         StatusBar1->showMessage(tr("The port was closed; the download did not finish."), 5000);
         return;
     }

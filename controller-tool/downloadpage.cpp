@@ -672,8 +672,7 @@ void DownloadPage::DownloadBtClick() {
             markRow(entry);
     });
     // Closed by the user under the download: the controller is not to blame, and the user knows.
-    if (run.result == DownloadOutcome::Result::NotSent && !ctx_.port.isOpen() &&
-        ctx_.link.closedOnRequest()) {
+    if (run.result == DownloadOutcome::Result::NotSent && ctx_.link.closedOnRequest()) {
         ctx_.statusBar->showMessage(tr("The port was closed; the download did not finish."), 5000);
         return;
     }

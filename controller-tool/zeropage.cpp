@@ -177,11 +177,6 @@ void ZeroPointPage::colourAgainstController(int id, int value) {
     setEditColour(id, value > z ? Red : value < z ? Aqua : White);
 }
 
-// The user closed the port under the exchange: its failure is no news to them.
-bool ZeroPointPage::closedOnRequest() const {
-    return !ctx_.port.isOpen() && ctx_.link.closedOnRequest();
-}
-
 bool ZeroPointPage::startExchange() {
     if (!ctx_.port.isOpen()) {
         ctx_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
@@ -228,7 +223,8 @@ void ZeroPointPage::BtZpReadClick() {
     std::array<uint8_t, 256> data{};
     data[0] = 1;
     // An accepted reply fills the edits, the up-downs and the controller values (showZeroPoint).
-    if (!ctx_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data) && !closedOnRequest())
+    // A failure the user caused by closing the port is no news to them.
+    if (!ctx_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data) && !ctx_.link.closedOnRequest())
         ctx_.dialogs.showMessage(QStringLiteral("Zero Point reading failed"));
 }
 
@@ -270,7 +266,7 @@ void ZeroPointPage::BtZpWriteClick() {
             setEditColour(id, White);
             UpDowns[id]->setPosition(value[id]);
         }
-    } else if (!closedOnRequest()) {
+    } else if (!ctx_.link.closedOnRequest()) {
         ctx_.dialogs.showMessage(QStringLiteral("Zero Point writing failed."));
     }
     kv::ControllerLink::ProcessMessages();

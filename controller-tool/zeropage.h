@@ -73,7 +73,6 @@ class ZeroPointPage : public QObject {
     // Read and write start alike: the port must be open and free, and direct mode is left.
     // False (and the user told) otherwise.
     bool startExchange();
-    bool closedOnRequest() const;
     void guardInput(QLineEdit *e);
 
     PageContext ctx_;

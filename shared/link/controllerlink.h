@@ -83,8 +83,8 @@ class ControllerLink : public QObject {
     // around it end as they do on a closed port. close must not throw. A close for any other reason
     // drops a request still pending.
     void closeOnRequest(std::function<void()> close);
-    // The port was last closed on the user's request: a job cut short by that close has nothing to
-    // report against the controller. Cleared when the port opens.
+    // The port was closed on the user's request and has stayed closed since: a job cut short by that
+    // close has nothing to report against the controller. Cleared when the port opens.
     bool closedOnRequest() const { return closedOnRequest_; }
 
     void ApdComPort1TriggerAvail(unsigned count);
