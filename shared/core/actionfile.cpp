@@ -80,7 +80,7 @@ bool WriteActionFile(const std::string &path, const sActionInfo &info, std::stri
     if (ReplaceFile(path, ActionFileText(info), &err))
         return true;
     if (error)
-        *error = std::strerror(err);
+        *error = WriteErrorText(err);
     return false;
 }
 

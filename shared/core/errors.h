@@ -23,9 +23,10 @@ struct ListIndexError : KvError {
     long index;
 };
 
-// An INI file that could not be written.
+// An INI file that could not be written; reason, where given, says why.
 struct IniWriteError : KvError {
-    explicit IniWriteError(const std::string &path) : KvError("Unable to write to " + path) {}
+    explicit IniWriteError(const std::string &path, const std::string &reason = {})
+        : KvError("Unable to write to " + path + (reason.empty() ? "" : ": " + reason)) {}
 };
 
 } // namespace kv

@@ -5,6 +5,8 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <random>
@@ -78,20 +80,22 @@ int writeInPlace(const PathAt &at, std::string_view data) {
         fd = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return errno;
-    int err = 0;
-    while (::flock(fd, LOCK_EX) != 0) {
-        if (errno != EINTR) {
-            err = errno;
-            break;
-        }
-    }
+    // Another program that keeps its lock must not freeze the save: past the wait it fails, file untouched.
+    int err = LockFile(fd, LOCK_EX);
     struct stat st {};
     if (err == 0 && ::fstat(fd, &st) != 0)
         err = errno;
     if (err == 0 && !S_ISREG(st.st_mode)) // swapped since it was looked at
-        err = EAGAIN;
-    if (err == 0 && old)
-        err = ReadAll(fd, *old);
+        err = ENOENT;
+    if (err == 0 && old) {
+        // Whatever its size: a size limit for settings is no reason to refuse a save. Old bytes too many to
+        // hold leave the reservation alone to keep the file whole, and only where there is one.
+        err = ReadAll(fd, *old, SIZE_MAX);
+        if (err == ENOMEM) {
+            old.reset();
+            err = 0;
+        }
+    }
     if (err == 0)
         err = reserve(fd, st.st_size, data.size(), old.has_value());
     if (err != 0)
@@ -202,6 +206,12 @@ int replace(const std::string &path, std::string_view data) {
 }
 
 } // namespace
+
+std::string WriteErrorText(int error) {
+    if (error == EWOULDBLOCK)
+        return "another program holds the file";
+    return std::strerror(error);
+}
 
 bool ReplaceFile(const std::string &path, std::string_view data, int *error) {
     const int err = replace(path, data);

@@ -2,9 +2,15 @@
 
 #include "core/pathwalk.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <fcntl.h>
+#include <new>
+#include <stdexcept>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace kv {
@@ -32,10 +38,32 @@ int openRegular(const std::string &path, int &error) {
         error = ENOENT;
         return -1;
     }
+    // A lock kept past the wait (or none to be had) must not cost the user the read.
+    LockFile(fd, LOCK_SH);
     return fd;
 }
 
 } // namespace
+
+int LockFile(int fd, int operation) {
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(FileLockWaitMs);
+    // Asked again after sleeps that grow, so a short hold costs little and a long one no CPU.
+    Clock::duration pause = std::chrono::microseconds(500);
+    for (;;) {
+        if (::flock(fd, operation | LOCK_NB) == 0)
+            return 0;
+        if (errno == EINTR)
+            continue;
+        if (errno != EWOULDBLOCK)
+            return errno;
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline)
+            return EWOULDBLOCK;
+        std::this_thread::sleep_for(std::min(pause, deadline - now));
+        pause = std::min<Clock::duration>(pause * 2, std::chrono::milliseconds(20));
+    }
+}
 
 FilePtr OpenRegularFile(const std::string &path) {
     int error = 0;
@@ -48,27 +76,33 @@ FilePtr OpenRegularFile(const std::string &path) {
     return FilePtr(f, &std::fclose);
 }
 
-int ReadAll(int fd, std::string &out) {
-    // Sized once from the file, since growing a large buffer step by step copies it again and again. The
-    // size is checked again while reading: the file may grow, and some files do not tell their size.
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && st.st_size > 0) {
-        if (static_cast<unsigned long long>(st.st_size) > MaxFileBytes)
-            return EFBIG;
-        out.reserve(out.size() + static_cast<size_t>(st.st_size));
-    }
-    size_t left = MaxFileBytes;
-    char buf[65536];
-    for (;;) {
-        const ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return n < 0 ? errno : 0;
-        if (static_cast<size_t>(n) > left)
-            return EFBIG;
-        left -= static_cast<size_t>(n);
-        out.append(buf, static_cast<size_t>(n));
+int ReadAll(int fd, std::string &out, size_t limit) {
+    try {
+        // Sized once from the file, since growing a large buffer step by step copies it again and again. The
+        // size is checked again while reading: the file may grow, and some files do not tell their size.
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_size > 0) {
+            if (static_cast<unsigned long long>(st.st_size) > limit)
+                return EFBIG;
+            out.reserve(out.size() + static_cast<size_t>(st.st_size));
+        }
+        size_t left = limit;
+        char buf[65536];
+        for (;;) {
+            const ssize_t n = ::read(fd, buf, sizeof buf);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return n < 0 ? errno : 0;
+            if (static_cast<size_t>(n) > left)
+                return EFBIG;
+            left -= static_cast<size_t>(n);
+            out.append(buf, static_cast<size_t>(n));
+        }
+    } catch (const std::bad_alloc &) {
+        return ENOMEM;
+    } catch (const std::length_error &) {
+        return ENOMEM;
     }
 }
 

@@ -1,18 +1,19 @@
 // The whole-file writer behind every save: it writes the file it is given and touches nothing beside it,
 // whatever lies at the file or next to it. And what a link in a shared folder may lead a save or a read to.
+#include "core/errors.h"
 #include "core/filereplace.h"
+#include "core/inifile.h"
 #include "core/regularfile.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <grp.h>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -113,19 +114,6 @@ Outcome finishSave(pid_t pid) {
 
 Outcome saveInChild(const QString &folder, const std::string &path, bool notRoot, bool diskFull) {
     return finishSave(startSave(folder, path, notRoot, diskFull));
-}
-
-// The process waits for a lock that another holds: the system lists each such wait in /proc/locks as a
-// line "n: -> FLOCK ADVISORY WRITE pid ...".
-bool waitsForLock(pid_t pid) {
-    std::ifstream locks("/proc/locks");
-    std::string n, arrow, kind, mode, access, who;
-    for (std::string line; std::getline(locks, line);) {
-        std::istringstream(line) >> n >> arrow >> kind >> mode >> access >> who;
-        if (arrow == "->" && who == std::to_string(pid))
-            return true;
-    }
-    return false;
 }
 
 QByteArray contentOf(const QString &path) {
@@ -274,9 +262,17 @@ class TestFileReplace : public QObject {
             QCOMPARE(inode(target), inodeBefore); // written in place: still one file under every name
     }
 
-    // A save written in place waits for the lock that another holds on the file (here the test), so two
-    // saves at once cannot mix their texts: the file holds one whole text, never parts of both.
-    void inPlaceSaveWaitsForTheLock() {
+    // A save written in place takes the file's lock, so that two saves at once cannot mix their texts. A lock
+    // that another program (here the test) lets go while the save waits is waited for; one kept fails the
+    // save after a bounded wait, with the file as it was, instead of freezing the program until the holder
+    // ends.
+    void inPlaceSaveAndAnotherProgramsLock_data() {
+        QTest::addColumn<int>("holdMs"); // -1: kept until the save has ended
+        QTest::newRow("let go while the save waits") << 100;
+        QTest::newRow("kept") << -1;
+    }
+    void inPlaceSaveAndAnotherProgramsLock() {
+        QFETCH(int, holdMs);
         QTemporaryDir dir;
         const QString folder = dir.path();
         QVERIFY(QDir(folder).mkdir("work"));
@@ -288,18 +284,75 @@ class TestFileReplace : public QObject {
         QCOMPARE(::flock(held, LOCK_EX), 0);
         const pid_t pid = startSave(folder, local(file), false, false, held);
         QVERIFY(pid > 0);
-        // Until the save waits for the lock or has ended, whichever the system reports first.
-        int status = 0;
-        pid_t ended = 0;
-        while ((ended = ::waitpid(pid, &status, WNOHANG)) == 0 && !waitsForLock(pid))
-            ::usleep(1000);
-        const QByteArray whileHeld = contentOf(file);
-        ::close(held); // lets the save go on
-        const Outcome out = ended == pid ? outcome(status) : finishSave(pid);
-        QCOMPARE(whileHeld, OldText);
+        if (holdMs >= 0) {
+            ::usleep(useconds_t(holdMs) * 1000);
+            QCOMPARE(contentOf(file), OldText);
+            ::close(held);
+        }
+        const Outcome out = finishSave(pid);
         QVERIFY2(out.finished, "the save blocked");
-        QCOMPARE(out.error, 0);
-        QCOMPARE(contentOf(file), NewText);
+        if (holdMs >= 0) {
+            QCOMPARE(out.error, 0);
+            QCOMPARE(contentOf(file), NewText);
+            return;
+        }
+        QCOMPARE(out.error, EWOULDBLOCK);
+        QCOMPARE(contentOf(file), OldText);
+        // A settings file says why it could not be written.
+        IniFile ini(local(file));
+        try {
+            ini.writeString("RS-232", "COM Port", "COM3");
+            QFAIL("the settings were written under another program's lock");
+        } catch (const IniWriteError &e) {
+            QCOMPARE(QString(e.what()), "Unable to write to " + file + ": another program holds the file");
+        }
+        ::close(held);
+        QCOMPARE(contentOf(file), OldText);
+    }
+
+    // The size limit of settings is a rule for reading them, not for saving: a file written in place keeps
+    // its old bytes, to put back should the write fail, whatever their size.
+    void inPlaceSaveOfAFilePastTheSettingsLimit() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("a.kva");
+        put(file, QByteArray(qsizetype(MaxFileBytes) + 1, 'o'));
+        QCOMPARE(::link(local(file).c_str(), local(dir.filePath("b.kva")).c_str()), 0); // so written in place
+        int error = 0;
+        QVERIFY2(ReplaceFile(local(file), NewText.toStdString(), &error), std::strerror(error));
+        QCOMPARE(contentOf(dir.filePath("b.kva")), NewText);
+    }
+
+    // Reads share the lock that an in-place save takes, so a read made while another program saves gets the
+    // old text or the new one: never the new text over the tail of the old, nor the room taken before the
+    // write.
+    void readsDuringInPlaceSavesSeeWholeTexts() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("kvdesk.INI");
+        const std::string shortText(100000, 's'), longText(300000, 'l');
+        put(file, QByteArray::fromStdString(shortText));
+        QCOMPARE(::link(local(file).c_str(), local(dir.filePath("again.INI")).c_str()), 0);
+        const std::string path = local(file);
+        const pid_t writer = ::fork();
+        if (writer == 0) {
+            ::alarm(60);
+            for (int i = 0; i < 300; ++i) {
+                if (!ReplaceFile(path, i % 2 ? shortText : longText))
+                    ::_exit(1);
+                ::usleep(1000);
+            }
+            ::_exit(0);
+        }
+        QVERIFY(writer > 0);
+        int reads = 0, torn = 0, status = 0;
+        while (::waitpid(writer, &status, WNOHANG) == 0) {
+            const std::optional<std::string> text = ReadRegularFile(path);
+            ++reads;
+            if (!text || (*text != shortText && *text != longText))
+                ++torn;
+        }
+        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY(reads > 0);
+        QVERIFY2(torn == 0, qPrintable(QString("%1 of %2 reads were torn").arg(torn).arg(reads)));
     }
 
     // A link in a world-writable sticky folder (as /tmp is) is followed only when it belongs to the saver or
