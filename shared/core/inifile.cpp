@@ -14,6 +14,8 @@ namespace kv {
 namespace {
 
 constexpr const char *Blanks = " \t\r\n";
+// Text editors often start a UTF-8 file with this mark; it is no part of the first line.
+constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 // s without its leading and trailing blanks; an all-blank s gives the empty view at its end.
 std::string_view trim(std::string_view s) {
@@ -75,7 +77,11 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     if (!data)
         return;
     file_ = std::make_shared<const std::string>(std::move(*data));
-    const std::string_view all(*file_);
+    std::string_view all(*file_);
+    if (all.starts_with(Utf8Mark)) {
+        byteOrderMark_ = true;
+        all.remove_prefix(Utf8Mark.size());
+    }
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find('\n', start);
@@ -213,17 +219,25 @@ void IniFile::endBatch() {
 void IniFile::save() const {
     if (batch_)
         return;
-    size_t size = 0;
+    if (readError_ != 0 && readError_ != ENOENT)
+        throw IniWriteError(path_);
+    size_t size = byteOrderMark_ ? Utf8Mark.size() : 0;
     for (const Line &l : lines_)
         size += l.text().size() + 2;
+    // The next read would take the file as missing, and the save after that would lose every line.
+    if (size > MaxFileBytes)
+        throw IniWriteError(path_);
     std::string data;
     data.reserve(size);
+    if (byteOrderMark_)
+        data += Utf8Mark;
     for (const Line &l : lines_) {
         data += l.text();
         data += "\r\n";
     }
-    if (!ReplaceFile(path_, data))
-        throw IniWriteError(path_);
+    int error = 0;
+    if (!ReplaceFile(path_, data, &error))
+        throw IniWriteError(path_, error == EWOULDBLOCK ? WriteErrorText(error) : std::string());
 }
 
 } // namespace kv

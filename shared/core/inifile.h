@@ -14,7 +14,7 @@ class IniFile {
     static constexpr size_t MaxValueBytes = 2047;
 
     // Reads the file now if it is a regular one; a missing file, anything else of that name, or a file that
-    // cannot be read is an empty one.
+    // cannot be read is an empty one. A UTF-8 byte-order mark at its start is skipped, and kept on writing.
     explicit IniFile(std::string path);
 
     const std::string &path() const { return path_; }
@@ -33,7 +33,9 @@ class IniFile {
     // Key names of a section, in file order.
     std::vector<std::string> readSection(const std::string &section) const;
 
-    // Each write updates the file on disk at once; IniWriteError when it cannot be written.
+    // Each write updates the file on disk at once; IniWriteError when it cannot be written. A file that
+    // stands there but was not read (too large, or unreadable) is never written: it would lose all it holds.
+    // Nor is a text larger than a file that would be read (MaxFileBytes).
     void writeString(const std::string &section, const std::string &key, const std::string &value);
     void writeInteger(const std::string &section, const std::string &key, int value);
     void writeBool(const std::string &section, const std::string &key, bool value);
@@ -75,6 +77,7 @@ class IniFile {
     std::string path_;
     int readError_ = 0;
     bool batch_ = false;
+    bool byteOrderMark_ = false;
     // Shared by copies, which keep their views into it; never changed once read.
     std::shared_ptr<const std::string> file_;
     std::vector<Line> lines_;

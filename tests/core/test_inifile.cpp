@@ -83,6 +83,10 @@ class TestIniFile : public QObject {
                                                   << "S"
                                                   << "k"
                                                   << "3";
+        QTest::newRow("UTF-8 byte-order mark before the first section")
+            << QString::fromUtf8("\uFEFF[S]\nk=1\n") << "S"
+            << "k"
+            << "1";
         QTest::newRow("before any section") << "k=1\n[S]\n"
                                             << "S"
                                             << "k"

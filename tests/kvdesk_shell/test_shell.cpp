@@ -7,6 +7,7 @@
 
 #include "core/codepage.h"
 #include "core/inifile.h"
+#include "core/regularfile.h"
 #include "ui/programfiles.h"
 
 #include <QApplication>
@@ -44,6 +45,11 @@ void writeCp949(const QString &path, const char *utf8) {
 QByteArray readAll(const QString &path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool putBytes(const QString &path, const QByteArray &bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
 QString firstMemoLine(QTextEdit *m) {
@@ -134,7 +140,15 @@ class TestShell : public QObject {
         QTEST(kv::withIniExtension(path), "ini");
     }
 
+    // The same with a UTF-8 byte-order mark at the start, as text editors often write: it hides nothing of
+    // the first section, and the file keeps it.
+    void storedSettingsRoundTrip_data() {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::newRow("plain") << QByteArray();
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF");
+    }
     void storedSettingsRoundTrip() {
+        QFETCH(QByteArray, mark);
         writeCp949(iniPath(), "[RS-232]\nCOM Port=/dev/ttyUSB3\nBaud rate=7\n"
                               "[Config]\nNum of Motions=5\nNum of Actions=2\n"
                               "Lastest Motion Path=/home/kim/모션/\nLastest Action Path=/tmp/\n"
@@ -144,6 +158,8 @@ class TestShell : public QObject {
                               "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n"
                               "[MotionFile40]\nFileName=/old/forty.kvm\n"
                               "[ActionFile2]\nFileName=/a/b.kva\nNum of st.=12\n");
+        if (!mark.isEmpty())
+            QVERIFY(putBytes(iniPath(), mark + readAll(iniPath())));
         const QByteArray six = "[MotionFile6]\nFileName=/old/six.kvm\nFileSize=66\n";
         {
             KvdeskWindow w(d, dir->path());
@@ -172,6 +188,8 @@ class TestShell : public QObject {
             w.FormClose();
         }
         const QByteArray after = readAll(iniPath()).replace("\r", "");
+        QVERIFY2(after.startsWith(mark + "[RS-232]\n"), after.left(40).constData());
+        QCOMPARE(after.count("[RS-232]"), 1);
         QVERIFY2(after.contains(six), after.constData()); // beyond the slot count: untouched
         QVERIFY(after.contains("[MotionFile40]\nFileName=/old/forty.kvm\n"));
         kv::IniFile f(ini());
@@ -346,17 +364,23 @@ class TestShell : public QObject {
         QTest::addColumn<QString>("config");
         QTest::addColumn<int>("charset");
         QTest::addColumn<int>("size");
-        QTest::newRow("charset 129, size 10") << "CHSET=129\nFSIZE=10\n" << 129 << 10;
-        QTest::newRow("not numbers keep the defaults") << "CHSET=hangul\nFSIZE=big\n" << 1 << 8;
+        QTest::addColumn<QByteArray>("mark"); // before the first section
+        QTest::newRow("charset 129, size 10") << "CHSET=129\nFSIZE=10\n" << 129 << 10 << QByteArray();
+        QTest::newRow("not numbers keep the defaults") << "CHSET=hangul\nFSIZE=big\n"
+                                                       << 1 << 8 << QByteArray();
+        QTest::newRow("UTF-8 byte-order mark") << "CHSET=129\nFSIZE=10\n"
+                                               << 129 << 10 << QByteArray("\xEF\xBB\xBF");
     }
     void languageFileTextsAndFont() {
         QFETCH(QString, config);
+        QFETCH(QByteArray, mark);
         writeCp949(path("lang_kvd.ini"),
                    ("[CONFIG]\nFONT=NanumGothic\n" + config +
                     "[TEXT]\nT1=로봇 도구\nT2=포트\nT4=열기\nT64=모션 편집기\nT61=받기\n"
                     "T123=에러\nT25=읽기\n")
                        .toUtf8()
                        .constData());
+        QVERIFY(putBytes(path("lang_kvd.ini"), mark + readAll(path("lang_kvd.ini"))));
         KvdeskWindow w(d, dir->path());
         QTEST(int(w.texts.LangCharset), "charset");
         QFETCH(int, size);
@@ -380,6 +404,34 @@ class TestShell : public QObject {
             QCOMPARE(lv->font().pointSize(), 8);
         if (QWidget *tree = w.findChild<QWidget *>("DirTree1"))
             QCOMPARE(tree->font().pointSize(), 9);
+    }
+
+    // Settings at the size limit are read, but a close that would grow them past it fails and leaves them as
+    // they were: the next start would take a larger file as missing, and its close would then lose every
+    // line. Settings past the limit are not read, and so never written over.
+    void settingsAtTheSizeLimitAreKept_data() {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<QString>("port"); // as the start shows it
+        QTest::newRow("at the limit") << qint64(kv::MaxFileBytes) << "COM7";
+        QTest::newRow("one byte over") << qint64(kv::MaxFileBytes) + 1 << "COM1";
+    }
+    void settingsAtTheSizeLimitAreKept() {
+        QFETCH(qint64, size);
+        QFETCH(QString, port);
+        QByteArray text = "[RS-232]\r\nCOM Port=COM7\r\nBaud rate=3\r\n;";
+        text += QByteArray(size - text.size() - 2, 'x') + "\r\n";
+        QVERIFY(putBytes(iniPath(), text));
+        for (int start = 0; start < 2; ++start) {
+            {
+                KvdeskWindow w(d, dir->path());
+                QCOMPARE(w.ComPortBox->currentText(), port);
+                w.ComPortBox->setEditText("/dev/ttyUSB1");
+                w.FormClose();
+            }
+            QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath()});
+            d.messages.clear();
+            QVERIFY(readAll(iniPath()) == text);
+        }
     }
 
     void closeEventWritesTheIni() {

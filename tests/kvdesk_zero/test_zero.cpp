@@ -361,6 +361,32 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.colour(5), Aqua);
     }
 
+    // A UTF-8 byte-order mark, as text editors often write, hides nothing of the first section; a save over
+    // the file keeps it.
+    void loadAndSaveThroughAByteOrderMark_data() {
+        QTest::addColumn<QByteArray>("mark");
+        QTest::newRow("plain") << QByteArray();
+        QTest::newRow("UTF-8 byte-order mark") << QByteArray("\xEF\xBB\xBF");
+    }
+    void loadAndSaveThroughAByteOrderMark() {
+        QFETCH(QByteArray, mark);
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QByteArray text = mark + "[LINK]\r\n";
+        for (int id = 0; id < 31; ++id)
+            text += "ID" + QByteArray::number(id) + "=" + QByteArray::number(100 + id) + "\r\n";
+        const QString path = r.writeFile("zp.INI", text);
+        r.dialogs.files = {path};
+        r.click(r.page().BtLoadFile);
+        for (int id = 0; id < 31; ++id)
+            QCOMPARE(r.edit(id)->text(), QString::number(100 + id));
+        r.edit(0)->setText("90");
+        r.dialogs.files = {path};
+        r.click(r.page().BtSaveFile);
+        QVERIFY(r.dialogs.messages.isEmpty());
+        QCOMPARE(r.readFile("zp.INI"), QByteArray(text).replace("ID0=100", "ID0=90"));
+    }
+
     // Only a regular file is loaded: anything else of the name chosen reads as a missing file, all 127. A
     // file far too large for zero points is not read either, and the user is told: the page stays as it was.
     void loadOfNoFileGivesTheDefault_data() { noFileRows(); }
