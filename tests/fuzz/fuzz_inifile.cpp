@@ -7,19 +7,39 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-const std::string &iniPath() {
-    static const std::string path = [] {
-        char dir[] = "/tmp/kv-fuzz-ini-XXXXXX";
-        if (!mkdtemp(dir))
+// A folder of the run's own under TMPDIR (else /tmp), removed with what it holds when the run ends.
+struct ScratchFolder {
+    std::string dir, file;
+    ScratchFolder() {
+        const char *tmp = std::getenv("TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/kv-fuzz-ini-XXXXXX";
+        if (!mkdtemp(pattern.data()))
             std::abort();
-        return std::string(dir) + "/f.ini";
-    }();
-    return path;
+        dir = pattern;
+        file = dir + "/f.ini";
+    }
+    ~ScratchFolder() {
+        // Saves write a new file beside the old one and rename it; one left by a crash goes too.
+        if (DIR *d = ::opendir(dir.c_str())) {
+            while (const dirent *e = ::readdir(d))
+                if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+                    ::unlinkat(::dirfd(d), e->d_name, 0);
+            ::closedir(d);
+        }
+        ::rmdir(dir.c_str());
+    }
+};
+
+const std::string &iniPath() {
+    static const ScratchFolder scratch;
+    return scratch.file;
 }
 
 // Names and values that the format can hold as they are.
@@ -62,5 +82,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         ini.eraseSection(section);
     } catch (const kv::IniWriteError &) {
     }
+    ::unlink(path.c_str());
     return 0;
 }
