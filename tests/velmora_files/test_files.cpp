@@ -122,6 +122,16 @@ class TestFiles : public QObject {
     }
 
     template <class T> T *find(const char *name) { return rig::find<T>(w.get(), name); }
+    // What the window shows of the document: the list's cells, the counts and the editor's statement.
+    QStringList shownView() {
+        QStringList v{w->TotalStLabel->text(), w->editor->StNameEdit->text(), w->editor->StDescEdit->text(),
+                      QString::number(w->editor->PageControl1->currentIndex()),
+                      QString::number(w->editor->PageControl2->currentIndex())};
+        for (int r = 0; r < w->ListView1->topLevelItemCount(); ++r)
+            for (int c = 0; c < w->ListView1->columnCount(); ++c)
+                v << w->ListView1->topLevelItem(r)->text(c);
+        return v;
+    }
     void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
     void clickRow(int row) { rig::clickRow(find<QTreeWidget>("ListView1"), row); }
     // Opens the file of undecodable texts in the window, shown as a user sees it.
@@ -279,13 +289,33 @@ class TestFiles : public QObject {
         QTest::addColumn<QString>("message");    // "%1": the file's path
         QTest::newRow("missing") << QByteArray("<none>") << QString();
         QTest::newRow("empty") << QByteArray() << "List index out of bounds (0)";
-        QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:x:")
+        QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
+                                                 "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
                                    << "'x' is not a valid integer value";
         QTest::newRow("too many statements")
             << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
             << "%1 holds more statements than an action can keep (1000).";
         QTest::newRow("header cut short")
             << QByteArray("1:0:(null):(null):(null):0:Other:0:(null):0:7:") << "The header of %1 ends early.";
+        // Cut points of a file of two statements: the header counts what the line no longer holds.
+        const QByteArray header = TwoStatements.left(TwoStatements.indexOf(":0:2:S0:") + 1);
+        const QByteArray first =
+            TwoStatements.mid(header.size(), TwoStatements.indexOf("1:2:S1:") - header.size());
+        QTest::newRow("cut after the header")
+            << header << "%1 is damaged: its header counts 2 statements, but the file ends after 0 of them.";
+        QTest::newRow("cut inside a statement")
+            << TwoStatements.chopped(5)
+            << "%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+        QTest::newRow("cut at a statement's end")
+            << header + first
+            << "%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+        QTest::newRow("count larger than the data")
+            << QByteArray(TwoStatements).replace(":1:2:2:", ":1:3:2:")
+            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+        // Whole, but its first statement, which the editor would show, has a condition kind without a page.
+        QTest::newRow("first statement of an unknown kind")
+            << QByteArray(TwoStatements).replace(":(null):2:4:3:", ":(null):2:7:3:")
+            << "List index out of bounds (7)";
     }
     void failedOpenKeepsTheDocument() {
         QFETCH(QByteArray, content);
@@ -295,8 +325,10 @@ class TestFiles : public QObject {
         w->editor->StNameEdit->setText(QStringLiteral("Added"));
         QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
         QCOMPARE(doc().StatementCount, 3u);
+        clickRow(1);
         const kv::sActionInfo before = doc();
         const kv::FeatureFlags tabs = w->editor->TabFlags();
+        const QStringList view = shownView();
         QVERIFY(before.Modified);
 
         const QString bad = path("bad.kva");
@@ -309,6 +341,7 @@ class TestFiles : public QObject {
         QVERIFY(doc() == before);
         QCOMPARE(w->editor->TabFlags(), tabs);
         QCOMPARE(w->windowTitle(), path("two.kva"));
+        QCOMPARE(shownView(), view);
 
         QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
         kv::sActionInfo saved;
