@@ -445,11 +445,10 @@ void FileCommands::OpenSbtnClick() {
     a = std::move(read);
     SplitDocumentPath(path, a.FileName, a.FilePath);
     tabs.replay(ctx_.editor);
-    ctx_.editor.ListDirty = true;
     enable(ctx_.ConfigSbtn);
     enableStatementButtons(true);
     // The refresh still sees the previous document's Modified.
-    ctx_.editor.RefreshActionView();
+    ctx_.editor.ShowNewDocument();
     a.Modified = false;
 }
 
