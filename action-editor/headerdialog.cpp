@@ -7,9 +7,11 @@
 #include "core/codepage.h"
 #include "core/features.h"
 #include "core/platform.h"
+#include "core/statementcode.h"
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
+#include "ui/readrefusal.h"
 #include "ui/refuse.h"
 
 #include <QAbstractButton>
@@ -423,29 +425,30 @@ void FileCommands::OpenSbtnClick() {
     if (path.isEmpty())
         return;
     // The file is read into a copy, which the document takes over only when the whole read succeeded:
-    // a file that fails to open leaves the document, its name and its tabs as they were. A reader error
-    // (empty file, bad field) ends the command here with its message.
+    // a file that fails to open leaves the document, its name, its tabs and the view as they were. A
+    // reader error (empty file, bad field) ends the command here with its message.
     kv::sActionInfo read = a;
     TabEvents tabs;
     const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
     if (r.status == kv::ReadStatus::Refused) {
-        ctx_.dialogs.showMessage(
-            r.headerEndsEarly ? QStringLiteral("The header of %1 ends early.").arg(path)
-                              : QStringLiteral("%1 holds more statements than an action can keep (%2).")
-                                    .arg(path)
-                                    .arg(a.Capacity()));
+        ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
         return;
     }
     if (!r.ok())
         return; // could not be read: nothing to say, nothing taken
+    // The view will load the first statement; a kind it has no page for ends the command now, before
+    // anything of the open document changes, rather than halfway through the refresh.
+    if (read.StatementCount > 0) {
+        kv::StatementControls probe;
+        kv::LoadStatementParams(read.Statements[0], probe);
+    }
     a = std::move(read);
     SplitDocumentPath(path, a.FileName, a.FilePath);
     tabs.replay(ctx_.editor);
-    ctx_.editor.ListDirty = true;
     enable(ctx_.ConfigSbtn);
     enableStatementButtons(true);
     // The refresh still sees the previous document's Modified.
-    ctx_.editor.RefreshActionView();
+    ctx_.editor.ShowNewDocument();
     a.Modified = false;
 }
 

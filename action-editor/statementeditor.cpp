@@ -664,6 +664,13 @@ void StatementEditor::RefreshActionView() {
         RebuildStatementList();
 }
 
+void StatementEditor::ShowNewDocument() {
+    ctx_.CurSt = 0;
+    CurItem = nullptr;
+    ListDirty = true;
+    RefreshActionView();
+}
+
 // ---- feature tabs ----
 
 QTabWidget *StatementEditor::featureTabs(int feature, int *index) const {

@@ -53,6 +53,9 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
 
     // The view refresh after New, Open, Config and every statement change.
     void RefreshActionView();
+    // A document replaced whole: its first statement becomes current, so nothing of the previous one
+    // stays in the editor, and the refresh rebuilds the list.
+    void ShowNewDocument();
 
     // Reading an action file shows the tabs of the platform and of the kinds in use.
     void PlatformRead(uint8_t platform) override;

@@ -5,6 +5,7 @@
 #include "core/convert.h"
 #include "core/errors.h"
 #include "core/images.h"
+#include "ui/readrefusal.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -200,9 +201,11 @@ void VelmoraWindow::DownloadSbtnClick() {
     // The chosen file goes into a record of its own: the open document and its unsaved edits stay as
     // they are. A reader error (empty file, bad field) ends the download with its message.
     kv::sActionInfo action(kv::VelmoraStatementCapacity);
-    if (!kv::ReadActionFile(QFile::encodeName(chosen).toStdString(), action).ok()) {
-        // Nothing of the chosen file can be sent.
-        dialogs.showMessage(texts.q("T63"));
+    const kv::ReadResult read = kv::ReadActionFile(QFile::encodeName(chosen).toStdString(), action);
+    if (!read.ok()) {
+        // Nothing of the chosen file can be sent; a refused file says why, as Open does.
+        const QString refusal = kv::actionRefusalText(read, chosen, action.Capacity());
+        dialogs.showMessage(refusal.isEmpty() ? texts.q("T63") : refusal);
         return;
     }
 

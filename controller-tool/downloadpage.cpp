@@ -9,6 +9,7 @@
 #include "link/serialport.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/readrefusal.h"
 
 #include <QChart>
 #include <QChartView>
@@ -430,6 +431,14 @@ void DownloadPage::showText(const std::string &cp949) {
     ctx_.dialogs.showMessage(kv::fromCp949(cp949));
 }
 
+void DownloadPage::showReadFailure(const kv::ReadResult &r, const QString &path) {
+    QString text = kv::fromCp949(ctx_.texts.readFailure());
+    const QString why = kv::actionRefusalText(r, path, kv::ToolStatementCapacity);
+    if (!why.isEmpty())
+        text += QLatin1Char('\n') + why;
+    ctx_.dialogs.showMessage(text);
+}
+
 bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec) {
     // Paths are kept as code page 949 texts; a name it cannot hold could never be found again.
     const std::optional<std::string> stored = kv::tryToCp949(path);
@@ -446,7 +455,7 @@ bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec) {
         throw;
     }
     if (r.readFailure())
-        showText(ctx_.texts.readFailure());
+        showReadFailure(r, path);
     return r.ok();
 }
 
@@ -683,7 +692,7 @@ void DownloadPage::DownloadBtClick() {
         showText(t.get("T23") + " " + t.get("T28"));
         return;
     case DownloadOutcome::Result::Unreadable:
-        showText(t.readFailure());
+        showReadFailure(run.read, kv::fromCp949(lists_.list(kind).paths[static_cast<size_t>(run.entry)]));
         return;
     case DownloadOutcome::Result::NotSent:
         switch (run.transfer) {

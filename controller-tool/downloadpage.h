@@ -115,6 +115,8 @@ class DownloadPage : public QObject {
     void markRow(int row);
     void setStatusPanels(const QStringList &texts);
     void showText(const std::string &cp949);
+    // The read-failure message for the file at path; an action file refused for its contents adds why.
+    void showReadFailure(const kv::ReadResult &r, const QString &path);
     void readFileList();
     void ensureStatusPanels();
     // Scrolls DirTree1 down and across to its current folder.

@@ -38,7 +38,7 @@ DownloadOutcome RunDownload(kv::ControllerLink &link, SlotLists &lists, ListKind
         const kv::ReadResult r = SlotLists::read(kind, path, rec);
         // Never send what the record still holds from the entry before.
         if (!r.ok())
-            return {Result::Unreadable, kv::TransferResult::Ok, i};
+            return {Result::Unreadable, kv::TransferResult::Ok, i, 0, 0, r};
         const std::vector<uint8_t> image =
             kind == ListKind::Motion ? kv::MotionImage(rec.m()) : kv::ActionImage(rec.a());
         const kv::TransferOutcome out = link.SendImage(image);

@@ -19,6 +19,7 @@ struct DownloadOutcome {
     int entry = -1;         // the entry the download stopped at; when Done, the number sent
     int elapsedMs = 0;      // for a DataTimeout: how long the failed wait took
     int32_t freeMemory = 0; // when Done: the controller's free memory for the kind
+    kv::ReadResult read{};  // when Unreadable: what the reader said
 };
 
 // Starts the download of the kind's list and sends its entries in order. Before each entry pending

@@ -4,6 +4,7 @@
 #include "core/errors.h"
 #include "core/filereplace.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -93,25 +94,39 @@ bool SaveActionFile(sActionInfo &info, std::string *error) {
 
 namespace {
 
-// Whether a line's StatementCount would not fit; only decided when the fields before it that the
-// real read converts do convert, so a bad field still ends the read with its own error.
-ReadResult checkCount(std::string_view line, size_t capacity) {
+constexpr size_t HeaderFields = 13, StatementFields = 16;
+
+// Whether the line is refused whole: its StatementCount does not fit, or it ends before the last
+// field of its last statement (every field, the last one included, is closed by ":"; a field without
+// its ":" is missing). Only decided when the fields before the count that the real read converts do
+// convert, so a bad field there still ends the read with its own error.
+ReadResult checkLine(std::string_view line, size_t capacity) {
     std::array<std::string_view, 11> h;
     std::string_view rest = line;
     for (auto &field : h)
         field = SplitToken(rest);
     if (!tryStrToInt(h[0]) || !tryStrToInt(h[10]))
         return {ReadStatus::Ok};
-    // Without its field the count reads -1, which no record can hold.
-    const bool missing = rest.find(':') == std::string_view::npos;
+    // The line ends before the count's field is closed.
+    if (rest.find(':') == std::string_view::npos)
+        return {ReadStatus::Refused, Refusal::HeaderEndsEarly};
     auto count = tryStrToInt(SplitToken(rest));
-    if (count && static_cast<uint32_t>(*count) > capacity)
-        return {ReadStatus::Refused, missing};
+    if (!count)
+        return {ReadStatus::Ok};
+    const auto n = static_cast<uint32_t>(*count);
+    if (n > capacity)
+        return {ReadStatus::Refused, Refusal::TooManyStatements};
+    const auto fields = static_cast<size_t>(std::count(line.begin(), line.end(), ':'));
+    if (fields < HeaderFields)
+        return {ReadStatus::Refused, Refusal::HeaderEndsEarly};
+    const size_t whole = (fields - HeaderFields) / StatementFields;
+    if (whole < n)
+        return {ReadStatus::Refused, Refusal::StatementsEndEarly, n, static_cast<uint32_t>(whole)};
     return {ReadStatus::Ok};
 }
 
 ReadResult readActionLine(std::string_view line, sActionInfo &a, ActionReadObserver *observer) {
-    if (const ReadResult r = checkCount(line, a.Capacity()); !r.ok())
+    if (const ReadResult r = checkLine(line, a.Capacity()); !r.ok())
         return r;
 
     FieldReader f(line);

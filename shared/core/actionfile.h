@@ -81,10 +81,11 @@ class ActionReadObserver {
 // Reads the action file at path into info (both programs; the capacity is info's).
 // LoadFailed: cannot be opened or read (an empty path included), info untouched. Velmora stays
 // silent then; the tool shows its read-failure message.
-// Refused: StatementCount (a missing one reads -1) above info's capacity; info untouched.
-// headerEndsEarly tells the line ended before its StatementCount.
+// Refused, info untouched, with the reason in refusal: StatementCount above info's capacity, or a
+// line that ends before the last field of its last statement (a field lacking its closing ":"
+// counts as missing), the header included.
 // Throws ListIndexError(0) for an empty file (info untouched) and ConversionError for a field that
-// must be an integer and is not (info keeps what was written before it). Missing fields read "-1".
+// must be an integer and is not (info keeps what was written before it).
 // Sets neither FileName, FilePath, Modified nor ListMark; statements past the count keep their values.
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer = nullptr);
 // The same on a file's bytes already in memory.

@@ -53,10 +53,20 @@ enum class ReadStatus {
 // The controller tool's read-failure message: language texts T23, T25, T26 joined by blanks.
 inline constexpr std::array<int, 3> ReadFailureTextKeys{23, 25, 26};
 
+// Why the action reader refused a file.
+enum class Refusal {
+    None,
+    TooManyStatements,  // StatementCount above the record's capacity
+    HeaderEndsEarly,    // the line ends before the header's last field
+    StatementsEndEarly, // the line ends before the last field of the last statement
+};
+
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
-    // Refused because the header ends before its counts (the action reader only).
-    bool headerEndsEarly = false;
+    // Set by the action reader when Refused; the motion reader refuses for its counts only.
+    Refusal refusal = Refusal::None;
+    // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
+    uint32_t counted = 0, whole = 0;
     bool ok() const { return status == ReadStatus::Ok; }
     // Whether the controller tool shows its read-failure message for this outcome.
     bool readFailure() const { return status == ReadStatus::LoadFailed || status == ReadStatus::Refused; }

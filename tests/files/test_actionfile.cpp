@@ -197,8 +197,6 @@ class TestActionFile : public QObject {
         QTest::newRow("param -1") << "1:2:1:0:s:0:d:2:1:-1:0:0:0:0:0:0:0:0:" << 1 << 255 << "s";
         QTest::newRow("hex param") << "1:2:$10:0:s:0:d:2:1:0x1F:0:0:0:0:0:0:0:0:" << 16 << 31 << "s";
         QTest::newRow("count 0 ignores the rest") << "0:2:garbage:x:" << 7 << 7 << "keep";
-        QTest::newRow("line ends early") << "1:2:5:3:ab" << 5 << 255 << "-1";
-        QTest::newRow("last field unclosed") << "1:2:5:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0" << 5 << 9 << "s";
         QTest::newRow("further lines") << "1:2:5:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0:\r\n2:2:6:" << 5 << 9 << "s";
     }
     void readFields() {
@@ -215,8 +213,45 @@ class TestActionFile : public QObject {
         QCOMPARE(a.FileName, std::string("x.kva"));
         QVERIFY(a.Modified);
         QCOMPARE(a.Statements[0].ListMark, uint8_t(1));
-        if (!tail.endsWith(':'))
-            QCOMPARE(a.Statements[0].Spare[1], uint8_t(255)); // a field without ":" reads "-1"
+    }
+
+    // A line that ends before the last field of its last statement is refused whole: nothing of it
+    // reaches the record or the tabs, whatever the fields it does hold.
+    void damagedLineRefusedWhole_data() {
+        QTest::addColumn<QString>("tail"); // after the header's first 11 fields
+        QTest::addColumn<int>("refusal");
+        QTest::addColumn<int>("counted");
+        QTest::addColumn<int>("whole");
+        const QString st = "5:1:s:1:d:2:1:9:0:0:0:1:5:0:0:0:"; // one whole statement
+        const auto E = int(Refusal::StatementsEndEarly), H = int(Refusal::HeaderEndsEarly);
+        QTest::newRow("after the header") << "3:2:" << E << 3 << 0;
+        QTest::newRow("header's last field missing") << "0:" << H << 0 << 0;
+        QTest::newRow("inside a statement's name") << "2:2:" + st + "6:1:t" << E << 2 << 1;
+        QTest::newRow("inside the parameters") << "2:2:" + st + "6:1:t:1:d:2:1:9:0:" << E << 2 << 1;
+        QTest::newRow("last field unclosed") << "1:2:" + st.chopped(1) << E << 1 << 0;
+        QTest::newRow("at a statement's end") << "3:2:" + st + st << E << 3 << 2;
+        QTest::newRow("count larger than the data") << "1000:2:" + st + st + st << E << 1000 << 3;
+        // The cut, not the bad field, decides: nothing is written before the read stops.
+        QTest::newRow("bad field in a cut line") << "2:2:" + st + "6:1:t:1:d:2:x:" << E << 2 << 1;
+        QTest::newRow("further lines hold the rest") << "2:2:" + st + "\n" + st << E << 2 << 1;
+    }
+    void damagedLineRefusedWhole() {
+        QFETCH(QString, tail);
+        QFETCH(int, refusal);
+        QFETCH(int, counted);
+        QFETCH(int, whole);
+        for (size_t capacity : {VelmoraStatementCapacity, ToolStatementCapacity}) {
+            sActionInfo a = marked(capacity);
+            Recorder r;
+            const ReadResult res = ReadActionData(Header + tail.toStdString(), a, &r);
+            QCOMPARE(int(res.status), int(ReadStatus::Refused));
+            QVERIFY(res.readFailure());
+            QCOMPARE(int(res.refusal), refusal);
+            QCOMPARE(int(res.counted), counted);
+            QCOMPARE(int(res.whole), whole);
+            QVERIFY(a == marked(capacity));
+            QVERIFY(r.events.isEmpty());
+        }
     }
 
     void readHeader() {

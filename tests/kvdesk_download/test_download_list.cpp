@@ -221,6 +221,47 @@ class TestDownloadList : public QObject {
         QCOMPARE(p.statusPanelText(0), QString());
     }
 
+    // A damaged action file is left out whole, with the read-failure message and the reason, naming
+    // the file (%1); the files around it are listed.
+    void damagedActionFileLeftOut_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("reason");
+        const QByteArray three = fx::actionLine(1, 3);
+        const QByteArray header = three.left(three.indexOf(":2:") + 3);
+        const QByteArray one = fx::actionLine(1, 1).mid(header.size());
+        QTest::newRow("cut after the header")
+            << header << "%1 is damaged: its header counts 3 statements, but the file ends after 0 of them.";
+        QTest::newRow("cut inside a statement")
+            << three.chopped(3)
+            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+        QTest::newRow("cut at a statement's end")
+            << header + one
+            << "%1 is damaged: its header counts 3 statements, but the file ends after 1 of them.";
+        QTest::newRow("count larger than the data")
+            << QByteArray(three).replace(":3:2:", ":2000:2:")
+            << "%1 is damaged: its header counts 2000 statements, but the file ends after 3 of them.";
+        QTest::newRow("more statements than the tool keeps")
+            << QByteArray(three).replace(":3:2:", ":2001:2:")
+            << "%1 holds more statements than an action can keep (2000).";
+    }
+    void damagedActionFileLeftOut() {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        p.RadioGroup1->setItemIndex(1);
+        const QString a = win.action("a.kva", 1, 2);
+        const QString bad = fx::write(win.file("bad.kva"), content);
+        const QString b = win.action("b.kva", 3, 4);
+        drop(p, {a, bad, b});
+        QCOMPARE(win.dialogs.messages, QStringList{ReadFailure + '\n' + QString(reason).replace("%1", bad)});
+        QCOMPARE(listed(p), (QStringList{"a.kva", "b.kva"}));
+        QCOMPARE(win.w->st.ActionCount, 2);
+        QCOMPARE(win.w->st.ActionStatementCount[1], 4);
+        QVERIFY(win.w->st.ActionPaths[2].empty());
+        QCOMPARE(win.w->st.ActionStatementCount[2], 0);
+    }
+
     // A file whose contents stop the reader ends the drop with the reader's message; the files added
     // before it stay listed and the slot it took is free again.
     void dropStoppedByReaderError() {

@@ -99,16 +99,29 @@ class TestDownloadTransfer : public QObject {
     }
 
     // A file that is there but no longer reads stops the download; the image before it is not resent.
+    // A damaged action file adds the reason, naming the file (%1).
+    void unreadableFileStops_data() {
+        QTest::addColumn<bool>("action");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("motion of 40 modules") << false << QString();
+        QTest::newRow("action cut short")
+            << true << "\n%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+    }
     void unreadableFileStops() {
+        QFETCH(bool, action);
+        QFETCH(QString, reason);
         Rig r;
         QVERIFY(r.open());
-        const QString a = r.motion("a.kvm", 1, 1, 1);
-        const QString b = r.motion("b.kvm", 1, 1, 1);
+        r.page().RadioGroup1->setItemIndex(action ? 1 : 0);
+        const QString a = action ? r.action("a.kva", 1, 2) : r.motion("a.kvm", 1, 1, 1);
+        const QString b = action ? r.action("b.kva", 1, 2) : r.motion("b.kvm", 1, 1, 1);
         r.drop({a, b});
-        fx::write(b, fx::motionLine(1, 0, 0, 500, 40)); // 40 modules: more than a record holds
+        // 40 modules are more than a record holds; the action loses the end of its last statement.
+        fx::write(b, action ? fx::actionLine(1, 2).chopped(2) : fx::motionLine(1, 0, 0, 500, 40));
         const int queries = r.sim.commandCount(15);
         r.download();
-        QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8("파일 읽기 실패입니다.")});
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{QString::fromUtf8("파일 읽기 실패입니다.") + QString(reason).replace("%1", b)});
         QCOMPARE(r.sim.downloads.size(), size_t(1));
         QCOMPARE(r.sim.commandCount(15), queries + 1);
         QVERIFY(r.page().DownloadBt->isEnabled());

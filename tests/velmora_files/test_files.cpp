@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <array>
 #include <csignal>
 #include <functional>
 #include <map>
@@ -80,6 +81,25 @@ const QByteArray Undecodable = "1:13:0000000000000:Au\xFF"
                                "0:2:A\xFF:2:d\xFF:2:0:0:0:0:0:0:0:0:0:0:"
                                "1:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:";
 
+// A file of platform 1 whose statements are named prefix0, prefix1, ... and described d0, d1, ..., all
+// with the same parameter block.
+QByteArray actionText(const char *prefix, uint32_t count, const std::array<uint8_t, 10> &block) {
+    kv::sActionInfo a;
+    a.LeadCode = 1;
+    a.CodeText = "0000000000000";
+    a.ActionName = prefix;
+    a.Description = "about";
+    a.Platform = 1;
+    a.StatementCount = count;
+    for (uint32_t i = 0; i < count; ++i) {
+        a.Statements[i].Number = i;
+        a.Statements[i].Name = prefix + std::to_string(i);
+        a.Statements[i].Description = "d" + std::to_string(i);
+        a.Statements[i].SetParamBlock(block);
+    }
+    return QByteArray::fromStdString(kv::ActionFileText(a));
+}
+
 // Typing as the keyboard does it, one character per key press, whatever the character.
 void type(QLineEdit *e, const QString &text) {
     for (char32_t c : text.toUcs4()) {
@@ -122,6 +142,22 @@ class TestFiles : public QObject {
     }
 
     template <class T> T *find(const char *name) { return rig::find<T>(w.get(), name); }
+    // The cells the list shows for a statement of the short file below, by position and name.
+    QStringList rowCells(int position, const QString &name) {
+        const QTreeWidgetItem *row = w->ListView1->topLevelItem(position);
+        return {QString::number(position), name, row ? row->text(2) : "<none>", row ? row->text(3) : "<none>",
+                "d" + QString::number(position)};
+    }
+    // What the window shows of the document: the list's cells, the counts and the editor's statement.
+    QStringList shownView() {
+        QStringList v{w->TotalStLabel->text(), w->editor->StNameEdit->text(), w->editor->StDescEdit->text(),
+                      QString::number(w->editor->PageControl1->currentIndex()),
+                      QString::number(w->editor->PageControl2->currentIndex())};
+        for (int r = 0; r < w->ListView1->topLevelItemCount(); ++r)
+            for (int c = 0; c < w->ListView1->columnCount(); ++c)
+                v << w->ListView1->topLevelItem(r)->text(c);
+        return v;
+    }
     void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
     void clickRow(int row) { rig::clickRow(find<QTreeWidget>("ListView1"), row); }
     // Opens the file of undecodable texts in the window, shown as a user sees it.
@@ -263,6 +299,46 @@ class TestFiles : public QObject {
         QVERIFY(!doc().Modified);
     }
 
+    // Open and New show the new document from its first statement: nothing of the statement that was
+    // current in the previous document stays on screen, and an Update writes the first statement.
+    void newDocumentStartsAtItsFirstStatement_data() {
+        QTest::addColumn<bool>("open"); // else New
+        QTest::newRow("open") << true;
+        QTest::newRow("new") << false;
+    }
+    void newDocumentStartsAtItsFirstStatement() {
+        QFETCH(bool, open);
+        // Ten statements "if touch input 2 is off, play motion 5"; three that wait 100 ms.
+        writeFile(path("long.kva"), actionText("L", 10, {3, 2, 1, 0, 0, 1, 5, 0, 0, 0}));
+        const QByteArray shorter = actionText("S", 3, {0, 0, 0, 0, 0, 3, 0, 100, 0, 0});
+        writeFile(path("short.kva"), shorter);
+        openFile(path("long.kva"));
+        clickRow(8);
+        QCOMPARE(w->editor->StNameEdit->text(), QStringLiteral("L8"));
+
+        if (open)
+            openFile(path("short.kva"));
+        else
+            newDocument(QStringLiteral("new.kva"));
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        if (open)
+            QCOMPARE(shownView(), (QStringList{"3", "S0", "d0", "0", "3"} + rowCells(0, "S0") +
+                                   rowCells(1, "S1") + rowCells(2, "S2")));
+        else
+            QCOMPARE(shownView(), (QStringList{"0", "ST000", "", "0", "0"}));
+
+        click("UpdateStSbtn");
+        click("SaveSbtn");
+        QVERIFY(!doc().Modified);
+        if (open) {
+            QCOMPARE(readAll(path("short.kva")), shorter);
+        } else {
+            kv::sActionInfo saved;
+            QVERIFY(kv::ReadActionFile(QFile::encodeName(path("new.kva")).toStdString(), saved).ok());
+            QCOMPARE(saved.StatementCount, 0u);
+        }
+    }
+
     void openCancelledKeepsModified() {
         newDocument();
         d.answers.push_back(kv::Dialogs::No);
@@ -279,13 +355,33 @@ class TestFiles : public QObject {
         QTest::addColumn<QString>("message");    // "%1": the file's path
         QTest::newRow("missing") << QByteArray("<none>") << QString();
         QTest::newRow("empty") << QByteArray() << "List index out of bounds (0)";
-        QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:x:")
+        QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
+                                                 "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
                                    << "'x' is not a valid integer value";
         QTest::newRow("too many statements")
             << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
             << "%1 holds more statements than an action can keep (1000).";
         QTest::newRow("header cut short")
             << QByteArray("1:0:(null):(null):(null):0:Other:0:(null):0:7:") << "The header of %1 ends early.";
+        // Cut points of a file of two statements: the header counts what the line no longer holds.
+        const QByteArray header = TwoStatements.left(TwoStatements.indexOf(":0:2:S0:") + 1);
+        const QByteArray first =
+            TwoStatements.mid(header.size(), TwoStatements.indexOf("1:2:S1:") - header.size());
+        QTest::newRow("cut after the header")
+            << header << "%1 is damaged: its header counts 2 statements, but the file ends after 0 of them.";
+        QTest::newRow("cut inside a statement")
+            << TwoStatements.chopped(5)
+            << "%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+        QTest::newRow("cut at a statement's end")
+            << header + first
+            << "%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+        QTest::newRow("count larger than the data")
+            << QByteArray(TwoStatements).replace(":1:2:2:", ":1:3:2:")
+            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+        // Whole, but its first statement, which the editor would show, has a condition kind without a page.
+        QTest::newRow("first statement of an unknown kind")
+            << QByteArray(TwoStatements).replace(":(null):2:4:3:", ":(null):2:7:3:")
+            << "List index out of bounds (7)";
     }
     void failedOpenKeepsTheDocument() {
         QFETCH(QByteArray, content);
@@ -295,8 +391,10 @@ class TestFiles : public QObject {
         w->editor->StNameEdit->setText(QStringLiteral("Added"));
         QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
         QCOMPARE(doc().StatementCount, 3u);
+        clickRow(1);
         const kv::sActionInfo before = doc();
         const kv::FeatureFlags tabs = w->editor->TabFlags();
+        const QStringList view = shownView();
         QVERIFY(before.Modified);
 
         const QString bad = path("bad.kva");
@@ -309,6 +407,7 @@ class TestFiles : public QObject {
         QVERIFY(doc() == before);
         QCOMPARE(w->editor->TabFlags(), tabs);
         QCOMPARE(w->windowTitle(), path("two.kva"));
+        QCOMPARE(shownView(), view);
 
         QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
         kv::sActionInfo saved;

@@ -276,13 +276,27 @@ class TestVmConnection : public QObject {
         QVERIFY(*w->ActionInfo == before);
     }
 
+    // A file that does not read sends nothing; a refused one says why, naming the file (%1).
     void downloadOfUnreadableFile_data() {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << u("다운로드 실패입니다");
         QTest::newRow("empty") << QByteArray("") << "List index out of bounds (0)";
-        QTest::newRow("no statement count") << QByteArray("2:x:") << u("다운로드 실패입니다");
+        QTest::newRow("no statement count") << QByteArray("2:x:") << "The header of %1 ends early.";
         QTest::newRow("bad field") << QByteArray("bad lead") << "'x' is not a valid integer value";
+        const QByteArray header = "1:13:0000000000000:(null):(null):4:Walk:0:(null):1:1:3:2:";
+        const QByteArray st = "0:2:s0:0:(null):2:0:0:0:0:0:3:0:100:0:0:";
+        QTest::newRow("cut after the header")
+            << header << "%1 is damaged: its header counts 3 statements, but the file ends after 0 of them.";
+        QTest::newRow("cut inside a statement")
+            << header + st + st.left(20)
+            << "%1 is damaged: its header counts 3 statements, but the file ends after 1 of them.";
+        QTest::newRow("count larger than the data")
+            << header + st + st
+            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+        QTest::newRow("more statements than an action keeps")
+            << QByteArray("1:13:0000000000000:(null):(null):4:Walk:0:(null):1:1:1001:2:") + st
+            << "%1 holds more statements than an action can keep (1000).";
     }
     void downloadOfUnreadableFile() {
         QFETCH(QByteArray, content);
@@ -306,7 +320,7 @@ class TestVmConnection : public QObject {
         sim.clearReceived();
         d.files.push_back(path);
         QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
-        QCOMPARE(d.messages, QStringList{message});
+        QCOMPARE(d.messages, QStringList{QString(message).replace("%1", path)});
         QVERIFY(sim.received().empty());
         QVERIFY(w->DownloadSbtn->isEnabled());
     }
