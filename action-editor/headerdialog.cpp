@@ -202,8 +202,7 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
     connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
     connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
     for (QLineEdit *e : TextEdits())
-        kv::guardCodePage(e, ctx_.dialogs,
-                          QStringLiteral("This character cannot be stored in an action file."));
+        GuardActionFileText(e, ctx_.dialogs);
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
     // activated: the user's pick only; a selection set by program changes no box.
     connect(PF_Cb, &QComboBox::activated, this, guardedSlot(d, [this] { PF_CbChange(); }));

@@ -855,6 +855,32 @@ class TestFiles : public QObject {
         QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
     }
 
+    // A paste that holds a character code page 949 cannot hold is refused whole, with one message: the
+    // characters around it stay out too, and nothing of the text before it is lost.
+    void pasteOutsideCodePage949RefusedWhole_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("pasted");
+        const QString emoji =
+            QString::fromUtf8("가") + QString::fromUcs4(U"\U0001F600") + QString::fromUtf8("나");
+        const QString dash = QStringLiteral("a") + QChar(0x2014) + QString::fromUtf8("가").repeated(40);
+        for (const char *e : {"StNameEdit", "StDescEdit", "AnameEdit", "DescEdit"}) {
+            QTest::addRow("%s, emoji between syllables", e) << e << emoji;
+            QTest::addRow("%s, em dash before 40 syllables", e) << e << dash;
+        }
+    }
+    void pasteOutsideCodePage949RefusedWhole() {
+        QFETCH(QString, edit);
+        QFETCH(QString, pasted);
+        auto *e = find<QLineEdit>(qPrintable(edit));
+        e->setText(QStringLiteral("Kim"));
+        e->setFocus();
+        e->end(false);
+        QApplication::clipboard()->setText(pasted);
+        e->paste();
+        QCOMPARE(d.messages, QStringList{"This character cannot be stored in an action file."});
+        QCOMPARE(e->text(), QStringLiteral("Kim"));
+    }
+
     void characterOutsideCodePage949Refused() {
         QLineEdit *e = w->Form2->AuthorEdit;
         e->setText(QString::fromUtf8("김"));
