@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -68,18 +69,28 @@ QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
-// The save dialog's overwrite prompt: our file dialog asks none, so the name that will be written is
-// asked about here. True when the path is free or the user agrees to replace it.
-bool mayReplace(kv::Dialogs &dialogs, const QString &path) {
-    return !QFileInfo::exists(path) ||
-           dialogs.ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(path),
-                       QStringLiteral("Save As"), false) == kv::Dialogs::Yes;
+// The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
+// over a file that is not the document's own. True when nothing stands at path (file-system bytes), it
+// is own, or the user agrees to replace it.
+bool mayReplace(kv::Dialogs &dialogs, const std::string &path, const QString &caption,
+                const std::optional<FileId> &own = std::nullopt) {
+    const std::optional<FileId> there = FileAt(path);
+    return !there || there == own ||
+           dialogs.ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fsText(path)),
+                       caption, false) == kv::Dialogs::Yes;
 }
 
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
 // Paths and file dialogs
+
+std::optional<FileId> FileAt(const std::string &path) {
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
+}
 
 QString ForceKvaExtension(const QString &path) {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -204,8 +215,7 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
     connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
     connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
     for (QLineEdit *e : TextEdits())
-        kv::guardCodePage(e, ctx_.dialogs,
-                          QStringLiteral("This character cannot be stored in an action file."));
+        GuardActionFileText(e, ctx_.dialogs);
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
     // activated: the user's pick only; a selection set by program changes no box.
     connect(PF_Cb, &QComboBox::activated, this, guardedSlot(d, [this] { PF_CbChange(); }));
@@ -256,8 +266,13 @@ void TForm2::BrowseBtnClick() {
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (mayReplace(ctx_.dialogs, path))
-        FnameEdit->setText(path);
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    if (!mayReplace(ctx_.dialogs, bytes, QStringLiteral("Save As")))
+        return;
+    FnameEdit->setText(path);
+    // Asked once: the Save that follows does not ask again about this very file.
+    ReplaceAgreedPath = path;
+    ReplaceAgreedFile = FileAt(bytes);
 }
 
 void TForm2::PF_CbChange() {
@@ -364,6 +379,19 @@ void FileCommands::storeHeader() {
     a.Description = kv::editBytes(ctx_.Form2.DescEdit);
 }
 
+std::optional<FileId> FileCommands::agreedFile() const {
+    const TForm2 &f = ctx_.Form2;
+    if (!f.ReplaceAgreedFile || f.FnameEdit->text() != f.ReplaceAgreedPath)
+        return std::nullopt;
+    const std::optional<FileId> there = FileAt(QFile::encodeName(f.ReplaceAgreedPath).toStdString());
+    return there == f.ReplaceAgreedFile ? there : std::nullopt;
+}
+
+void FileCommands::forgetAgreedFile() {
+    ctx_.Form2.ReplaceAgreedPath.clear();
+    ctx_.Form2.ReplaceAgreedFile.reset();
+}
+
 void FileCommands::enableStatementButtons(bool update) {
     enable(ctx_.editor.AddStSbtn);
     enable(ctx_.editor.DelStSbtn);
@@ -396,6 +424,7 @@ void FileCommands::NewSbtnClick() {
     // other document, and no edit may bring them back into this one.
     for (QLineEdit *e : ctx_.Form2.TextEdits())
         kv::forgetEditBytes(e);
+    forgetAgreedFile();
     if (ctx_.Form2.exec() != QDialog::Accepted)
         return;
     if (!ctx_.Form2.Accepted()) {
@@ -403,6 +432,9 @@ void FileCommands::NewSbtnClick() {
         return;
     }
     storeHeader();
+    // The new document has no file of its own yet, unless the user agreed in Browse to replace the one
+    // it names.
+    ownFile_ = agreedFile();
     kv::sActionInfo &a = ctx_.doc;
     a.LeadCode = 1;
     a.CodeText = "0000000000000";
@@ -444,6 +476,7 @@ void FileCommands::OpenSbtnClick() {
     }
     a = std::move(read);
     SplitDocumentPath(path, a.FileName, a.FilePath);
+    ownFile_ = FileAt(a.FilePath + a.FileName);
     tabs.replay(ctx_.editor);
     enable(ctx_.ConfigSbtn);
     enableStatementButtons(true);
@@ -453,16 +486,29 @@ void FileCommands::OpenSbtnClick() {
 }
 
 void FileCommands::SaveSbtnClick() {
+    const kv::sActionInfo &a = ctx_.doc;
+    // New and Config name a file without looking at it: one standing there that this document neither
+    // read nor wrote is another lesson, asked about before it is replaced. No keeps it and the document
+    // stays unsaved.
+    if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, QStringLiteral("Save"), ownFile_))
+        return;
+    writeDocument();
+}
+
+bool FileCommands::writeDocument() {
     kv::sActionInfo &a = ctx_.doc;
     std::string error;
     if (!kv::SaveActionFile(a, &error)) {
         // Modified and Save stay as they were, so the user can choose another name or try again.
         ctx_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
                                      .arg(fsText(a.FilePath + a.FileName), QString::fromLocal8Bit(error)));
-        return;
+        return false;
     }
+    // A save puts a new file in place of the old one: this is the document's file now.
+    ownFile_ = FileAt(a.FilePath + a.FileName);
     if (ctx_.SaveSbtn)
         ctx_.SaveSbtn->setEnabled(false);
+    return true;
 }
 
 void FileCommands::SaveasSbtnClick() {
@@ -470,11 +516,11 @@ void FileCommands::SaveasSbtnClick() {
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (!mayReplace(ctx_.dialogs, path))
+    if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString(), QStringLiteral("Save As")))
         return;
     kv::sActionInfo &a = ctx_.doc;
     SplitDocumentPath(path, a.FileName, a.FilePath);
-    SaveSbtnClick();
+    writeDocument(); // the question was asked above
     ctx_.editor.RefreshActionView();
 }
 
@@ -494,6 +540,7 @@ void FileCommands::ConfigSbtnClick() {
     kv::setEditBytes(ctx_.Form2.DescEdit, a.Description);
 
     ctx_.Form2.SetLangTexts(true);
+    forgetAgreedFile();
     if (ctx_.Form2.exec() != QDialog::Accepted)
         return;
     if (!ctx_.Form2.Accepted()) {
@@ -501,6 +548,9 @@ void FileCommands::ConfigSbtnClick() {
         return;
     }
     storeHeader();
+    // A new name is not this document's file unless the user agreed in Browse to replace it.
+    if (const std::optional<FileId> agreed = agreedFile())
+        ownFile_ = agreed;
     ctx_.doc.Modified = true;
     ctx_.editor.RefreshActionView();
 }

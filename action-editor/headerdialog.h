@@ -4,6 +4,8 @@
 #include <QDialog>
 #include <QString>
 #include <array>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 class QCheckBox;
@@ -28,6 +30,15 @@ struct VmFileDialog {
     QString ExecuteOpen(kv::Dialogs &dialogs);
     QString ExecuteSave(kv::Dialogs &dialogs);
 };
+
+// The file a path names now (links followed), told apart from any other by its device and inode, so
+// that a file renamed away and another put in its place is not taken for it.
+struct FileId {
+    uint64_t device = 0, inode = 0;
+    bool operator==(const FileId &) const = default;
+};
+// The file at path (file-system bytes); none when nothing stands there.
+std::optional<FileId> FileAt(const std::string &path);
 
 // The chosen path with its extension replaced by ".kva" (added when the name has none).
 QString ForceKvaExtension(const QString &path);
@@ -80,6 +91,10 @@ class TForm2 : public QDialog {
 
     // The file dialog Browse uses (the file commands' SaveDialog1); Browse does nothing without one.
     VmFileDialog *BrowseDialog = nullptr;
+    // An existing file that the user agreed, in Browse, to have replaced: its path as FnameEdit got it
+    // and the file that stood there. Cleared by New and Config before the dialog shows.
+    QString ReplaceAgreedPath;
+    std::optional<FileId> ReplaceAgreedFile;
 
   protected:
     // Shown centred on the screen, not over the main window.
@@ -125,6 +140,13 @@ class FileCommands : public QObject {
   private:
     void storeHeader();
     void enableStatementButtons(bool update);
+    // Writes the document to its file; false (with a message) when that failed.
+    bool writeDocument();
+    // The file the user agreed in Browse to replace, while FnameEdit names it and it still stands there.
+    std::optional<FileId> agreedFile() const;
+    void forgetAgreedFile();
 
     FileContext ctx_;
+    // The file this document was last read from or written to: Save replaces it without a question.
+    std::optional<FileId> ownFile_;
 };

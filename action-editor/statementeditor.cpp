@@ -89,15 +89,11 @@ void applyRule(const kv::BoundVisibility &v, QSpinBox *lower, QSpinBox *upper) {
         applyVisibility(lower, v.lower, upper, v.upper);
 }
 
-// A character an edit that feeds the document refuses: the field separator, what code page 949
-// cannot hold, and a U+FFFD that stands for no stored byte.
-bool refused(const QLineEdit *edit, char32_t c) {
-    if (c == U'\uFFFD')
-        return kv::showsStrayReplacement(edit);
-    return c == U':' || !kv::holdsInCodePage(QString::fromUcs4(&c, 1));
-}
-
 } // namespace
+
+void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs) {
+    kv::guardCodePage(edit, dialogs, QStringLiteral("This character cannot be stored in an action file."));
+}
 
 StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
                                  QGroupBox *GroupBox2)
@@ -282,6 +278,8 @@ void StatementEditor::connectHandlers() {
 
     connect(StNameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StNameEditChange(); }));
     connect(StDescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StDescEditChange(); }));
+    GuardActionFileText(StNameEdit, d);
+    GuardActionFileText(StDescEdit, d);
     connect(PageControl1, &QTabWidget::currentChanged, this,
             guardedSlot(d, [this] { PageControl1Change(); }));
     connect(PageControl2, &QTabWidget::currentChanged, this,
@@ -383,20 +381,16 @@ void StatementEditor::C5P9_EditChange() {
 // ---- statement box ----
 
 void StatementEditor::StNameEditChange() {
-    refuseCharacters(StNameEdit);
+    refuseColon(StNameEdit);
 }
 
 void StatementEditor::StDescEditChange() {
-    refuseCharacters(StDescEdit);
+    refuseColon(StDescEdit);
 }
 
-void StatementEditor::refuseCharacters(QLineEdit *edit) {
+void StatementEditor::refuseColon(QLineEdit *edit) {
     kv::refuseCharacters(
-        edit, [edit](char32_t c) { return refused(edit, c); },
-        [this](char32_t c) {
-            return c == U':' ? ctx_.texts.q("T58")
-                             : QStringLiteral("This character cannot be stored in an action file.");
-        },
+        edit, [](char32_t c) { return c == U':'; }, [this](char32_t) { return ctx_.texts.q("T58"); },
         ctx_.dialogs);
 }
 

@@ -28,6 +28,11 @@ namespace kv {
 class Dialogs;
 }
 
+// The edits whose texts go into the action file (statement name and description, the header dialog's
+// texts): an edit by the user that brings in a character code page 949 cannot hold is refused whole,
+// with one message, and the text before it comes back.
+void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs);
+
 // What the statement editor works with, all owned by the window.
 struct EditorContext {
     kv::sActionInfo &doc;
@@ -157,8 +162,8 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Keeping a pair of bounds in order after one of them changed.
     static void lowerChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
     static void upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
-    // Refuses ":" and characters code page 949 cannot hold, one deleted character at a time.
-    void refuseCharacters(QLineEdit *edit);
+    // Refuses ":", one deleted character at a time.
+    void refuseColon(QLineEdit *edit);
     // Selection: the first selected row (nullptr without one) and every row's state.
     QTreeWidgetItem *selectedRow() const;
     std::vector<bool> rowSelection() const;

@@ -178,6 +178,29 @@ class TestDownloadTransfer : public QObject {
         QVERIFY(r.page().DownloadBt->isEnabled());
     }
 
+    // Each download replaces the list of its kind, so the same motion fits again and again (4917 bytes,
+    // more than a fifth of the motion memory); a download of the other kind gives nothing back.
+    void repeatedDownloadsAllSucceed() {
+        Rig r;
+        QVERIFY(r.open());
+        r.drop({r.motion("m.kvm", 1, 18, 50)});
+        for (int i = 0; i < 7; ++i) {
+            r.dialogs.messages.clear();
+            r.download();
+            QCOMPARE(r.dialogs.messages,
+                     QStringList{
+                         QString::fromUtf8("모션 파일  성공입니다. : 1개\n\r남은 메모리 : : 19.659 KBytes")});
+        }
+        QCOMPARE(r.sim.downloads.size(), size_t(7));
+        QCOMPARE(r.sim.downloads.back().payload.size(), size_t(4917));
+
+        r.page().RadioGroup1->setItemIndex(1);
+        r.drop({r.action("x.kva", 1, 5)});
+        r.download();
+        QCOMPARE(r.sim.actionFree, 8192 - 67);
+        QCOMPARE(r.sim.motionFree, 24576 - 4917);
+    }
+
     // A free value equal to the payload length passes and leaves 0.
     void exactFreeMemory() {
         Rig r;

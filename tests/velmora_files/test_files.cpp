@@ -459,6 +459,113 @@ class TestFiles : public QObject {
         QCOMPARE(doc().FileName, std::string("Noname.kva"));
     }
 
+    // Save asks before it writes over a file that New or Config named and that this document neither
+    // read nor wrote: No keeps that file and leaves the document unsaved (a close then stays open), Yes
+    // replaces it and makes it the document's own, which later Saves replace without asking. The
+    // document's own file is never asked about, nor a file the user agreed to replace in Browse.
+    void saveAsksBeforeReplacingAnotherFile_data() {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("close"); // saved from the close's unsaved-changes question
+        QTest::addColumn<int>("answer"); // to the replace question; -1: none is expected
+        const int Yes = kv::Dialogs::Yes, No = kv::Dialogs::No;
+        for (const char *s : {"new with the default name twice", "new naming a lesson",
+                              "config renaming to a lesson", "a lesson put in place of its own file"}) {
+            QTest::addRow("%s, yes", s) << s << false << Yes;
+            QTest::addRow("%s, no", s) << s << false << No;
+        }
+        QTest::newRow("close, yes") << "new naming a lesson" << true << Yes;
+        QTest::newRow("close, no") << "new naming a lesson" << true << No;
+        QTest::newRow("its own file after open") << "open" << false << -1;
+        QTest::newRow("its own file, config kept the name") << "config keeping the name" << false << -1;
+        QTest::newRow("agreed to in browse") << "browse" << false << -1;
+    }
+    void saveAsksBeforeReplacingAnotherFile() {
+        QFETCH(QString, setup);
+        QFETCH(bool, close);
+        QFETCH(int, answer);
+        const QString lesson = path("Noname.kva");
+        auto add = [&](const char *name) {
+            w->editor->StNameEdit->setText(QString::fromLatin1(name));
+            QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
+        };
+        if (setup == "new with the default name twice") {
+            newDocument();
+            add("First");
+            click("SaveSbtn");
+            newDocument();
+        } else if (setup == "new naming a lesson") {
+            writeFile(lesson, TwoStatements);
+            newDocument();
+        } else if (setup == "config renaming to a lesson") {
+            writeFile(lesson, TwoStatements);
+            newDocument(QStringLiteral("a.kva"));
+            add("First");
+            click("SaveSbtn");
+            runDialog(w->ConfigSbtn, [&](TForm2 &f) { f.FnameEdit->setText(lesson); });
+        } else if (setup == "a lesson put in place of its own file") {
+            writeFile(lesson, TwoStatements);
+            openFile(lesson);
+            QVERIFY(QFile::rename(lesson, path("moved.kva")));
+            writeFile(lesson, TwoStatements + "0:");
+        } else if (setup == "open") {
+            writeFile(lesson, TwoStatements);
+            openFile(lesson);
+        } else if (setup == "config keeping the name") {
+            newDocument();
+            add("First");
+            click("SaveSbtn");
+            runDialog(w->ConfigSbtn, nullptr);
+        } else {
+            writeFile(lesson, TwoStatements);
+            runDialog(w->NewSbtn, [&](TForm2 &f) {
+                d.files.push_back(lesson);
+                d.answers.push_back(kv::Dialogs::Yes);
+                QTest::mouseClick(f.BrowseBtn, Qt::LeftButton);
+                pickPlatform(f, 1);
+            });
+        }
+        QCOMPARE(QString::fromStdString(doc().FilePath + doc().FileName), lesson);
+        const QByteArray before = readAll(lesson);
+        QVERIFY(before.startsWith("1:13:"));
+        d.questions.clear();
+        add("Second");
+
+        const QString replace = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(lesson);
+        QStringList asked;
+        bool closed = false;
+        if (close) {
+            d.answers = {kv::Dialogs::Yes, kv::Dialogs::Answer(answer)};
+            asked << QString::fromUtf8("변경된 내용을 저장하시겠습니까?");
+            closed = w->close();
+        } else {
+            if (answer >= 0)
+                d.answers = {kv::Dialogs::Answer(answer)};
+            click("SaveSbtn");
+        }
+        if (answer >= 0)
+            asked << replace;
+        QCOMPARE(d.questions, asked);
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        const bool replaced = answer != kv::Dialogs::No;
+        QCOMPARE(closed, close && replaced);
+        QCOMPARE(doc().Modified, !replaced);
+        QCOMPARE(w->SaveSbtn->isEnabled(), !replaced);
+        if (replaced)
+            QVERIFY(readAll(lesson).contains(":Second:"));
+        else
+            QCOMPARE(readAll(lesson), before);
+        if (close)
+            return;
+
+        // Only a replaced file became the document's own: after No the next Save asks again.
+        d.questions.clear();
+        add("Third");
+        d.answers = {kv::Dialogs::Yes};
+        click("SaveSbtn");
+        QCOMPARE(d.questions, replaced ? QStringList() : QStringList{replace});
+        QVERIFY(readAll(lesson).contains(":Third:"));
+    }
+
     void browseGivesAKvaPath() {
         d.files.push_back(path("picked.txt"));
         QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
@@ -952,6 +1059,32 @@ class TestFiles : public QObject {
         e->paste();
         QCOMPARE(e->text(), QStringLiteral("x"));
         QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+    }
+
+    // A paste that holds a character code page 949 cannot hold is refused whole, with one message: the
+    // characters around it stay out too, and nothing of the text before it is lost.
+    void pasteOutsideCodePage949RefusedWhole_data() {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<QString>("pasted");
+        const QString emoji =
+            QString::fromUtf8("가") + QString::fromUcs4(U"\U0001F600") + QString::fromUtf8("나");
+        const QString dash = QStringLiteral("a") + QChar(0x2014) + QString::fromUtf8("가").repeated(40);
+        for (const char *e : {"StNameEdit", "StDescEdit", "AnameEdit", "DescEdit"}) {
+            QTest::addRow("%s, emoji between syllables", e) << e << emoji;
+            QTest::addRow("%s, em dash before 40 syllables", e) << e << dash;
+        }
+    }
+    void pasteOutsideCodePage949RefusedWhole() {
+        QFETCH(QString, edit);
+        QFETCH(QString, pasted);
+        auto *e = find<QLineEdit>(qPrintable(edit));
+        e->setText(QStringLiteral("Kim"));
+        e->setFocus();
+        e->end(false);
+        QApplication::clipboard()->setText(pasted);
+        e->paste();
+        QCOMPARE(d.messages, QStringList{"This character cannot be stored in an action file."});
+        QCOMPARE(e->text(), QStringLiteral("Kim"));
     }
 
     void characterOutsideCodePage949Refused() {

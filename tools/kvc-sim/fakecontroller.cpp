@@ -293,7 +293,9 @@ void FakeController::feed(uint8_t b, Clock::time_point) {
         d.checksum = b;
         d.checksumOk = b == xor_;
         int32_t &free = d.command == 1 ? motionFree : actionFree;
-        free -= int32_t(std::min<uint32_t>(length_, INT32_MAX));
+        const int32_t taken = int32_t(std::min<uint32_t>(length_, INT32_MAX));
+        free -= taken;
+        (d.command == 1 ? motionTaken_ : actionTaken_) += taken;
         downloads.push_back(std::move(d));
         ack(checksumAck(length_));
         resetParser();
@@ -407,6 +409,12 @@ void FakeController::handleFrame() {
             remoteKeys.push_back(first);
         break;
     case 31:
+        if (first == 1 || first == 2) {
+            int32_t &free = first == 1 ? motionFree : actionFree;
+            int64_t &taken = first == 1 ? motionTaken_ : actionTaken_;
+            free = int32_t(std::min<int64_t>(free + taken, INT32_MAX));
+            taken = 0;
+        }
         reply(cmd, param, {beginDownloadReply});
         break;
     default:

@@ -73,7 +73,8 @@ class FakeController : public QObject {
     std::vector<uint8_t> block{1, 2, 3, 4, 5, 6, 7, 8}; // command 10
     Status status;                                      // command 17: [1] 2-byte form, [2] 7-byte form
     std::array<uint8_t, 31> zeroPoints{};               // command 11 answers them; command 14 stores them
-    int32_t motionFree = 24576, actionFree = 8192;      // command 15 kinds 1 and 2 (lowered by downloads)
+    int32_t motionFree = 24576, actionFree = 8192;      // command 15 kinds 1 and 2 (lowered by downloads,
+                                                        // given back by command 31 of that kind)
     int32_t motionSize = 24576, actionSize = 8192;      // command 15 kinds 3 and 4
     uint8_t beginDownloadReply = 1;                     // command 31: one data byte
     std::map<int, Module> modules;                      // module IDs on the bus
@@ -155,6 +156,9 @@ class FakeController : public QObject {
     std::vector<Pending> pending_;
     uint64_t sent_ = 0;
     int acks_ = 0;
+    // What downloads took since the last command 31 of their kind: that command replaces the whole
+    // list of the kind, so it gives this back.
+    int64_t motionTaken_ = 0, actionTaken_ = 0;
     std::map<uint8_t, int> counts_;
 
     State state_ = State::Idle;
