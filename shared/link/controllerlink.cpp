@@ -80,6 +80,11 @@ void ControllerLink::closeOnRequest(std::function<void()> close) {
         runPendingClose();
 }
 
+void ControllerLink::closeNow(std::function<void()> close) {
+    pendingClose_ = std::move(close);
+    runPendingClose();
+}
+
 void ControllerLink::runPendingClose() {
     const std::function<void()> close = std::exchange(pendingClose_, nullptr);
     if (!close)

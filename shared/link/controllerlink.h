@@ -83,6 +83,10 @@ class ControllerLink : public QObject {
     // around it end as they do on a closed port. close must not throw. A close for any other reason
     // drops a request still pending.
     void closeOnRequest(std::function<void()> close);
+    // The window closes: the port closes now, also under an exchange that waits (whose wait then ends),
+    // and counts as closed on the user's request, so that the job under way ends as after the port
+    // button's close. close must not throw.
+    void closeNow(std::function<void()> close);
     // The port was closed on the user's request and has stayed closed since: a job cut short by that
     // close has nothing to report against the controller. Cleared when the port opens.
     bool closedOnRequest() const { return closedOnRequest_; }

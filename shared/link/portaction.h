@@ -42,9 +42,19 @@ class PortAction {
             action();
     }
 
+    // The window closes, perhaps inside a job's wait or inside an action: the port closes now, as on
+    // the user's request, so that the job ends quietly; an open or a scan under way opens nothing more.
+    void windowCloses(const std::function<void()> &close) {
+        ended_ = true;
+        link_.closeNow(close);
+    }
+    // The window has closed: an action under way stops before it opens a port.
+    bool ended() const { return ended_; }
+
   private:
     ControllerLink &link_;
     int depth_ = 0;
+    bool ended_ = false;
 };
 
 } // namespace kv
