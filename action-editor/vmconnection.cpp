@@ -195,6 +195,10 @@ void VelmoraWindow::DownloadSbtnClick() {
         dialogs.showMessage(texts.q("T59"));
         return;
     }
+    if (link.busy()) { // an exchange or the port button's action is under way
+        exchangeRefused();
+        return;
+    }
     DownloadSbtn->setEnabled(false);
     const EnableOnExit enableAgain{DownloadSbtn};
 

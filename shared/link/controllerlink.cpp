@@ -71,7 +71,14 @@ ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *par
 }
 
 bool ControllerLink::busy() const {
-    return depth_ > 0;
+    return depth_ > 0 || portActions_ > 0;
+}
+
+bool ControllerLink::refuseWhileBusy() {
+    if (!busy())
+        return false;
+    display().exchangeRefused();
+    return true;
 }
 
 void ControllerLink::closeOnRequest(std::function<void()> close) {
