@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
@@ -251,26 +252,17 @@ class TestWindowClose : public QObject {
         };
         if (waiting)
             rig::onceReceived(sim, waiting, 20, closeWindow);
+        else
+            QTimer::singleShot(100, window, closeWindow); // within the hand-over's wait for the sibling
         if (j == Job::Scan)
             rig::onceReceived(
                 second, [&] { return rig::commandReceived(second, kv::CmdReadVersion); }, 20, closeWindow);
-        else
-            QTimer::singleShot(100, window, closeWindow); // within the hand-over's wait for the sibling
         QTimer::singleShot(0, window, start);
-        bool overran = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [&] {
-            overran = true;
-            QCoreApplication::exit(1);
-        });
-        watchdog.start(WatchdogMs);
-        QCoreApplication::exec();
+        const bool ended = loopEnds();
         const qint64 took = sinceClose.isValid() ? sinceClose.elapsed() : -1;
-        watchdog.stop();
 
         QVERIFY2(took >= 0, "the job never waited");
-        QVERIFY2(!overran, "the event loop did not end");
+        QVERIFY2(ended, "the event loop did not end");
         QVERIFY2(took < ExitBoundMs, qPrintable(QStringLiteral("ended %1 ms after the close").arg(took)));
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
         QVERIFY(!port->isOpen());
@@ -282,6 +274,39 @@ class TestWindowClose : public QObject {
             QVERIFY(sim.received().empty());
         if (j == Job::MotionDownload || j == Job::ActionDownload)
             QCOMPARE(sim.downloads.size(), size_t(0)); // cut short
+    }
+
+    // The same at its core: the window closes inside a wait, and a box comes up when the wait is over.
+    void aBoxAfterTheWindowClosedDoesNotKeepTheProgram() {
+        ModalDialogs dialogs;
+        QMainWindow window;
+        dialogs.parent = &window;
+        window.show();
+        QTimer::singleShot(0, &window, [&] {
+            QEventLoop wait;
+            QTimer::singleShot(50, &window, [&] {
+                wait.quit();
+                window.close();
+            });
+            wait.exec();
+            dialogs.showMessage(QStringLiteral("late"));
+        });
+        QVERIFY2(loopEnds(), "the event loop did not end");
+    }
+
+  private:
+    // Runs the application's event loop; false when it had to be ended from outside.
+    static bool loopEnds() {
+        bool overran = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&] {
+            overran = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(WatchdogMs);
+        QCoreApplication::exec();
+        return !overran;
     }
 };
 
