@@ -36,12 +36,6 @@ enum class Job {
     Download
 };
 
-// A read-position frame for one module: FF, A0+id, 00, checksum.
-std::vector<uint8_t> readFrame(int id) {
-    const uint8_t d1 = uint8_t(0xA0 + id);
-    return {0xFF, d1, 0x00, uint8_t(d1 & 0x7F)};
-}
-
 } // namespace
 
 class TestPortClose : public QObject {
@@ -105,13 +99,15 @@ class TestPortClose : public QObject {
             DiagPage &page = *kvdesk->diagPage;
             for (int id = 0; id <= 30; ++id)
                 page.IdCheckBoxes[id]->setChecked(id < 16);
-            waiting = [&] { return rig::receivedBytes(sim, readFrame(9)); }; // missing: a 100 ms wait
+            waiting = [&] {
+                return rig::receivedBytes(sim, rig::readPositionFrame(9));
+            }; // missing: a 100 ms wait
             start = [&] { QTest::mouseClick(page.BtStep1, Qt::LeftButton); };
             break;
         }
         case Job::AssemblyCheck:
             sim.modules.erase(0);
-            waiting = [&] { return rig::receivedBytes(sim, readFrame(0)); };
+            waiting = [&] { return rig::receivedBytes(sim, rig::readPositionFrame(0)); };
             start = [&] { QTest::mouseClick(kvdesk->diagPage->BtStep2, Qt::LeftButton); };
             break;
         case Job::MotionDownload:
@@ -182,7 +178,7 @@ class TestPortClose : public QObject {
             QCOMPARE(dialogs.messages, QStringList{u("vSM[ 0 ]가 응답이 없습니다")});
             QCOMPARE(messagesWhenIdentified, 0);
             const auto &got = sim.received();
-            const std::vector<uint8_t> module0 = readFrame(0);
+            const std::vector<uint8_t> module0 = rig::readPositionFrame(0);
             const uint8_t one[1] = {1};
             const std::vector<uint8_t> versionQuery = kv::ControllerFrame(kv::CmdReadVersion, 1, one);
             const auto version =

@@ -57,12 +57,6 @@ enum class Job {
     ActionDownload,
 };
 
-// A read-position frame for one module: FF, A0+id, 00, checksum.
-std::vector<uint8_t> readFrame(int id) {
-    const uint8_t d1 = uint8_t(0xA0 + id);
-    return {0xFF, d1, 0x00, uint8_t(d1 & 0x7F)};
-}
-
 // The longest single exchange wait, plus what a close may wait for the line.
 constexpr int ExitBoundMs = kv::ControllerLink::ReplyTimeoutMs + kv::SerialPort::CloseWaitLimitMs;
 // A loop still running by then never ends by itself.
@@ -183,13 +177,15 @@ class TestWindowClose : public QObject {
             DiagPage &page = *kvdesk->diagPage;
             for (int id = 0; id <= 30; ++id)
                 page.IdCheckBoxes[id]->setChecked(id < 16);
-            waiting = [&] { return rig::receivedBytes(sim, readFrame(9)); }; // missing: a 100 ms wait
+            waiting = [&] {
+                return rig::receivedBytes(sim, rig::readPositionFrame(9));
+            }; // missing: a 100 ms wait
             start = [&] { QTest::mouseClick(page.BtStep1, Qt::LeftButton); };
             break;
         }
         case Job::AssemblyCheck:
             sim.modules.erase(0);
-            waiting = [&] { return rig::receivedBytes(sim, readFrame(0)); };
+            waiting = [&] { return rig::receivedBytes(sim, rig::readPositionFrame(0)); };
             start = [&] { QTest::mouseClick(kvdesk->diagPage->BtStep2, Qt::LeftButton); };
             break;
         case Job::ErrorRead:

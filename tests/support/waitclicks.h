@@ -84,6 +84,12 @@ inline bool receivedBytes(const kv::FakeController &sim, const std::vector<uint8
     return std::search(got.begin(), got.end(), bytes.begin(), bytes.end()) != got.end();
 }
 
+// The servo-bus frame that reads one module's position: FF, A0+id, 00, checksum.
+inline std::vector<uint8_t> readPositionFrame(int id) {
+    const uint8_t d1 = uint8_t(0xA0 + id);
+    return {0xFF, d1, 0x00, uint8_t(d1 & 0x7F)};
+}
+
 // A controller frame with this command byte has reached the fake.
 inline bool commandReceived(const kv::FakeController &sim, uint8_t command) {
     return receivedBytes(sim, {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA, command});
