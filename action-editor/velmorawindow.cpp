@@ -348,8 +348,8 @@ void VelmoraWindow::FormResize() {
 }
 
 bool VelmoraWindow::FormClose() {
-    if (ApdComPort1.isOpen())
-        ApdComPort1.close(); // the close event runs inside; the port is closed when this returns
+    // The close may come inside a job's wait: the job then ends as after the port button's close.
+    portAction.windowCloses([this] { ApdComPort1.close(); }); // the close event runs inside
     bool written = true;
     try {
         kv::IniFile ini(iniPath());

@@ -84,6 +84,10 @@ void VelmoraWindow::PortOpenBtClick() {
         handover.askToRelease(kv::PortHandover::programsNamed(openSiblingTitles()));
         ControllerLink::ProcessMessages();
         ControllerLink::Delay(50);
+        if (portAction.ended()) { // the window closed meanwhile
+            PortOpenState = 0;
+            return;
+        }
         log(port + " " + "Try to connect...");
         FormVerbose->show();
         try {
@@ -156,6 +160,8 @@ void VelmoraWindow::BtPortScanClick() {
     handover.askToRelease(kv::PortHandover::programsNamed(scanSiblingTitles()));
     ControllerLink::ProcessMessages();
     ControllerLink::Delay(50);
+    if (portAction.ended()) // the window closed meanwhile
+        return;
     // Start from a cleared flag: an earlier connection outside a scan must not end this one early.
     PortConnected = 0;
 
@@ -164,7 +170,7 @@ void VelmoraWindow::BtPortScanClick() {
         dialogs.showMessage(texts.q("T57"));
         return;
     }
-    for (int i = 0; i < ComPortBox->count(); ++i) {
+    for (int i = 0; i < ComPortBox->count() && !portAction.ended(); ++i) {
         ComPortBox->setCurrentIndex(i);
         PortOpenBtClick();
         if (PortConnected == 1) {
@@ -188,6 +194,10 @@ void VelmoraWindow::WMReleasePort() {
 void VelmoraWindow::DownloadSbtnClick() {
     if (!ApdComPort1.isOpen()) {
         dialogs.showMessage(texts.q("T59"));
+        return;
+    }
+    if (link.busy()) { // an exchange or the port button's action is under way
+        exchangeRefused();
         return;
     }
     DownloadSbtn->setEnabled(false);

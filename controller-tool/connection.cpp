@@ -70,6 +70,10 @@ void KvdeskWindow::PortOpenBtClick() {
         handover.askToRelease(kv::PortHandover::programsNamed(siblingTitles()));
         ControllerLink::ProcessMessages();
         ControllerLink::Delay(15);
+        if (portAction.ended()) { // the window closed meanwhile
+            st.PortOpenState = 0;
+            return;
+        }
         log(port + " " + texts.q("T42"));
         FormVerbose->show();
         try {
@@ -248,7 +252,7 @@ void KvdeskWindow::BtPortScanClick() {
         dialogs.showMessage(texts.q("T33"));
         return;
     }
-    for (int i = 0; i < ComPortBox->count(); ++i) {
+    for (int i = 0; i < ComPortBox->count() && !portAction.ended(); ++i) {
         ComPortBox->setCurrentIndex(i);
         PortOpenBtClick();
         if (st.PortConnected == 1) {

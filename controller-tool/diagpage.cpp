@@ -211,10 +211,7 @@ bool DiagPage::portOpen() const {
 }
 
 bool DiagPage::refuseWhileBusy() {
-    if (!ctx_.link.busy())
-        return false;
-    ctx_.display.exchangeRefused();
-    return true;
+    return ctx_.link.refuseWhileBusy();
 }
 
 void DiagPage::enterDirectMode() {
@@ -512,7 +509,7 @@ void DiagPage::Timer1Timer() {
         st.AssemblyFirstTick = 0;
         memo::clear(m);
         bool answered = false;
-        for (int attempt = 0; attempt < 3 && !answered; ++attempt) {
+        for (int attempt = 0; attempt < 3 && !answered && portOpen(); ++attempt) {
             kv::ControllerLink::ProcessMessages();
             kv::ControllerLink::Delay(100);
             st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));

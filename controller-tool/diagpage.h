@@ -72,7 +72,7 @@ class DiagPage : public QObject {
 
   private:
     bool portOpen() const;
-    // True (and the user told) when another exchange is waiting.
+    // True (and the user told) when another exchange is waiting or the port button's action runs.
     bool refuseWhileBusy();
     void enterDirectMode();
     void writeAssemblyLines(int id);

@@ -665,7 +665,7 @@ bool DownloadPage::eventFilter(QObject *watched, QEvent *event) {
 // Download
 
 void DownloadPage::DownloadBtClick() {
-    if (!ctx_.port.isOpen())
+    if (!ctx_.port.isOpen() || ctx_.link.refuseWhileBusy())
         return;
     // The kind is fixed for the whole download, also if the user switches lists during a wait.
     const Kind kind = shownKind();

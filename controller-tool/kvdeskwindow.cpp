@@ -299,8 +299,8 @@ void KvdeskWindow::readProgramIni() {
 }
 
 void KvdeskWindow::FormClose() {
-    if (ApdComPort1.isOpen())
-        ApdComPort1.close(); // the close event runs inside; the port is closed when this returns
+    // The close may come inside a job's wait: the job then ends as after the port button's close.
+    portAction.windowCloses([this] { ApdComPort1.close(); }); // the close event runs inside
 
     try {
         kv::IniFile ini(iniPath());

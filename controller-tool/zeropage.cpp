@@ -182,10 +182,8 @@ bool ZeroPointPage::startExchange() {
         ctx_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
         return false;
     }
-    if (ctx_.link.busy()) {
-        ctx_.display.exchangeRefused();
+    if (ctx_.link.refuseWhileBusy())
         return false;
-    }
     ctx_.link.SetDirectMode(false);
     return true;
 }
@@ -274,6 +272,8 @@ void ZeroPointPage::BtZpWriteClick() {
 }
 
 void ZeroPointPage::BitBtn1Click() {
+    if (ctx_.link.refuseWhileBusy())
+        return;
     ctx_.link.SendRemoteKeyRaw(4);
 }
 

@@ -71,13 +71,25 @@ ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *par
 }
 
 bool ControllerLink::busy() const {
-    return depth_ > 0;
+    return depth_ > 0 || portActions_ > 0;
+}
+
+bool ControllerLink::refuseWhileBusy() {
+    if (!busy())
+        return false;
+    display().exchangeRefused();
+    return true;
 }
 
 void ControllerLink::closeOnRequest(std::function<void()> close) {
     pendingClose_ = std::move(close);
     if (depth_ == 0)
         runPendingClose();
+}
+
+void ControllerLink::closeNow(std::function<void()> close) {
+    pendingClose_ = std::move(close);
+    runPendingClose();
 }
 
 void ControllerLink::runPendingClose() {

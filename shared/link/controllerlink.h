@@ -75,14 +75,25 @@ class ControllerLink : public QObject {
     uint8_t DirectMode = 0;
     ControllerState state;
 
-    // True while an exchange waits; a second one is refused.
+    // True while an exchange waits or the port button's action runs: a job starts no exchange then
+    // (an exchange asked for inside another one is refused here).
     bool busy() const;
+    // The port button's action (asking the siblings, opening and identifying, closing) begins or ends.
+    // Its own exchanges go ahead; a job's tick or click that comes inside its waits finds the link busy.
+    void holdForPortAction(bool on) { portActions_ += on ? 1 : -1; }
+    bool portActionRunning() const { return portActions_ > 0; }
+    // For a job about to start: when busy, tells the user (LinkDisplay::exchangeRefused) and says so.
+    bool refuseWhileBusy();
 
     // The user's close of the port. Carried out at once when no exchange is under way; otherwise as soon
     // as the running exchange's wait ends (every wait is bounded), so that the exchange and the job
     // around it end as they do on a closed port. close must not throw. A close for any other reason
     // drops a request still pending.
     void closeOnRequest(std::function<void()> close);
+    // The window closes: the port closes now, also under an exchange that waits (whose wait then ends),
+    // and counts as closed on the user's request, so that the job under way ends as after the port
+    // button's close. close must not throw.
+    void closeNow(std::function<void()> close);
     // The port was closed on the user's request and has stayed closed since: a job cut short by that
     // close has nothing to report against the controller. Cleared when the port opens.
     bool closedOnRequest() const { return closedOnRequest_; }
@@ -145,6 +156,7 @@ class ControllerLink : public QObject {
     LinkDisplay *display_ = nullptr;
     LinkDisplay nullDisplay_;
     int depth_ = 0;
+    int portActions_ = 0;
     std::function<void()> pendingClose_;
     bool closing_ = false; // the close on request runs
     bool closedOnRequest_ = false;

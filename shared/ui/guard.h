@@ -26,9 +26,10 @@ template <class... Args, class F> auto guardedSlot(Dialogs &dialogs, F handler) 
 }
 
 // Last line of defence for errors thrown from event delivery that no guarded() caught.
+// It also ends the program as soon as its last window has closed, whatever runs beneath the close.
 class KvApplication : public QApplication {
   public:
-    using QApplication::QApplication;
+    KvApplication(int &argc, char **argv);
     void setDialogs(Dialogs *dialogs) { dialogs_ = dialogs; }
     bool notify(QObject *receiver, QEvent *event) override;
 

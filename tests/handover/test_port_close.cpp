@@ -14,8 +14,11 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -33,12 +36,6 @@ enum class Job {
     Download
 };
 
-// A read-position frame for one module: FF, A0+id, 00, checksum.
-std::vector<uint8_t> readFrame(int id) {
-    const uint8_t d1 = uint8_t(0xA0 + id);
-    return {0xFF, d1, 0x00, uint8_t(d1 & 0x7F)};
-}
-
 } // namespace
 
 class TestPortClose : public QObject {
@@ -49,7 +46,7 @@ class TestPortClose : public QObject {
         QTest::addColumn<int>("job");
         QTest::addColumn<int>("clicks");
         QTest::newRow("KVdesk, connection check, 12 of 16 modules missing") << int(Job::ConnectionCheck) << 1;
-        QTest::newRow("KVdesk, assembly check") << int(Job::AssemblyCheck) << 1;
+        QTest::newRow("KVdesk, assembly check, module 0 missing") << int(Job::AssemblyCheck) << 1;
         QTest::newRow("KVdesk, motion download mid-transfer") << int(Job::MotionDownload) << 1;
         QTest::newRow("KVdesk, action download, double click") << int(Job::ActionDownloadHead) << 2;
         QTest::newRow("KVdesk, zero-point read") << int(Job::ZeroPointRead) << 1;
@@ -102,13 +99,15 @@ class TestPortClose : public QObject {
             DiagPage &page = *kvdesk->diagPage;
             for (int id = 0; id <= 30; ++id)
                 page.IdCheckBoxes[id]->setChecked(id < 16);
-            waiting = [&] { return rig::receivedBytes(sim, readFrame(9)); }; // missing: a 100 ms wait
+            waiting = [&] {
+                return rig::receivedBytes(sim, rig::readPositionFrame(9));
+            }; // missing: a 100 ms wait
             start = [&] { QTest::mouseClick(page.BtStep1, Qt::LeftButton); };
             break;
         }
         case Job::AssemblyCheck:
-            sim.moduleDelayMs = 60;
-            waiting = [&] { return rig::receivedBytes(sim, readFrame(0)); };
+            sim.modules.erase(0);
+            waiting = [&] { return rig::receivedBytes(sim, rig::readPositionFrame(0)); };
             start = [&] { QTest::mouseClick(kvdesk->diagPage->BtStep2, Qt::LeftButton); };
             break;
         case Job::MotionDownload:
@@ -161,10 +160,50 @@ class TestPortClose : public QObject {
         // The next click opens the port again, once the controller has given up the image cut short.
         if (download)
             QTest::qWait(1100);
+        sim.clearReceived();
+        qsizetype messagesWhenIdentified = -1;
+        rig::onceReceived(
+            sim, [&] { return rig::commandReceived(sim, kv::CmdReadVersion); }, 0,
+            [&] { messagesWhenIdentified = dialogs.messages.size(); });
+        if (j == Job::AssemblyCheck)
+            QVERIFY(tickDueWhileOpening(kvdesk->diagPage->Timer1));
         QTest::mouseClick(button, Qt::LeftButton);
         QVERIFY(port->isOpen());
         QVERIFY(inStep());
         QCOMPARE(sim.commandCount(kv::CmdReadVersion), versionQueries + 1);
+        if (j == Job::AssemblyCheck) {
+            // The identification comes first; the paused check then resumes with module 0 and finds it
+            // missing.
+            QVERIFY(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 10000));
+            QCOMPARE(dialogs.messages, QStringList{u("vSM[ 0 ]가 응답이 없습니다")});
+            QCOMPARE(messagesWhenIdentified, 0);
+            const auto &got = sim.received();
+            const std::vector<uint8_t> module0 = rig::readPositionFrame(0);
+            const uint8_t one[1] = {1};
+            const std::vector<uint8_t> versionQuery = kv::ControllerFrame(kv::CmdReadVersion, 1, one);
+            const auto version =
+                std::search(got.begin(), got.end(), versionQuery.begin(), versionQuery.end());
+            const auto read = std::search(got.begin(), got.end(), module0.begin(), module0.end());
+            QVERIFY(version != got.end() && read != got.end());
+            QVERIFY2(version < read, "a module was read before the identification");
+        }
+    }
+
+  private:
+    // Returns once the timer's next tick falls due a few milliseconds from now, within the opening that
+    // a click starts (it sleeps 15 ms before the port opens): a tick that did not wait for the
+    // identification would then run inside it. Sleeps without events, so the timer cannot fire meanwhile.
+    static bool tickDueWhileOpening(QTimer *timer) {
+        for (int tries = 0; tries < 100 && timer->isActive(); ++tries) {
+            const int left = timer->remainingTime();
+            if (left >= 9 && left <= 14)
+                return true;
+            if (left > 14)
+                QThread::msleep(unsigned(left - 12));
+            else
+                QTest::qWait(left + 2); // let this tick go; the next is a whole interval away
+        }
+        return false;
     }
 };
 

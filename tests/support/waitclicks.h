@@ -45,28 +45,36 @@ struct QueuedClicks {
     int outOfStep = 0; // clicks after which the button's state no longer followed the port
 };
 
-// Once ready() holds as the fake controller takes bytes (the program then waits for its reply), clicks
-// the port button `clicks` times afterMs later, all within that same wait. inStep tells whether the
-// button's state follows the port.
+// Once ready() holds as the fake controller takes bytes (the program then waits for its reply), runs
+// act `times` times afterMs later, all within that same wait.
+inline void onceReceived(kv::FakeController &sim, std::function<bool()> ready, int afterMs,
+                         std::function<void()> act, int times = 1) {
+    auto armed = std::make_shared<QMetaObject::Connection>();
+    *armed = QObject::connect(&sim, &kv::FakeController::bytesReceived, &sim,
+                              [&sim, ready, afterMs, times, act, armed] {
+                                  if (!ready())
+                                      return;
+                                  QObject::disconnect(*armed);
+                                  for (int i = 0; i < times; ++i)
+                                      QTimer::singleShot(afterMs, &sim, act);
+                              });
+}
+
+// Clicks the port button `clicks` times afterMs after ready() held (see onceReceived). inStep tells
+// whether the button's state follows the port.
 inline std::shared_ptr<QueuedClicks>
 portClicksOnceReceived(kv::FakeController &sim, std::function<bool()> ready, QPushButton *button,
                        QStatusBar *statusBar, std::function<bool()> inStep, int clicks, int afterMs) {
     auto result = std::make_shared<QueuedClicks>();
-    auto click = [=] {
-        statusBar->clearMessage();
-        QTest::mouseClick(button, Qt::LeftButton);
-        result->told << statusBar->currentMessage();
-        result->outOfStep += !inStep();
-    };
-    auto armed = std::make_shared<QMetaObject::Connection>();
-    *armed = QObject::connect(&sim, &kv::FakeController::bytesReceived, &sim,
-                              [&sim, ready, afterMs, clicks, click, armed] {
-                                  if (!ready())
-                                      return;
-                                  QObject::disconnect(*armed);
-                                  for (int i = 0; i < clicks; ++i)
-                                      QTimer::singleShot(afterMs, &sim, click);
-                              });
+    onceReceived(
+        sim, std::move(ready), afterMs,
+        [=] {
+            statusBar->clearMessage();
+            QTest::mouseClick(button, Qt::LeftButton);
+            result->told << statusBar->currentMessage();
+            result->outOfStep += !inStep();
+        },
+        clicks);
     return result;
 }
 
@@ -76,9 +84,20 @@ inline bool receivedBytes(const kv::FakeController &sim, const std::vector<uint8
     return std::search(got.begin(), got.end(), bytes.begin(), bytes.end()) != got.end();
 }
 
+// The servo-bus frame that reads one module's position: FF, A0+id, 00, checksum.
+inline std::vector<uint8_t> readPositionFrame(int id) {
+    const uint8_t d1 = uint8_t(0xA0 + id);
+    return {0xFF, d1, 0x00, uint8_t(d1 & 0x7F)};
+}
+
+// A controller frame with this command byte has reached the fake.
+inline bool commandReceived(const kv::FakeController &sim, uint8_t command) {
+    return receivedBytes(sim, {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA, command});
+}
+
 // The head of a download image of this kind (1 motion, 2 action) has reached the fake.
 inline bool imageHeadReceived(const kv::FakeController &sim, uint8_t kind) {
-    return receivedBytes(sim, {0xFF, 0xFF, 0xAA, 0x55, 0xAA, 0x55, 0x37, 0xBA, kind});
+    return commandReceived(sim, kind);
 }
 
 } // namespace rig

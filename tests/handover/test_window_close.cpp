@@ -1,0 +1,317 @@
+// Closing the main window while a job runs, in both programs: the program's event loop ends soon after,
+// no message box comes up, and the INI is written with the port the box showed.
+#include "../kvdesk_download/fixtures.h"
+#include "kvdeskwindow.h"
+#include "velmorawindow.h"
+
+#include "core/inifile.h"
+#include "ui/guard.h"
+#include "ui/programfiles.h"
+
+#include "controls.h"
+#include "extdial.h"
+#include "fakecontroller.h"
+#include "waitclicks.h"
+#include "windowrig.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// Message boxes as the user meets them: a real modal box, which the user answers with OK a moment later.
+class ModalDialogs : public kv::ScriptedDialogs {
+  public:
+    QWidget *parent = nullptr;
+    void showMessage(const QString &text) override {
+        messages << text;
+        QMessageBox box(QMessageBox::Information, QStringLiteral("box"), text, QMessageBox::Ok, parent);
+        QTimer::singleShot(100, &box, &QMessageBox::accept);
+        box.exec();
+    }
+};
+
+enum class Job {
+    OpenHandover, // the siblings are asked to release the port
+    OpenIdentification,
+    OpenSerialNumber, // the controller tool's identification asks for it after the version
+    Scan,
+    ConnectionCheck,
+    AssemblyCheck,
+    ErrorRead,
+    Dial,
+    ZeroPointRead,
+    ZeroPointWrite,
+    RemoteKey,
+    MotionDownload,
+    ActionDownload,
+};
+
+// The longest single exchange wait, plus what a close may wait for the line.
+constexpr int ExitBoundMs = kv::ControllerLink::ReplyTimeoutMs + kv::SerialPort::CloseWaitLimitMs;
+// A loop still running by then never ends by itself.
+constexpr int WatchdogMs = 15000;
+
+} // namespace
+
+class TestWindowClose : public QObject {
+    Q_OBJECT
+
+  private slots:
+    void closingTheWindowEndsTheProgram_data() {
+        QTest::addColumn<bool>("velmora");
+        QTest::addColumn<int>("job");
+        const std::pair<const char *, Job> kvdesk[] = {
+            {"open, hand-over", Job::OpenHandover},
+            {"open, identification", Job::OpenIdentification},
+            {"open, serial number", Job::OpenSerialNumber},
+            {"scan", Job::Scan},
+            {"connection check", Job::ConnectionCheck},
+            {"assembly check", Job::AssemblyCheck},
+            {"error read", Job::ErrorRead},
+            {"dial", Job::Dial},
+            {"zero-point read", Job::ZeroPointRead},
+            {"zero-point write", Job::ZeroPointWrite},
+            {"remote key", Job::RemoteKey},
+            {"motion download", Job::MotionDownload},
+            {"action download, 2000 statements", Job::ActionDownload},
+        };
+        for (const auto &[name, job] : kvdesk)
+            QTest::newRow(qPrintable(QStringLiteral("KVdesk, ") + name)) << false << int(job);
+        const std::pair<const char *, Job> velmora[] = {
+            {"open, hand-over", Job::OpenHandover},
+            {"open, ping", Job::OpenIdentification},
+            {"scan", Job::Scan},
+            {"download, 1000 statements", Job::ActionDownload},
+        };
+        for (const auto &[name, job] : velmora)
+            QTest::newRow(qPrintable(QStringLiteral("Velmora, ") + name)) << true << int(job);
+    }
+    void closingTheWindowEndsTheProgram() {
+        QFETCH(bool, velmora);
+        QFETCH(int, job);
+        const Job j = Job(job);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ModalDialogs dialogs;
+        kv::FakeController sim, second; // second: the port a scan would try next
+        for (int id = 0; id < 4; ++id)
+            sim.modules[id] = {};
+        sim.actionFree = sim.actionSize = 65536; // room for the longest action
+        std::unique_ptr<rig::SlowSibling> sibling;
+
+        std::unique_ptr<KvdeskWindow> kvdesk;
+        std::unique_ptr<VelmoraWindow> editor;
+        QMainWindow *window = nullptr;
+        QPushButton *portButton = nullptr, *scanButton = nullptr;
+        QComboBox *portBox = nullptr;
+        kv::SerialPort *port = nullptr;
+        if (velmora) {
+            editor = std::make_unique<VelmoraWindow>(dialogs, dir.path());
+            window = editor.get(), portButton = editor->PortOpenBt, scanButton = editor->BtPortScan;
+            portBox = editor->ComPortBox, port = &editor->ApdComPort1;
+        } else {
+            kvdesk = std::make_unique<KvdeskWindow>(dialogs, dir.path());
+            window = kvdesk.get(), portButton = kvdesk->PortOpenBt, scanButton = kvdesk->BtPortScan;
+            portBox = kvdesk->ComPortBox, port = &kvdesk->ApdComPort1;
+        }
+        dialogs.parent = window;
+        window->show();
+        QVERIFY(sim.start());
+        portBox->setEditText(QString::fromStdString(sim.portPath()));
+
+        const bool opens = j == Job::OpenHandover || j == Job::OpenIdentification ||
+                           j == Job::OpenSerialNumber || j == Job::Scan;
+        if (!opens) {
+            QTest::mouseClick(portButton, Qt::LeftButton);
+            QVERIFY(port->isOpen());
+            if (kvdesk)
+                QVERIFY(QTest::qWaitFor([&] { return kvdesk->diagPage->BtErrRead->isEnabled(); }, 10000));
+            sim.clearReceived();
+            dialogs.messages.clear();
+        }
+
+        // Each job is started inside the event loop; the window is closed once it waits for an answer.
+        std::function<bool()> waiting;
+        std::function<void()> start;
+        switch (j) {
+        case Job::OpenHandover:
+            sibling = std::make_unique<rig::SlowSibling>();
+            QVERIFY(sibling->listening());
+            start = [&] { QTest::mouseClick(portButton, Qt::LeftButton); };
+            break;
+        case Job::OpenIdentification:
+            sim.replyDelayMs = 300;
+            waiting = [&] { return rig::commandReceived(sim, kv::CmdReadVersion); };
+            start = [&] { QTest::mouseClick(portButton, Qt::LeftButton); };
+            break;
+        case Job::OpenSerialNumber:
+            sim.replyDelayMs = 300;
+            waiting = [&] { return rig::commandReceived(sim, kv::CmdReadSerial); };
+            start = [&] { QTest::mouseClick(portButton, Qt::LeftButton); };
+            break;
+        case Job::Scan: {
+            QVERIFY(second.start());
+            const std::vector<std::string> ports{sim.portPath(), second.portPath()};
+            if (kvdesk)
+                kvdesk->portLister = [ports](bool) { return ports; };
+            else
+                editor->portLister = [ports](bool) { return ports; };
+            // Velmora lists the ports sorted: either may be tried first.
+            sim.replyDelayMs = second.replyDelayMs = 300;
+            waiting = [&] { return rig::commandReceived(sim, kv::CmdReadVersion); };
+            start = [&] { QTest::mouseClick(scanButton, Qt::LeftButton); };
+            break;
+        }
+        case Job::ConnectionCheck: {
+            DiagPage &page = *kvdesk->diagPage;
+            for (int id = 0; id <= 30; ++id)
+                page.IdCheckBoxes[id]->setChecked(id < 16);
+            waiting = [&] {
+                return rig::receivedBytes(sim, rig::readPositionFrame(9));
+            }; // missing: a 100 ms wait
+            start = [&] { QTest::mouseClick(page.BtStep1, Qt::LeftButton); };
+            break;
+        }
+        case Job::AssemblyCheck:
+            sim.modules.erase(0);
+            waiting = [&] { return rig::receivedBytes(sim, rig::readPositionFrame(0)); };
+            start = [&] { QTest::mouseClick(kvdesk->diagPage->BtStep2, Qt::LeftButton); };
+            break;
+        case Job::ErrorRead:
+            sim.replyDelayMs = 300;
+            waiting = [&] { return rig::commandReceived(sim, kv::CmdReadStatus); };
+            start = [&] { QTest::mouseClick(kvdesk->diagPage->BtErrRead, Qt::LeftButton); };
+            break;
+        case Job::Dial:
+            sim.moduleDelayMs = 60;
+            waiting = [&] { return rig::receivedBytes(sim, {0xFF, 0xE0, 0x12, 0x01, 0x01}); }; // its bounds
+            start = [&] { kvdesk->diagPage->ID0_PosDial->setPosition(100); };
+            break;
+        case Job::ZeroPointRead:
+            sim.replyDelayMs = 300;
+            waiting = [&] { return rig::commandReceived(sim, kv::CmdReadZeroPoints); };
+            start = [&] { QTest::mouseClick(kvdesk->zeroPage->BtZpRead, Qt::LeftButton); };
+            break;
+        case Job::ZeroPointWrite:
+            QTest::mouseClick(kvdesk->zeroPage->BtSetDefault, Qt::LeftButton);
+            sim.replyDelayMs = 300;
+            waiting = [&] { return rig::commandReceived(sim, kv::CmdWriteZeroPoints); };
+            start = [&] { QTest::mouseClick(kvdesk->zeroPage->BtZpWrite, Qt::LeftButton); };
+            break;
+        case Job::RemoteKey:
+            kvdesk->link.DirectMode = 1; // the key leaves direct mode first, and waits for that
+            waiting = [&] {
+                return rig::receivedBytes(sim,
+                                          {kv::LeaveDirectModeFrame.begin(), kv::LeaveDirectModeFrame.end()});
+            };
+            start = [&] { QTest::mouseClick(rig::find<QPushButton>(window, "IrBtn_A"), Qt::LeftButton); };
+            break;
+        case Job::MotionDownload:
+        case Job::ActionDownload: {
+            const bool motion = j == Job::MotionDownload;
+            sim.ackDelayUs = 40000; // every block waits for its acknowledgement
+            waiting = [&, motion] { return rig::imageHeadReceived(sim, motion ? 1 : 2); };
+            if (editor) {
+                dialogs.files.push_back(fx::write(dir.filePath("big.kva"), fx::actionLine(1, 1000)));
+                start = [&] { QTest::mouseClick(editor->DownloadSbtn, Qt::LeftButton); };
+                break;
+            }
+            DownloadPage &page = *kvdesk->downloadPage;
+            page.RadioGroup1->setItemIndex(motion ? 0 : 1);
+            const QString file = dir.filePath(motion ? "m.kvm" : "a.kva");
+            page.AddDroppedFiles(
+                {fx::write(file, motion ? fx::motionLine(1, 16, 200) : fx::actionLine(1, 2000))});
+            start = [&] { QTest::mouseClick(page.DownloadBt, Qt::LeftButton); };
+            break;
+        }
+        }
+
+        QElapsedTimer sinceClose;
+        QString portShown;
+        auto closeWindow = [&] {
+            if (sinceClose.isValid())
+                return;
+            portShown = portBox->currentText();
+            sinceClose.start();
+            window->close();
+        };
+        if (waiting)
+            rig::onceReceived(sim, waiting, 20, closeWindow);
+        else
+            QTimer::singleShot(100, window, closeWindow); // within the hand-over's wait for the sibling
+        if (j == Job::Scan)
+            rig::onceReceived(
+                second, [&] { return rig::commandReceived(second, kv::CmdReadVersion); }, 20, closeWindow);
+        QTimer::singleShot(0, window, start);
+        const bool ended = loopEnds();
+        const qint64 took = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+
+        QVERIFY2(took >= 0, "the job never waited");
+        QVERIFY2(ended, "the event loop did not end");
+        QVERIFY2(took < ExitBoundMs, qPrintable(QStringLiteral("ended %1 ms after the close").arg(took)));
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
+        QVERIFY(!port->isOpen());
+        const kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir.path())).toStdString());
+        QCOMPARE(QString::fromStdString(ini.readString("RS-232", "COM Port", "")), portShown);
+        if (opens) // nothing is opened after the close: a scan stops at the port it tried first
+            QVERIFY(sim.received().empty() || second.received().empty());
+        if (j == Job::OpenHandover)
+            QVERIFY(sim.received().empty());
+        if (j == Job::MotionDownload || j == Job::ActionDownload)
+            QCOMPARE(sim.downloads.size(), size_t(0)); // cut short
+    }
+
+    // The same at its core: the window closes inside a wait, and a box comes up when the wait is over.
+    void aBoxAfterTheWindowClosedDoesNotKeepTheProgram() {
+        ModalDialogs dialogs;
+        QMainWindow window;
+        dialogs.parent = &window;
+        window.show();
+        QTimer::singleShot(0, &window, [&] {
+            QEventLoop wait;
+            QTimer::singleShot(50, &window, [&] {
+                wait.quit();
+                window.close();
+            });
+            wait.exec();
+            dialogs.showMessage(QStringLiteral("late"));
+        });
+        QVERIFY2(loopEnds(), "the event loop did not end");
+    }
+
+  private:
+    // Runs the application's event loop; false when it had to be ended from outside.
+    static bool loopEnds() {
+        bool overran = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&] {
+            overran = true;
+            QCoreApplication::exit(1);
+        });
+        watchdog.start(WatchdogMs);
+        QCoreApplication::exec();
+        return !overran;
+    }
+};
+
+// The programs' own application object, as their entry makes it.
+int main(int argc, char **argv) {
+    kv::KvApplication app(argc, argv);
+    TestWindowClose test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_window_close.moc"
