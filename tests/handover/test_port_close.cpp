@@ -6,6 +6,7 @@
 #include "velmorawindow.h"
 
 #include "fakecontroller.h"
+#include "jobstarts.h"
 #include "waitclicks.h"
 #include "windowrig.h"
 
@@ -95,20 +96,11 @@ class TestPortClose : public QObject {
         std::function<bool()> waiting;
         std::function<void()> start;
         switch (j) {
-        case Job::ConnectionCheck: {
-            DiagPage &page = *kvdesk->diagPage;
-            for (int id = 0; id <= 30; ++id)
-                page.IdCheckBoxes[id]->setChecked(id < 16);
-            waiting = [&] {
-                return rig::receivedBytes(sim, rig::readPositionFrame(9));
-            }; // missing: a 100 ms wait
-            start = [&] { QTest::mouseClick(page.BtStep1, Qt::LeftButton); };
+        case Job::ConnectionCheck:
+            std::tie(waiting, start) = rig::connectionCheck(*kvdesk, sim);
             break;
-        }
         case Job::AssemblyCheck:
-            sim.modules.erase(0);
-            waiting = [&] { return rig::receivedBytes(sim, rig::readPositionFrame(0)); };
-            start = [&] { QTest::mouseClick(kvdesk->diagPage->BtStep2, Qt::LeftButton); };
+            std::tie(waiting, start) = rig::assemblyCheck(*kvdesk, sim);
             break;
         case Job::MotionDownload:
         case Job::ActionDownloadHead: {

@@ -11,6 +11,7 @@
 #include "controls.h"
 #include "extdial.h"
 #include "fakecontroller.h"
+#include "jobstarts.h"
 #include "waitclicks.h"
 #include "windowrig.h"
 
@@ -173,20 +174,11 @@ class TestWindowClose : public QObject {
             start = [&] { QTest::mouseClick(scanButton, Qt::LeftButton); };
             break;
         }
-        case Job::ConnectionCheck: {
-            DiagPage &page = *kvdesk->diagPage;
-            for (int id = 0; id <= 30; ++id)
-                page.IdCheckBoxes[id]->setChecked(id < 16);
-            waiting = [&] {
-                return rig::receivedBytes(sim, rig::readPositionFrame(9));
-            }; // missing: a 100 ms wait
-            start = [&] { QTest::mouseClick(page.BtStep1, Qt::LeftButton); };
+        case Job::ConnectionCheck:
+            std::tie(waiting, start) = rig::connectionCheck(*kvdesk, sim);
             break;
-        }
         case Job::AssemblyCheck:
-            sim.modules.erase(0);
-            waiting = [&] { return rig::receivedBytes(sim, rig::readPositionFrame(0)); };
-            start = [&] { QTest::mouseClick(kvdesk->diagPage->BtStep2, Qt::LeftButton); };
+            std::tie(waiting, start) = rig::assemblyCheck(*kvdesk, sim);
             break;
         case Job::ErrorRead:
             sim.replyDelayMs = 300;
