@@ -210,10 +210,6 @@ bool DiagPage::portOpen() const {
     return ctx_.port.isOpen();
 }
 
-bool DiagPage::refuseWhileBusy() {
-    return ctx_.link.refuseWhileBusy();
-}
-
 void DiagPage::enterDirectMode() {
     if (ctx_.link.DirectMode == 0)
         ctx_.link.SetDirectMode(true);
@@ -222,7 +218,7 @@ void DiagPage::enterDirectMode() {
 // ---- error explanation ----
 
 void DiagPage::BtErrReadClick() {
-    if (!portOpen() || refuseWhileBusy())
+    if (!portOpen() || ctx_.link.refuseWhileBusy())
         return;
     kv::ControllerLink &link = ctx_.link;
     if (link.DirectMode == 1)
@@ -422,7 +418,7 @@ QString DiagPage::step2RunningCaption(int id) const {
 }
 
 void DiagPage::BtStep2Click() {
-    if (!portOpen() || refuseWhileBusy())
+    if (!portOpen() || ctx_.link.refuseWhileBusy())
         return;
     ToolState &st = ctx_.st;
     const KvdeskTexts &t = ctx_.texts;
@@ -562,7 +558,7 @@ void DiagPage::BtChangeIDClick() {
         return;
     // Without a current ID there is no module to address.
     const int current = CbVSM_ID->currentIndex();
-    if (current < 0 || refuseWhileBusy())
+    if (current < 0 || ctx_.link.refuseWhileBusy())
         return;
     const int newId = CbVSM_NEW_ID->currentIndex();
     enterDirectMode();
@@ -597,7 +593,7 @@ void DiagPage::ID0_PosDialChange(int Index) {
     if (!portOpen())
         return;
     const int current = CbVSM_ID->currentIndex();
-    if (current < 0 || refuseWhileBusy())
+    if (current < 0 || ctx_.link.refuseWhileBusy())
         return;
     enterDirectMode();
     ToolState &st = ctx_.st;

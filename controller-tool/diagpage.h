@@ -72,8 +72,6 @@ class DiagPage : public QObject {
 
   private:
     bool portOpen() const;
-    // True (and the user told) when another exchange is waiting or the port button's action runs.
-    bool refuseWhileBusy();
     void enterDirectMode();
     void writeAssemblyLines(int id);
     QString step2RunningCaption(int id) const;
