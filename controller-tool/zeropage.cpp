@@ -216,8 +216,7 @@ void ZeroPointPage::BtSetDefaultClick() {
 void ZeroPointPage::BtZpReadClick() {
     if (!startExchange())
         return;
-    for (QLineEdit *e : ZeroPointEdits)
-        e->clear();
+    // The edits keep what they hold until the controller answers: a failed read takes nothing from them.
     std::array<uint8_t, 256> data{};
     data[0] = 1;
     // An accepted reply fills the edits, the up-downs and the controller values (showZeroPoint).

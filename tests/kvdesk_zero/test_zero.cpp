@@ -93,6 +93,26 @@ struct Rig {
         for (int id = 0; id < 31; ++id)
             edit(id)->setText(QString::number(value));
     }
+    // Texts, colours and up-down positions of all edits, to see that nothing on the page changed.
+    QStringList pageState() const {
+        QStringList out;
+        for (int id = 0; id < 31; ++id)
+            out << edit(id)->text() + "|" + colour(id).name() + "|" +
+                       QString::number(page().UpDowns[id]->position());
+        return out;
+    }
+    // A page with something of everything: typed texts, an empty edit, colours, moved up-downs.
+    void fillVariedPage() {
+        for (int id = 0; id < 31; ++id) {
+            edit(id)->setText(QString::number(100 + id));
+            page().UpDowns[id]->setPosition(50 + id);
+        }
+        edit(2)->setText("abc");
+        edit(6)->clear();
+        w->link.state.ControllerZeroPoints[1] = 200;
+        page().UpDownClick(1); // colours against 200
+        w->link.state.ControllerZeroPoints[1] = 0;
+    }
 };
 
 } // namespace
@@ -234,19 +254,18 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.colour(20), Red);
     }
 
-    void failedReadLeavesEditsEmpty() {
+    // A read that is not answered says so and takes nothing the user typed or loaded.
+    void failedReadKeepsTheEdits() {
         Rig r;
         QVERIFY(r.setUp());
-        r.fillEdits(100);
-        r.page().BtSetDefaultClick(); // colours stay white: nothing known yet
+        r.fillVariedPage();
+        const QStringList before = r.pageState();
         r.sim.silentCommands = {kv::CmdReadZeroPoints};
         r.click(r.page().BtZpRead);
         QCOMPARE(r.dialogs.messages, QStringList({"Zero Point reading failed"}));
-        for (int id = 0; id < 31; ++id) {
-            QVERIFY(r.edit(id)->text().isEmpty());
-            QCOMPARE(r.colour(id), White);
+        QCOMPARE(r.pageState(), before);
+        for (int id = 0; id < 31; ++id)
             QCOMPARE(r.w->link.state.ControllerZeroPoints[size_t(id)], uint8_t(0));
-        }
     }
 
     void write_data() {
