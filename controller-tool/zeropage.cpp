@@ -23,8 +23,9 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <cerrno>
 #include <memory>
+#include <optional>
+#include <string_view>
 
 namespace {
 
@@ -36,9 +37,27 @@ QString idKey(int id) {
     return QStringLiteral("ID%1").arg(id);
 }
 
-// The edit's text converted to an integer, cut to its low 8 bits (300 becomes 44, -1 becomes 255).
-uint8_t low8(const QString &text) {
-    return static_cast<uint8_t>(kv::strToInt(kv::toCp949(text)) & 0xFF);
+// A zero point as the controller and the file hold it: a whole number one byte holds. Anything else is
+// none, never cut to a byte: a typo must not move a module's zero point far away.
+std::optional<uint8_t> zeroPointOf(std::string_view text) {
+    const std::optional<int32_t> v = kv::tryStrToInt(text);
+    if (!v || *v < 0 || *v > 255)
+        return std::nullopt;
+    return static_cast<uint8_t>(*v);
+}
+
+std::optional<uint8_t> zeroPointOf(const QString &text) {
+    return zeroPointOf(kv::toCp949(text));
+}
+
+// The refusal of such a value; subject names the module or the file's key.
+QString invalidZeroPointText(const QString &subject, const QString &text) {
+    return QStringLiteral("Zero Point data invalid: %1 holds \"%2\", not a number from 0 to 255.")
+        .arg(subject, text);
+}
+
+QString invalidModuleText(int id, const QString &text) {
+    return invalidZeroPointText(QStringLiteral("module ID %1").arg(id), text);
 }
 
 std::string localPath(const QString &path) {
@@ -177,15 +196,12 @@ void ZeroPointPage::colourAgainstController(int id, int value) {
     setEditColour(id, value > z ? Red : value < z ? Aqua : White);
 }
 
-bool ZeroPointPage::startExchange() {
+bool ZeroPointPage::mayStartExchange() {
     if (!ctx_.port.isOpen()) {
         ctx_.dialogs.showMessage(QStringLiteral("KVC port is not opened."));
         return false;
     }
-    if (ctx_.link.refuseWhileBusy())
-        return false;
-    ctx_.link.SetDirectMode(false);
-    return true;
+    return !ctx_.link.refuseWhileBusy();
 }
 
 // Zero points are stored as code page 949 text, one per line of the file: a character that code page
@@ -214,10 +230,10 @@ void ZeroPointPage::BtSetDefaultClick() {
 }
 
 void ZeroPointPage::BtZpReadClick() {
-    if (!startExchange())
+    if (!mayStartExchange())
         return;
-    for (QLineEdit *e : ZeroPointEdits)
-        e->clear();
+    ctx_.link.SetDirectMode(false);
+    // The edits keep what they hold until the controller answers: a failed read takes nothing from them.
     std::array<uint8_t, 256> data{};
     data[0] = 1;
     // An accepted reply fills the edits, the up-downs and the controller values (showZeroPoint).
@@ -227,24 +243,30 @@ void ZeroPointPage::BtZpReadClick() {
 }
 
 void ZeroPointPage::BtZpWriteClick() {
-    if (!startExchange())
+    if (!mayStartExchange())
         return;
 
+    // Every edit is checked before anything goes out, the frame that leaves direct mode included.
     std::array<uint8_t, 31> value{};
-    for (int id = 0; id < 16; ++id) {
-        if (ZeroPointEdits[id]->text().isEmpty()) {
-            ctx_.dialogs.showMessage(QStringLiteral("Zero Point data invalid"));
+    bool full = true;
+    for (int id = 0; id < 31; ++id) {
+        const QString text = ZeroPointEdits[id]->text();
+        if (text.isEmpty()) {
+            if (id < 16) {
+                ctx_.dialogs.showMessage(QStringLiteral("Zero Point data invalid"));
+                return;
+            }
+            full = false;
+            continue;
+        }
+        const std::optional<uint8_t> v = zeroPointOf(text);
+        if (!v) {
+            ctx_.dialogs.showMessage(invalidModuleText(id, text));
             return;
         }
-        value[id] = low8(ZeroPointEdits[id]->text());
+        value[id] = *v;
     }
-    bool full = true;
-    for (int id = 16; id < 31; ++id) {
-        if (ZeroPointEdits[id]->text().isEmpty())
-            full = false;
-        else
-            value[id] = low8(ZeroPointEdits[id]->text());
-    }
+    ctx_.link.SetDirectMode(false);
 
     auto send = [this, &value](uint8_t count) {
         std::array<uint8_t, 256> data{};
@@ -278,7 +300,7 @@ void ZeroPointPage::BitBtn1Click() {
 }
 
 void ZeroPointPage::BtLoadFileClick() {
-    // Any name typed is taken: one without extension is completed below, a missing file loads as 127s.
+    // Any name typed is taken: one without extension is completed below, a missing file is refused.
     QString name = ctx_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), QString(),
                                          kv::OpenName::Any);
     if (name.isEmpty())
@@ -293,32 +315,54 @@ void ZeroPointPage::BtLoadFileClick() {
     }
     openDefaultExt_ = true;
 
-    const kv::IniFile ini(localPath(name));
-    // Far larger than any zero-point file: not read, and the page stays as it is.
-    if (ini.readError() == EFBIG) {
-        ctx_.dialogs.showMessage(kv::fromCp949(ctx_.texts.readFailure()));
+    const std::optional<std::array<uint8_t, 31>> loaded = readZeroPointFile(name);
+    if (!loaded)
         return;
-    }
-    std::array<uint8_t, 31> loaded{};
-    for (int n = 0; n < 31; ++n)
-        loaded[n] =
-            static_cast<uint8_t>(kv::strToInt(ini.readString("LINK", idKey(n).toStdString(), "127")) & 0xFF);
-
     for (int id = 0; id < 31; ++id) {
-        const QString old = ZeroPointEdits[id]->text();
-        const int v = loaded[id];
-        if (old.isEmpty()) {
-            setEditColour(id, White);
-        } else {
-            const int o = low8(old);
-            setEditColour(id, o < v ? Red : o > v ? Aqua : White);
-        }
+        const int v = (*loaded)[id];
+        // Against the number shown before; an empty edit, or text that is no number, has none.
+        const std::optional<int32_t> old = kv::tryStrToInt(kv::toCp949(ZeroPointEdits[id]->text()));
+        setEditColour(id, !old || *old == v ? White : *old < v ? Red : Aqua);
         ZeroPointEdits[id]->setText(QString::number(v));
         UpDowns[id]->setPosition(v);
     }
 }
 
+std::optional<std::array<uint8_t, 31>> ZeroPointPage::readZeroPointFile(const QString &name) {
+    auto refuse = [&](const QString &why) {
+        QString text = kv::fromCp949(ctx_.texts.readFailure()) + QLatin1Char('\n') + name;
+        if (!why.isEmpty())
+            text += QLatin1Char('\n') + why;
+        ctx_.dialogs.showMessage(text);
+        return std::nullopt;
+    };
+    const kv::IniFile ini(localPath(name));
+    // Missing, not read (too large, a failed read, text the reader cannot take) or no zero-point file:
+    // nothing to load, and nothing is guessed.
+    if (ini.readError() != 0 || !ini.sectionExists("LINK"))
+        return refuse(QString());
+    std::array<uint8_t, 31> loaded{};
+    for (int n = 0; n < 31; ++n) {
+        const std::string key = idKey(n).toStdString();
+        // A missing key is the format's default.
+        const std::string text = ini.readString("LINK", key, "127");
+        const std::optional<uint8_t> v = zeroPointOf(text);
+        if (!v)
+            return refuse(invalidZeroPointText(QStringLiteral("key ") + idKey(n), kv::fromCp949(text)));
+        loaded[n] = *v;
+    }
+    return loaded;
+}
+
 void ZeroPointPage::BtSaveFileClick() {
+    // What the file could not give back to the page is never written.
+    for (int n = 0; n < 31; ++n) {
+        const QString t = ZeroPointEdits[n]->text();
+        if (!t.isEmpty() && !zeroPointOf(t)) {
+            ctx_.dialogs.showMessage(invalidModuleText(n, t));
+            return;
+        }
+    }
     const QString chosen =
         ctx_.dialogs.saveFile(QString(), QString(), QStringLiteral("Zero File (*.INI) (*INI *ini)"));
     if (chosen.isEmpty())

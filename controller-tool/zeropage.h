@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class QGroupBox;
 class QLineEdit;
@@ -70,9 +71,11 @@ class ZeroPointPage : public QObject {
     // The comparison colour of a value against the controller's known value (unchanged while unknown).
     void colourAgainstController(int id, int value);
     void setEditColour(int id, const QColor &c);
-    // Read and write start alike: the port must be open and free, and direct mode is left.
-    // False (and the user told) otherwise.
-    bool startExchange();
+    // Read and write start alike: the port must be open and free. False (and the user told) otherwise.
+    bool mayStartExchange();
+    // The 31 zero points of the file, or none (and the user told why) when it is missing, not read, no
+    // zero-point file or holds a value that is no zero point.
+    std::optional<std::array<uint8_t, 31>> readZeroPointFile(const QString &name);
     void guardInput(QLineEdit *e);
 
     PageContext ctx_;

@@ -93,7 +93,34 @@ struct Rig {
         for (int id = 0; id < 31; ++id)
             edit(id)->setText(QString::number(value));
     }
+    // Texts, colours and up-down positions of all edits, to see that nothing on the page changed.
+    QStringList pageState() const {
+        QStringList out;
+        for (int id = 0; id < 31; ++id)
+            out << edit(id)->text() + "|" + colour(id).name() + "|" +
+                       QString::number(page().UpDowns[id]->position());
+        return out;
+    }
+    // A page with something of everything: typed texts, an empty edit, colours, moved up-downs.
+    void fillVariedPage() {
+        for (int id = 0; id < 31; ++id) {
+            edit(id)->setText(QString::number(100 + id));
+            page().UpDowns[id]->setPosition(50 + id);
+        }
+        edit(2)->setText("abc");
+        edit(6)->clear();
+        w->link.state.ControllerZeroPoints[1] = 200;
+        page().UpDownClick(1); // colours against 200
+        w->link.state.ControllerZeroPoints[1] = 0;
+    }
 };
+
+const QString ReadFailure = QString::fromUtf8("파일 읽기 실패입니다.");
+// The refusal of a value one byte cannot hold, for a module of the page or a key of a file.
+QString invalidValue(const QString &subject, const QString &text) {
+    return QString("Zero Point data invalid: %1 holds \"%2\", not a number from 0 to 255.")
+        .arg(subject, text);
+}
 
 } // namespace
 
@@ -234,19 +261,18 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.colour(20), Red);
     }
 
-    void failedReadLeavesEditsEmpty() {
+    // A read that is not answered says so and takes nothing the user typed or loaded.
+    void failedReadKeepsTheEdits() {
         Rig r;
         QVERIFY(r.setUp());
-        r.fillEdits(100);
-        r.page().BtSetDefaultClick(); // colours stay white: nothing known yet
+        r.fillVariedPage();
+        const QStringList before = r.pageState();
         r.sim.silentCommands = {kv::CmdReadZeroPoints};
         r.click(r.page().BtZpRead);
         QCOMPARE(r.dialogs.messages, QStringList({"Zero Point reading failed"}));
-        for (int id = 0; id < 31; ++id) {
-            QVERIFY(r.edit(id)->text().isEmpty());
-            QCOMPARE(r.colour(id), White);
+        QCOMPARE(r.pageState(), before);
+        for (int id = 0; id < 31; ++id)
             QCOMPARE(r.w->link.state.ControllerZeroPoints[size_t(id)], uint8_t(0));
-        }
     }
 
     void write_data() {
@@ -276,8 +302,8 @@ class TestZeroPage : public QObject {
         Rig r;
         QVERIFY(r.setUp());
         r.fillEdits(120);
-        r.edit(3)->setText("300"); // goes out as its low 8 bits
-        r.edit(4)->setText("-1");
+        r.edit(3)->setText("0"); // both ends of a byte go out as they are
+        r.edit(4)->setText("255");
         if (emptyEdit >= 0)
             r.edit(emptyEdit)->clear();
         r.sim.zeroEchoDiffersAt = echoDiffersAt;
@@ -292,24 +318,74 @@ class TestZeroPage : public QObject {
             got << int(f.data.size());
         QCOMPARE(got, lengths);
         if (!writes.empty()) {
-            QCOMPARE(writes.front().data[3], uint8_t(44));
+            QCOMPARE(writes.front().data[3], uint8_t(0));
             QCOMPARE(writes.front().data[4], uint8_t(255));
         }
-        // Direct mode is left first, also when the set is refused as invalid.
+        // Direct mode is left before the values go out; a set refused as invalid sends nothing at all.
         const std::vector<uint8_t> leave{0xFF, 0xE0, 0xFB, 0x01, 0x00, 0x1A};
         const auto &rx = r.sim.received();
-        QVERIFY(std::search(rx.begin(), rx.end(), leave.begin(), leave.end()) != rx.end());
+        QCOMPARE(std::search(rx.begin(), rx.end(), leave.begin(), leave.end()) != rx.end(),
+                 !lengths.isEmpty());
 
         for (int id = 0; id < 31; ++id) {
             const uint8_t z = r.w->link.state.ControllerZeroPoints[size_t(id)];
             if (id < known) {
-                QCOMPARE(z, uint8_t(id == 3 ? 44 : id == 4 ? 255 : 120));
+                QCOMPARE(z, uint8_t(id == 3 ? 0 : id == 4 ? 255 : 120));
                 QCOMPARE(r.colour(id), White);
-                QCOMPARE(r.page().UpDowns[id]->position(), id == 3 ? 44 : id == 4 ? 254 : 120);
+                QCOMPARE(r.page().UpDowns[id]->position(), id == 3 ? 1 : id == 4 ? 254 : 120);
             } else {
                 QCOMPARE(z, uint8_t(0));
             }
         }
+    }
+
+    // A value one byte cannot hold, or text that is no number, in any edit stops a write before anything
+    // goes out, and a save before the file is touched; both name the module and the value.
+    void invalidEditStopsWriteAndSave_data() {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("300") << 3 << "300";
+        QTest::newRow("-1") << 4 << "-1";
+        QTest::newRow("256 in the upper row") << 20 << "256";
+        QTest::newRow("not a number") << 30 << "abc";
+        QTest::newRow("number with text after it") << 0 << "12x";
+        QTest::newRow("hex beyond a byte") << 9 << "$100";
+    }
+    void invalidEditStopsWriteAndSave() {
+        QFETCH(int, id);
+        QFETCH(QString, text);
+        Rig r;
+        QVERIFY(r.setUp());
+        r.fillEdits(120);
+        r.edit(id)->setText(text);
+        r.edit(25)->clear(); // a short set is refused all the same
+        const QString path = r.writeFile("zp.INI", "[LINK]\nID0=1\n");
+        r.sim.clearReceived();
+        r.click(r.page().BtZpWrite);
+        r.dialogs.files = {path};
+        r.click(r.page().BtSaveFile);
+        const QString message = invalidValue("module ID " + QString::number(id), text);
+        QCOMPARE(r.dialogs.messages, QStringList({message, message}));
+        QVERIFY(r.sim.received().empty());
+        QCOMPARE(r.readFile("zp.INI"), QByteArray("[LINK]\nID0=1\n"));
+        QCOMPARE(r.edit(id)->text(), text);
+        for (int n = 0; n < 31; ++n)
+            QCOMPARE(r.w->link.state.ControllerZeroPoints[size_t(n)], uint8_t(0));
+    }
+
+    // What the controller reported goes back as it came, 0 and 255 included.
+    void readValuesWriteBack() {
+        Rig r;
+        QVERIFY(r.setUp());
+        for (int id = 0; id < 31; ++id)
+            r.sim.zeroPoints[size_t(id)] = uint8_t(id * 8);
+        r.sim.zeroPoints[30] = 255;
+        r.click(r.page().BtZpRead);
+        r.click(r.page().BtZpWrite);
+        QCOMPARE(r.dialogs.messages, QStringList({"Zero Point writing successful!"}));
+        const auto writes = r.sent(kv::CmdWriteZeroPoints);
+        QCOMPARE(writes.size(), size_t(1));
+        QCOMPARE(writes.front().data, std::vector<uint8_t>(r.sim.zeroPoints.begin(), r.sim.zeroPoints.end()));
     }
 
     // A click while the read waits for its reply is refused: nothing is sent for it, the user is told.
@@ -336,29 +412,98 @@ class TestZeroPage : public QObject {
     void loadColoursAgainstPreviousText() {
         Rig r;
         QVERIFY(r.setUp(false));
-        const QString path =
-            r.writeFile("zp.INI", "[Other]\nx=1\n[LINK]\nID0=100\nID1=100\nID2=100\nID3=300\n");
+        const QString path = r.writeFile(
+            "zp.INI", "[Other]\nx=1\n[LINK]\nID0=100\nID1=100\nID2=100\nID3=255\nID4=100\nID5=100\n");
         r.edit(0)->setText("90");  // 90 < 100: red
-        r.edit(1)->setText("356"); // low 8 bits 100: white
+        r.edit(1)->setText("356"); // more than 100, even if its low byte is 100: aqua
         r.edit(2)->setText("110"); // aqua
+        r.edit(4)->setText("abc"); // nothing to compare with: white, and the load goes on
+        r.edit(5)->setText("100"); // white
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
         QVERIFY(r.dialogs.messages.isEmpty());
         QCOMPARE(r.colour(0), Red);
-        QCOMPARE(r.colour(1), White);
+        QCOMPARE(r.colour(1), Aqua);
         QCOMPARE(r.colour(2), Aqua);
-        QCOMPARE(r.edit(3)->text(), QString("44"));
-        QCOMPARE(r.page().UpDowns[3]->position(), 44);
+        QCOMPARE(r.colour(4), White);
+        QCOMPARE(r.colour(5), White);
+        QCOMPARE(r.edit(3)->text(), QString("255"));
+        QCOMPARE(r.page().UpDowns[3]->position(), 254);
+        QCOMPARE(r.edit(4)->text(), QString("100"));
         QCOMPARE(r.edit(30)->text(), QString("127")); // missing key
         QCOMPARE(r.colour(30), White);                // was empty
         QCOMPARE(r.w->link.state.ControllerZeroPoints[0], uint8_t(0));
+    }
 
-        // A name that does not exist reads as a file without the section.
-        r.edit(5)->setText("200");
-        r.dialogs.files = {r.dir.filePath("missing.INI")};
+    // A load is all or nothing: a file that is missing, cannot be read, is no zero-point file or holds a
+    // value one byte cannot hold is refused, naming the file (and the key), and the page keeps its values.
+    void loadIsRefusedWhole_data() {
+        QTest::addColumn<QByteArray>("bytes"); // empty: no file
+        QTest::addColumn<QString>("reason");   // what the message adds after the file's name
+        const QByteArray good = "[LINK]\r\nID0=10\r\nID1=11\r\n";
+        QTest::newRow("missing file") << QByteArray() << QString();
+        QTest::newRow("no [LINK] section")
+            << QByteArray("[RS-232]\r\nCOM Port=/dev/ttyUSB0\r\n") << QString();
+        QByteArray utf16("\xFF\xFE", 2);
+        for (const char c : good)
+            utf16 += QByteArray(1, c) + QByteArray(1, '\0');
+        QTest::newRow("UTF-16 text") << utf16 << QString();
+        QTest::newRow("300 for ID3") << good + "ID3=300\r\n" << invalidValue("key ID3", "300");
+        QTest::newRow("-1 for ID30") << good + "ID30=-1\r\n" << invalidValue("key ID30", "-1");
+        QTest::newRow("not a number, last key") << good + "ID30=1O\r\n" << invalidValue("key ID30", "1O");
+        QTest::newRow("empty value") << good + "ID9=\r\n" << invalidValue("key ID9", "");
+    }
+    void loadIsRefusedWhole() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        Rig r;
+        QVERIFY(r.setUp(false));
+        const QString path = bytes.isEmpty() ? r.dir.filePath("zp.INI") : r.writeFile("zp.INI", bytes);
+        r.fillVariedPage();
+        const QStringList before = r.pageState();
+        r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
-        QCOMPARE(r.edit(5)->text(), QString("127"));
-        QCOMPARE(r.colour(5), Aqua);
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{ReadFailure + "\n" + path + (reason.isEmpty() ? "" : "\n" + reason)});
+        QCOMPARE(r.pageState(), before);
+        QCOMPARE(r.readFile("zp.INI"), bytes);
+    }
+
+    // A file that is there but gives an input/output error when read (this process's own memory, read from
+    // address 0) is refused, also for root.
+    void loadOfAFileThatFailsToReadIsRefused() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        r.fillVariedPage();
+        const QStringList before = r.pageState();
+        const QString path = "/proc/self/mem";
+        r.dialogs.files = {path};
+        r.click(r.page().BtLoadFile);
+        QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path});
+        QCOMPARE(r.pageState(), before);
+    }
+
+    // A file that starts with the UTF-8 mark twice is never taken as one without its first section: it
+    // loads its values, or it is refused and the page keeps its own.
+    void loadThroughADoubledMark() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QByteArray text = "\xEF\xBB\xBF\xEF\xBB\xBF[LINK]\r\n";
+        for (int id = 0; id < 31; ++id)
+            text += "ID" + QByteArray::number(id) + "=" + QByteArray::number(100 + id) + "\r\n";
+        const QString path = r.writeFile("zp.INI", text);
+        r.fillVariedPage();
+        const QStringList before = r.pageState();
+        r.dialogs.files = {path};
+        r.click(r.page().BtLoadFile);
+        if (r.dialogs.messages.isEmpty()) {
+            for (int id = 0; id < 31; ++id)
+                QCOMPARE(r.edit(id)->text(), QString::number(100 + id));
+        } else {
+            QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path});
+            QCOMPARE(r.pageState(), before);
+        }
+        QCOMPARE(r.readFile("zp.INI"), text);
     }
 
     // A UTF-8 byte-order mark, as text editors often write, hides nothing of the first section; a save over
@@ -387,10 +532,10 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.readFile("zp.INI"), QByteArray(text).replace("ID0=100", "ID0=90"));
     }
 
-    // Only a regular file is loaded: anything else of the name chosen reads as a missing file, all 127. A
-    // file far too large for zero points is not read either, and the user is told: the page stays as it was.
-    void loadOfNoFileGivesTheDefault_data() { noFileRows(); }
-    void loadOfNoFileGivesTheDefault() {
+    // Only a regular file is loaded, and not one far too large for zero points: anything else of the name
+    // chosen is refused as a missing file is, and the page stays as it was.
+    void loadOfNoFileIsRefused_data() { noFileRows(); }
+    void loadOfNoFileIsRefused() {
         QFETCH(QString, kind);
         Rig r;
         QVERIFY(r.setUp(false));
@@ -402,16 +547,9 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
         QVERIFY(!fifo || !fifo->wasRead());
-        if (kind == "<large>") {
-            QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8("파일 읽기 실패입니다.")});
-            QCOMPARE(r.edit(0)->text(), QString("200"));
-            QVERIFY(r.edit(1)->text().isEmpty());
-            return;
-        }
-        for (int id = 0; id < 31; ++id)
-            QCOMPARE(r.edit(id)->text(), QString("127"));
-        QCOMPARE(r.colour(0), Aqua);
-        QVERIFY(r.dialogs.messages.isEmpty());
+        QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path});
+        QCOMPARE(r.edit(0)->text(), QString("200"));
+        QVERIFY(r.edit(1)->text().isEmpty());
     }
 
     // The open dialog takes any name; the page's rules decide what it means.
@@ -430,43 +568,33 @@ class TestZeroPage : public QObject {
         QVERIFY(r.setUp(false));
         r.writeFile("zp.INI", "[LINK]\nID0=10\n");
         const QString typed = r.dir.filePath("zp");
-        // The first use takes the name as typed: no file "zp", so every ID reads 127.
-        r.dialogs.files = {typed, typed, r.dir.filePath("nowhere.INI")};
+        // The first use takes the name as typed: there is no file "zp".
+        const QString nowhere = r.dir.filePath("nowhere.INI");
+        r.dialogs.files = {typed, typed, nowhere};
+        r.edit(0)->setText("55");
         r.click(r.page().BtLoadFile);
-        QCOMPARE(r.edit(0)->text(), QString("127"));
+        QCOMPARE(r.edit(0)->text(), QString("55"));
         // From then on the dialog completes a name without extension with ".INI".
         r.click(r.page().BtLoadFile);
         QCOMPARE(r.edit(0)->text(), QString("10"));
         r.click(r.page().BtLoadFile);
-        QCOMPARE(r.edit(0)->text(), QString("127"));
+        QCOMPARE(r.edit(0)->text(), QString("10"));
         QCOMPARE(r.dialogs.openNames, QList<kv::OpenName>(3, kv::OpenName::Any));
-        QVERIFY(r.dialogs.messages.isEmpty());
-    }
-
-    void loadOfAnEmptyValueChangesNothing() {
-        Rig r;
-        QVERIFY(r.setUp(false));
-        const QString path = r.writeFile("bad.INI", "[LINK]\nID0=10\nID9=\n");
-        r.edit(0)->setText("55");
-        r.dialogs.files = {path};
-        r.click(r.page().BtLoadFile);
-        QCOMPARE(r.dialogs.messages, QStringList({"'' is not a valid integer value"}));
-        QCOMPARE(r.edit(0)->text(), QString("55"));
-        QVERIFY(r.edit(1)->text().isEmpty());
+        QCOMPARE(r.dialogs.messages, QStringList({ReadFailure + "\n" + typed, ReadFailure + "\n" + nowhere}));
     }
 
     void saveReplacesTheExtensionAndKeepsOtherSections() {
         Rig r;
         QVERIFY(r.setUp(false));
         r.writeFile("zp.INI", "[Keep]\na=b\n[LINK]\nID0=1\n");
-        r.edit(0)->setText("abc"); // saved as typed
+        r.edit(0)->setText("0x1F"); // saved as typed
         r.edit(1)->setText("60");
         r.dialogs.files = {r.dir.filePath("zp.txt")};
         r.click(r.page().BtSaveFile);
         QVERIFY(!QFile::exists(r.dir.filePath("zp.txt")));
         const QString text = QString::fromLatin1(r.readFile("zp.INI"));
         QVERIFY(text.contains("[Keep]") && text.contains("a=b"));
-        QVERIFY(text.contains("ID0=abc"));
+        QVERIFY(text.contains("ID0=0x1F"));
         QVERIFY(text.contains("ID1=60"));
         QVERIFY(text.contains("ID30=127"));
         QVERIFY(!text.contains("ID0=1\n"));
