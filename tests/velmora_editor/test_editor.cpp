@@ -467,12 +467,12 @@ void TestEditor::colonRefused() {
     QCOMPARE(r.d.messages, QStringList{t58});
     QCOMPARE(name->text(), u("ab"));
 
-    // Pasting a, ":" and b at the end: two messages, the b and the ":" go.
+    // Pasting a, ":" and b at the end: one message, only the ":" goes.
     r.d.messages.clear();
     name->end(false);
     name->insert(u("a:b"));
-    QCOMPARE(r.d.messages, (QStringList{t58, t58}));
-    QCOMPARE(name->text(), u("aba"));
+    QCOMPARE(r.d.messages, QStringList{t58});
+    QCOMPARE(name->text(), u("abab"));
 
     // The description refuses it alike, and a character code page 949 cannot hold.
     r.d.messages.clear();
@@ -483,13 +483,19 @@ void TestEditor::colonRefused() {
     QCOMPARE(r.e->StDescEdit->text(), u("x"));
     QCOMPARE(r.d.messages.size(), 2);
 
+    // ":" and a character code page 949 cannot hold in one paste: refused whole, with one message.
+    r.d.messages.clear();
+    r.e->StDescEdit->insert(u("y:") + QString::fromUcs4(U"\U0001F600"));
+    QCOMPARE(r.e->StDescEdit->text(), u("x"));
+    QCOMPARE(r.d.messages, QStringList{u("This character cannot be stored in an action file.")});
+
     // Nothing before the caret: the refused character itself goes.
     r.d.messages.clear();
     name->setText(u("q"));
     name->home(false);
     name->insert(u(":"));
-    name->home(false);
-    QVERIFY(!name->text().contains(u(":")));
+    QCOMPARE(name->text(), u("q"));
+    QCOMPARE(name->cursorPosition(), 0);
 
     r.click("AddStSbtn");
     QVERIFY(r.doc().Statements[0].Name.find(':') == std::string::npos);
