@@ -63,6 +63,9 @@ QSpinBox *spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect g
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(bounds.min, bounds.max);
     s->setValue(0);
+    // A value counts once typed (Enter, focus leaving, an arrow, or Add and Update reading it): the
+    // bound rules must never see a half-typed number.
+    s->setKeyboardTracking(false);
     s->setGeometry(geo);
     return s;
 }
@@ -295,13 +298,11 @@ void StatementEditor::connectHandlers() {
     chosen(C5P4_Cb, &StatementEditor::C5P4_CbChange);
     chosen(C5P7_Cb, &StatementEditor::C5P7_CbChange);
 
-    // Every change of a bound, typed or set.
+    // Every change of a bound, once typed, or set.
     auto bound = [this, &d](QSpinBox *s, void (StatementEditor::*h)()) {
         connect(s, &QSpinBox::valueChanged, this, guardedSlot(d, [this, h] { (this->*h)(); }));
     };
     bound(C1P2_Edit, &StatementEditor::C1P2_EditChange);
-    bound(E3P1_Edit, &StatementEditor::C1P2_EditChange);
-    bound(E4P1_Edit, &StatementEditor::C1P2_EditChange);
     bound(C1P3_Edit, &StatementEditor::C1P3_EditChange);
     bound(C2P2_Edit, &StatementEditor::C2P2_EditChange);
     bound(C2P3_Edit, &StatementEditor::C2P3_EditChange);
@@ -331,20 +332,27 @@ void StatementEditor::upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *u
         lower->setValue(upper->value());
 }
 
+// A pair chosen to be tested between both bounds is put in order as if its lower bound had just been
+// typed: a range no value can meet is never stored.
 void StatementEditor::C1P1_CbChange() {
     comparisonRule(C1P1_Cb->currentIndex(), C1P2_Edit, C1P3_Edit);
+    lowerChanged(C1P1_Cb, C1P2_Edit, C1P3_Edit);
 }
 void StatementEditor::C2P1_CbChange() {
     comparisonRule(C2P1_Cb->currentIndex(), C2P2_Edit, C2P3_Edit);
+    lowerChanged(C2P1_Cb, C2P2_Edit, C2P3_Edit);
 }
 void StatementEditor::C5P1_CbChange() {
     axisRule(C5P1_Cb->currentIndex(), C5P2_Edit, C5P3_Edit);
+    lowerChanged(C5P1_Cb, C5P2_Edit, C5P3_Edit);
 }
 void StatementEditor::C5P4_CbChange() {
     axisRule(C5P4_Cb->currentIndex(), C5P5_Edit, C5P6_Edit);
+    lowerChanged(C5P4_Cb, C5P5_Edit, C5P6_Edit);
 }
 void StatementEditor::C5P7_CbChange() {
     axisRule(C5P7_Cb->currentIndex(), C5P8_Edit, C5P9_Edit);
+    lowerChanged(C5P7_Cb, C5P8_Edit, C5P9_Edit);
 }
 
 void StatementEditor::C1P2_EditChange() {

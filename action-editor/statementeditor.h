@@ -82,14 +82,14 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void PageControl2Change() {}
     void StNameEditChange();
     void StDescEditChange();
-    // A list's item chosen by the user: show and hide its bound edits.
+    // A list's item chosen by the user: show and hide its bound edits; a pair to be tested between
+    // both bounds is put in order.
     void C1P1_CbChange();
     void C2P1_CbChange();
     void C5P1_CbChange();
     void C5P4_CbChange();
     void C5P7_CbChange();
-    // A bound changed (typed or set): keep the pair in order. C1P2_EditChange also serves
-    // E3P1_Edit and E4P1_Edit.
+    // A bound changed (once typed, or set): keep the pair in order.
     void C1P2_EditChange();
     void C1P3_EditChange();
     void C2P2_EditChange();

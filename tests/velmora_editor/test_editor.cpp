@@ -97,6 +97,25 @@ struct Rig {
     QString cell(int row, int col) { return list()->topLevelItem(row)->text(col); }
 };
 
+// Keys typed into a spin edit over its whole text: \b is Backspace, \n Enter, ↑ and ↓ its arrows.
+void typeKeys(QSpinBox *s, const QString &keys) {
+    s->setFocus();
+    QVERIFY(s->hasFocus());
+    s->selectAll();
+    for (QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(s, Qt::Key_Backspace);
+        else if (c == QLatin1Char('\n'))
+            QTest::keyClick(s, Qt::Key_Return);
+        else if (c == QChar(0x2191))
+            QTest::keyClick(s, Qt::Key_Up);
+        else if (c == QChar(0x2193))
+            QTest::keyClick(s, Qt::Key_Down);
+        else
+            QTest::keyClick(s, c.toLatin1());
+    }
+}
+
 } // namespace
 
 class TestEditor : public QObject {
@@ -111,6 +130,10 @@ class TestEditor : public QObject {
     void refreshShowsDocument();
     void tabCaptionsFromLanguageFile();
     void boundsStayInOrder();
+    void typedBoundsCountOnceTyped_data();
+    void typedBoundsCountOnceTyped();
+    void choosingBothBoundsOrdersThePair_data();
+    void choosingBothBoundsOrdersThePair();
     void halfTypedNumber();
     void axisListShowsEdits();
     void colonRefused();
@@ -398,25 +421,120 @@ void TestEditor::boundsStayInOrder() {
     hi->setValue(10);
     QCOMPARE(lo->value(), 30);
     QCOMPARE(hi->value(), 10);
-    // Choosing "between" keeps the pair; the next change of the wait time orders it.
+    // Under "between": upper set below lower pulls the lower down; lower above upper pushes the upper up.
     r.choose(cb, 3);
-    QCOMPARE(hi->value(), 10);
-    r.find<QSpinBox>("E3P1_Edit")->setValue(500);
-    QCOMPARE(hi->value(), 30);
-    // Upper set below lower pulls the lower down; lower above upper pushes the upper up.
     hi->setValue(20);
     QCOMPARE(lo->value(), 20);
     lo->setValue(40);
     QCOMPARE(hi->value(), 40);
-    // The jump index shares that handler.
+    // The wait time and the jump index change nothing but themselves, even with the pair out of order
+    // (a list index set by program, as a load sets it, runs no rule).
     r.choose(cb, 0);
     hi->setValue(5);
-    r.choose(cb, 3);
-    r.find<QSpinBox>("E4P1_Edit")->setValue(3);
-    QCOMPARE(hi->value(), 40);
+    cb->setCurrentIndex(3);
+    r.find<QSpinBox>("E3P1_Edit")->setValue(500);
+    typeKeys(r.find<QSpinBox>("E4P1_Edit"), u("3\n"));
+    QCOMPARE(lo->value(), 40);
+    QCOMPARE(hi->value(), 5);
+    QCOMPARE(r.find<QSpinBox>("E3P1_Edit")->value(), 500);
+    QCOMPARE(r.find<QSpinBox>("E4P1_Edit")->value(), 3);
 }
 
-// A spin edit left empty while typing: Add stores the value it holds and shows it again.
+// Two bounds typed key by key under "between both bounds", lower first, then Add with the upper edit
+// still holding the focus (the speed button does not take it): the rule that keeps them in order sees
+// each value once it is typed, never a half-typed number.
+void TestEditor::typedBoundsCountOnceTyped_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lowerKeys");
+    QTest::addColumn<QString>("upperKeys");
+    QTest::addColumn<Bytes>("cond"); // CondKind, P1..P4
+    const auto row = [](const char *name, int page, const char *list, const char *lower, const char *upper,
+                        const char *lowerKeys, const char *upperKeys, Bytes cond) {
+        QTest::newRow(name) << page << u(list) << u(lower) << u(upper) << u(lowerKeys) << u(upperKeys)
+                            << cond;
+    };
+    row("distance 20 40", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "20", "40", {1, 4, 20, 40, 0});
+    row("distance 15 25", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "15", "25", {1, 4, 15, 25, 0});
+    // A typed upper below the lower still pulls the lower down, once typed.
+    row("distance 30 10", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "30", "10", {1, 4, 10, 10, 0});
+    // Enter commits the lower (the upper follows it up); an arrow step is a value at once.
+    row("distance enter, arrow", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "20\n", "\u2193", {1, 4, 19, 19, 0});
+    row("sound 100 200", 2, "C2P1_Cb", "C2P2_Edit", "C2P3_Edit", "100", "200", {2, 4, 100, 200, 0});
+    row("sound 50 120", 2, "C2P1_Cb", "C2P2_Edit", "C2P3_Edit", "50", "120", {2, 4, 50, 120, 0});
+    // Acceleration: a slip corrected with Backspace passes through a value below the lower bound.
+    row("X -3 -5 corrected to 2", 5, "C5P1_Cb", "C5P2_Edit", "C5P3_Edit", "-3", "-5\b\b2", {5, 3, 45, 0, 0});
+    row("Y -6 -7 corrected to 3", 5, "C5P4_Cb", "C5P5_Edit", "C5P6_Edit", "-6", "-7\b\b3", {5, 12, 0, 58, 0});
+    row("Z 1 0 corrected to 6", 5, "C5P7_Cb", "C5P8_Edit", "C5P9_Edit", "1", "0\b6", {5, 48, 0, 0, 97});
+    row("Z 4 below", 5, "C5P7_Cb", "C5P8_Edit", "C5P9_Edit", "4", "-2", {5, 48, 0, 0, 14 + (14 << 4)});
+}
+
+void TestEditor::typedBoundsCountOnceTyped() {
+    QFETCH(int, page);
+    QFETCH(QString, list);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(QString, lowerKeys);
+    QFETCH(QString, upperKeys);
+    QFETCH(Bytes, cond);
+    Rig r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    if (page == 5) // the other axes untested
+        for (const char *axis : {"C5P1_Cb", "C5P4_Cb", "C5P7_Cb"})
+            r.choose(r.find<QComboBox>(axis), 0);
+    r.choose(r.find<QComboBox>(qPrintable(list)), 3);
+    typeKeys(r.find<QSpinBox>(qPrintable(lower)), lowerKeys);
+    typeKeys(r.find<QSpinBox>(qPrintable(upper)), upperKeys);
+    r.click("AddStSbtn");
+    QCOMPARE(block(r.doc().Statements[0]).mid(0, 5), cond);
+}
+
+// Bounds out of order under another mode, then "between both bounds" chosen: the upper rises to the
+// lower, as when the lower is typed.
+void TestEditor::choosingBothBoundsOrdersThePair_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<int>("lowerValue");
+    QTest::addColumn<int>("upperValue");
+    QTest::newRow("distance") << 1 << u("C1P1_Cb") << u("C1P2_Edit") << u("C1P3_Edit") << 30 << 10;
+    QTest::newRow("sound") << 2 << u("C2P1_Cb") << u("C2P2_Edit") << u("C2P3_Edit") << 200 << 100;
+    QTest::newRow("X") << 5 << u("C5P1_Cb") << u("C5P2_Edit") << u("C5P3_Edit") << 5 << -3;
+    QTest::newRow("Y") << 5 << u("C5P4_Cb") << u("C5P5_Edit") << u("C5P6_Edit") << -1 << -7;
+    QTest::newRow("Z") << 5 << u("C5P7_Cb") << u("C5P8_Edit") << u("C5P9_Edit") << 7 << 6;
+}
+
+void TestEditor::choosingBothBoundsOrdersThePair() {
+    QFETCH(int, page);
+    QFETCH(QString, list);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(int, lowerValue);
+    QFETCH(int, upperValue);
+    Rig r;
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    auto *cb = r.find<QComboBox>(qPrintable(list));
+    auto *lo = r.find<QSpinBox>(qPrintable(lower));
+    auto *hi = r.find<QSpinBox>(qPrintable(upper));
+    r.choose(cb, 0);
+    lo->setValue(lowerValue);
+    hi->setValue(upperValue);
+    r.choose(cb, 3);
+    QCOMPARE(lo->value(), lowerValue);
+    QCOMPARE(hi->value(), lowerValue);
+    r.click("AddStSbtn");
+    r.clickRow(0); // stored in order: loading it back changes nothing
+    QCOMPARE(lo->value(), lowerValue);
+    QCOMPARE(hi->value(), lowerValue);
+}
+
+// A spin edit left empty while typing: Add stores the value it holds (a number typed and then
+// deleted never counted) and shows it again.
 void TestEditor::halfTypedNumber() {
     Rig r;
     r.find<QTabWidget>("PageControl2")->setCurrentIndex(3);
@@ -432,8 +550,8 @@ void TestEditor::halfTypedNumber() {
     wait->selectAll();
     QTest::keyClick(wait, Qt::Key_Backspace);
     r.click("AddStSbtn");
-    QCOMPARE(wait->text(), u("7000"));
-    QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{27, 88}));
+    QCOMPARE(wait->text(), u("1000"));
+    QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{3, 232}));
 }
 
 void TestEditor::axisListShowsEdits() {
