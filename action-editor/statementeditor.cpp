@@ -441,7 +441,8 @@ void StatementEditor::AddStSbtnClick() {
 }
 
 void StatementEditor::UpdateStSbtnClick() {
-    if (!ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
+    // Only the statement the editor shows, which is the current one; without one, nothing.
+    if (ctx_.CurSt >= ctx_.doc.StatementCount || !ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
         return;
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
@@ -480,6 +481,14 @@ bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
             kv::guarded(ctx_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
             return true;
         }
+        // Any other key goes to the list first (arrows, paging, typing a row's start); a row it
+        // highlights instead of the current one is loaded as a click loads it. An ignored key still
+        // goes on to the window.
+        static_cast<QObject *>(lv)->event(event);
+        if (QTreeWidgetItem *row = selectedRow();
+            row && static_cast<uint32_t>(lv->indexOfTopLevelItem(row)) != ctx_.CurSt)
+            kv::guarded(ctx_.dialogs, [this] { ListView1Click(); })();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -619,9 +628,18 @@ void StatementEditor::RebuildStatementList() {
         rows << new QTreeWidgetItem(cells);
     }
     lv->addTopLevelItems(rows);
-    if (!rows.isEmpty())
-        CurItem = rows.back();
-    ctx_.CurSt = 0;
+    showCurrentRow();
+}
+
+void StatementEditor::showCurrentRow() {
+    QTreeWidget *lv = ctx_.ListView1;
+    CurItem = lv->topLevelItem(static_cast<int>(ctx_.CurSt));
+    if (!CurItem)
+        return;
+    // The keys move on from here, too.
+    lv->selectionModel()->setCurrentIndex(lv->indexFromItem(CurItem),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lv->scrollToItem(CurItem);
 }
 
 // ---- view refresh ----
@@ -658,6 +676,8 @@ void StatementEditor::RefreshActionView() {
     }
     if (ctx_.TotalStLabel)
         ctx_.TotalStLabel->setText(QString::number(doc.StatementCount));
+    // The current statement is one of the list's (a Delete may have taken the last ones away).
+    ctx_.CurSt = std::min(ctx_.CurSt, doc.StatementCount - 1);
     const kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
     kv::setEditBytes(StNameEdit, kv::ShownStatementText(st.Name));
     kv::setEditBytes(StDescEdit, kv::ShownStatementText(st.Description));
@@ -792,6 +812,7 @@ void StatementEditor::Popup1_Paste_OverwriteClick() {
 }
 
 void StatementEditor::DelStSbtnClick() {
+    takeSelection(); // the statement after the deleted ones becomes the current one
     showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
     endWithRebuild();
 }

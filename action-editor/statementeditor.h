@@ -112,6 +112,7 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // The ten parameter bytes of statement n from the active pages, and back.
     void EncodeStatementParams(uint32_t n);
     void LoadStatementParams(uint32_t n);
+    // Rebuilds every row; the current statement stays current, its row highlighted.
     void RebuildStatementList();
 
     // Statement box.
@@ -144,7 +145,8 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     QAction *Popup1_Insert = nullptr, *Popup1_Copy = nullptr, *Popup1_Paste_Insert = nullptr,
             *Popup1_Paste_Overwrite = nullptr, *Popup1_Delete = nullptr;
 
-    // The current row, and the flag that makes the next refresh rebuild the list (New and Open set it).
+    // The current statement's row, and the flag that makes the next refresh rebuild the list (New
+    // and Open set it).
     QTreeWidgetItem *CurItem = nullptr;
     bool ListDirty = false;
 
@@ -170,6 +172,8 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Takes the selection as CurItem/CurSt; false when no row is selected.
     bool takeSelection();
     void endWithRebuild();
+    // Highlights the current statement's row alone and makes it CurItem.
+    void showCurrentRow();
     void showCopyFailures(const std::vector<uint32_t> &rows);
     void tellFull();
     QTabWidget *featureTabs(int feature, int *index) const;

@@ -7,6 +7,7 @@
 #include "core/copybuffer.h"
 #include "core/statementcode.h"
 #include "ui/dialogs.h"
+#include "ui/editbytes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,7 +96,29 @@ struct Rig {
         return r;
     }
     QString cell(int row, int col) { return list()->topLevelItem(row)->text(col); }
+    QList<int> selectedRows() {
+        QList<int> rows;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            if (list()->topLevelItem(i)->isSelected())
+                rows << i;
+        return rows;
+    }
+    // What Save writes for the document.
+    QByteArray saved() {
+        doc().FilePath = QFile::encodeName(dir.path()).toStdString() + "/";
+        doc().FileName = "saved.kva";
+        click("SaveSbtn");
+        QFile f(dir.filePath("saved.kva"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
 };
+
+// A statement's name typed over what the name box shows, as a user fixes it.
+void retype(QLineEdit *e, const QString &text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
 
 // Keys typed into a spin edit over its whole text: \b is Backspace, \n Enter, ↑ and ↓ its arrows.
 void typeKeys(QSpinBox *s, const QString &keys) {
@@ -116,7 +139,11 @@ void typeKeys(QSpinBox *s, const QString &keys) {
     }
 }
 
+using Steps = std::function<void(Rig &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Steps)
 
 class TestEditor : public QObject {
     Q_OBJECT
@@ -126,6 +153,8 @@ class TestEditor : public QObject {
     void addEncodesExecution_data();
     void addEncodesExecution();
     void addUpdateAndClick();
+    void updateWritesTheStatementShown_data();
+    void updateWritesTheStatementShown();
     void rowTexts();
     void refreshShowsDocument();
     void tabCaptionsFromLanguageFile();
@@ -281,19 +310,12 @@ void TestEditor::addUpdateAndClick() {
     QCOMPARE(r.doc().StatementCount, 3u);
     QCOMPARE(r.doc().Statements[2].Number, 2u);
     QCOMPARE(r.doc().Statements[2].Description, kv::cp949FromUtf8("세 번째"));
-    QCOMPARE(r.w->CurSt, 0u);
+    // The statement just added is the current one, and its row the highlighted one.
+    QCOMPARE(r.w->CurSt, 2u);
     QCOMPARE(r.e->CurItem, r.list()->topLevelItem(2));
+    QCOMPARE(r.selectedRows(), QList<int>{2});
 
-    // Update without a click writes the editor (third statement's page, proposed name) over statement 0.
-    const kv::sStatement third = r.doc().Statements[2];
-    r.click("UpdateStSbtn");
-    QCOMPARE(r.doc().Statements[0].Name, std::string("ST003"));
-    QCOMPARE(r.doc().Statements[0].Description, std::string());
-    QCOMPARE(r.doc().Statements[0].CondKind, 2);
-    QCOMPARE(r.doc().Statements[0].Number, 0u);
-    QCOMPARE(r.doc().Statements[2], third);
-
-    // A click loads the row; Update then writes that statement, and CurSt goes back to 0.
+    // A click loads the row; Update then writes that statement, which stays the current one.
     r.clickRow(1);
     QCOMPARE(r.w->CurSt, 1u);
     QCOMPARE(r.e->StNameEdit->text(), u("ST001"));
@@ -301,7 +323,8 @@ void TestEditor::addUpdateAndClick() {
     r.e->StNameEdit->setText(u("이름"));
     r.click("UpdateStSbtn");
     QCOMPARE(r.doc().Statements[1].Name, kv::cp949FromUtf8("이름"));
-    QCOMPARE(r.w->CurSt, 0u);
+    QCOMPARE(r.w->CurSt, 1u);
+    QCOMPARE(r.selectedRows(), QList<int>{1});
 
     // A click that selects nothing changes nothing.
     r.list()->clearSelection();
@@ -325,6 +348,103 @@ void TestEditor::addUpdateAndClick() {
     QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), 0);
     r.click("UpdateStSbtn");
     QVERIFY(!r.doc().Modified);
+}
+
+// Whatever the way a statement became the one on screen, Update writes that statement and no other:
+// the saved file differs from the one before only in the picked statement's texts.
+void TestEditor::updateWritesTheStatementShown_data() {
+    QTest::addColumn<Steps>("setup");
+    QTest::addColumn<Steps>("pick"); // makes a statement the one shown, then edits its name
+    QTest::addColumn<int>("target");
+
+    const Steps twoAdded = [](Rig &r) {
+        auto *pc1 = r.find<QTabWidget>("PageControl1");
+        pc1->setCurrentIndex(1);
+        Rig::choose(r.find<QComboBox>("C1P1_Cb"), 0);
+        r.find<QSpinBox>("C1P2_Edit")->setValue(10);
+        r.e->StNameEdit->setText(u("first"));
+        r.click("AddStSbtn");
+        pc1->setCurrentIndex(2);
+        Rig::choose(r.find<QComboBox>("C2P1_Cb"), 1);
+        r.find<QSpinBox>("C2P2_Edit")->setValue(50);
+        r.e->StNameEdit->setText(u("secnod"));
+        r.click("AddStSbtn");
+    };
+    const Steps three = [](Rig &r) {
+        r.fill(3);
+        r.e->UpdateStSbtn->setEnabled(true); // as Open leaves it
+        for (uint32_t i = 0; i < 3; ++i)     // kinds that tell the statements apart
+            r.doc().Statements[i].SetParamBlock(
+                {uint8_t(i), uint8_t(i ? 1 : 0), 0, 0, 0, 3, 0, uint8_t(10 * i), 0, 0});
+        r.e->ListDirty = true;
+        r.e->RefreshActionView();
+    };
+    const Steps update = [](Rig &r) { r.click("UpdateStSbtn"); };
+    const auto named = [](const char *name) {
+        return [name](Rig &r) {
+            retype(r.e->StNameEdit, u(name));
+            r.click("UpdateStSbtn");
+        };
+    };
+    QTest::newRow("add, add, update") << twoAdded << Steps(named("second")) << 1;
+    QTest::newRow("click, update twice") << three << Steps([named](Rig &r) {
+        r.clickRow(1);
+        named("A")(r);
+        named("B")(r);
+    }) << 1;
+    QTest::newRow("click, arrow down twice, update") << three << Steps([named](Rig &r) {
+        r.clickRow(0);
+        r.list()->setFocus();
+        QTest::keyClick(r.list(), Qt::Key_Down);
+        QTest::keyClick(r.list(), Qt::Key_Down);
+        QCOMPARE(r.e->StNameEdit->text(), u("S2"));
+        named("K")(r);
+    }) << 2;
+    QTest::newRow("add, arrow up, update") << twoAdded << Steps([named](Rig &r) {
+        r.list()->setFocus();
+        QTest::keyClick(r.list(), Qt::Key_Up);
+        QCOMPARE(r.e->StNameEdit->text(), u("first"));
+        named("U")(r);
+    }) << 0;
+    QTest::newRow("update after update") << three << Steps([update, named](Rig &r) {
+        r.clickRow(2);
+        update(r);
+        named("Z")(r);
+    }) << 2;
+    // After a Delete the statement that took the deleted one's place is current, or the last one.
+    const auto deleted = [three](int row) {
+        return [three, row](Rig &r) {
+            three(r);
+            r.clickRow(row);
+            r.click("DelStSbtn");
+        };
+    };
+    const auto shows = [named](const char *shown, const char *name) {
+        return [named, shown, name](Rig &r) {
+            QCOMPARE(r.e->StNameEdit->text(), u(shown));
+            named(name)(r);
+        };
+    };
+    QTest::newRow("delete a middle row, update") << Steps(deleted(1)) << Steps(shows("S2", "D")) << 1;
+    QTest::newRow("delete the last row, update") << Steps(deleted(2)) << Steps(shows("S1", "E")) << 1;
+}
+
+void TestEditor::updateWritesTheStatementShown() {
+    QFETCH(Steps, setup);
+    QFETCH(Steps, pick);
+    QFETCH(int, target);
+    Rig r;
+    setup(r);
+    kv::sActionInfo expected = r.doc();
+    pick(r);
+    // The picked statement takes the texts the editor shows (a "(null)" shown empty is stored empty).
+    expected.Statements[size_t(target)].Name = kv::editBytes(r.e->StNameEdit);
+    expected.Statements[size_t(target)].Description = kv::editBytes(r.e->StDescEdit);
+    QCOMPARE(r.saved(), QByteArray::fromStdString(kv::ActionFileText(expected)));
+    // The editor, the current statement and the highlighted row stay one statement.
+    QCOMPARE(r.w->CurSt, uint32_t(target));
+    QCOMPARE(r.selectedRows(), QList<int>{target});
+    QCOMPARE(r.cell(target, 1), r.e->StNameEdit->text());
 }
 
 void TestEditor::rowTexts() {
@@ -360,9 +480,10 @@ void TestEditor::rowTexts() {
     QCOMPARE(r.cell(3, 3), u("인덱스 5번으로 이동"));
     QCOMPARE(r.cell(4, 2), u("만일  PF1 버튼이  "));
     QCOMPARE(r.cell(4, 3), u("사운드[3] 출력"));
+    // The current statement's row is the highlighted one.
     QCOMPARE(r.w->CurSt, 0u);
-    QCOMPARE(r.e->CurItem, r.list()->topLevelItem(4));
-    QVERIFY(r.list()->selectedItems().isEmpty());
+    QCOMPARE(r.e->CurItem, r.list()->topLevelItem(0));
+    QCOMPARE(r.selectedRows(), QList<int>{0});
 }
 
 void TestEditor::refreshShowsDocument() {
@@ -757,7 +878,10 @@ void TestEditor::pasteAndInsertPositions() {
     QCOMPARE(r.names(), (QStringList{"S0", "S0", "S2", "S1", "S2", "S3", "S4"}));
     QCOMPARE(r.doc().Statements[2].Number, 12u);
     QCOMPARE(r.list()->topLevelItemCount(), 7);
-    QCOMPARE(r.w->CurSt, 0u);
+    // The first pasted statement is the current one, shown and highlighted.
+    QCOMPARE(r.w->CurSt, 1u);
+    QCOMPARE(r.selectedRows(), QList<int>{1});
+    QCOMPARE(r.e->StNameEdit->text(), u("S0"));
     // A second paste finds the buffer empty: only marked modified.
     r.doc().Modified = false;
     r.select({0});

@@ -853,9 +853,8 @@ class TestFiles : public QObject {
         QTest::newRow("Config then OK") << QStringList{"Config"} << Undecodable;
         QTest::newRow("another row, then the first, Update")
             << QStringList{"row 1", "row 0", "UpdateStSbtn"} << Undecodable;
-        QTest::newRow("second Update writes the shown statement over 0")
-            << QStringList{"row 1", "UpdateStSbtn", "UpdateStSbtn"}
-            << head + "2:2:" + "0:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:" + st1;
+        QTest::newRow("second Update writes the shown statement again")
+            << QStringList{"row 1", "UpdateStSbtn", "UpdateStSbtn"} << Undecodable;
         QTest::newRow("Add takes the shown texts")
             << QStringList{"row 1", "AddStSbtn"}
             << head + "3:2:" + st0 + st1 + "2:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:";
