@@ -63,6 +63,9 @@ QSpinBox *spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect g
     s->setObjectName(QString::fromLatin1(name));
     s->setRange(bounds.min, bounds.max);
     s->setValue(0);
+    // A value counts once typed (Enter, focus leaving, an arrow, or Add and Update reading it): the
+    // bound rules must never see a half-typed number.
+    s->setKeyboardTracking(false);
     s->setGeometry(geo);
     return s;
 }
@@ -295,13 +298,11 @@ void StatementEditor::connectHandlers() {
     chosen(C5P4_Cb, &StatementEditor::C5P4_CbChange);
     chosen(C5P7_Cb, &StatementEditor::C5P7_CbChange);
 
-    // Every change of a bound, typed or set.
+    // Every change of a bound, once typed, or set.
     auto bound = [this, &d](QSpinBox *s, void (StatementEditor::*h)()) {
         connect(s, &QSpinBox::valueChanged, this, guardedSlot(d, [this, h] { (this->*h)(); }));
     };
     bound(C1P2_Edit, &StatementEditor::C1P2_EditChange);
-    bound(E3P1_Edit, &StatementEditor::C1P2_EditChange);
-    bound(E4P1_Edit, &StatementEditor::C1P2_EditChange);
     bound(C1P3_Edit, &StatementEditor::C1P3_EditChange);
     bound(C2P2_Edit, &StatementEditor::C2P2_EditChange);
     bound(C2P3_Edit, &StatementEditor::C2P3_EditChange);
@@ -331,20 +332,27 @@ void StatementEditor::upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *u
         lower->setValue(upper->value());
 }
 
+// A pair chosen to be tested between both bounds is put in order as if its lower bound had just been
+// typed: a range no value can meet is never stored.
 void StatementEditor::C1P1_CbChange() {
     comparisonRule(C1P1_Cb->currentIndex(), C1P2_Edit, C1P3_Edit);
+    lowerChanged(C1P1_Cb, C1P2_Edit, C1P3_Edit);
 }
 void StatementEditor::C2P1_CbChange() {
     comparisonRule(C2P1_Cb->currentIndex(), C2P2_Edit, C2P3_Edit);
+    lowerChanged(C2P1_Cb, C2P2_Edit, C2P3_Edit);
 }
 void StatementEditor::C5P1_CbChange() {
     axisRule(C5P1_Cb->currentIndex(), C5P2_Edit, C5P3_Edit);
+    lowerChanged(C5P1_Cb, C5P2_Edit, C5P3_Edit);
 }
 void StatementEditor::C5P4_CbChange() {
     axisRule(C5P4_Cb->currentIndex(), C5P5_Edit, C5P6_Edit);
+    lowerChanged(C5P4_Cb, C5P5_Edit, C5P6_Edit);
 }
 void StatementEditor::C5P7_CbChange() {
     axisRule(C5P7_Cb->currentIndex(), C5P8_Edit, C5P9_Edit);
+    lowerChanged(C5P7_Cb, C5P8_Edit, C5P9_Edit);
 }
 
 void StatementEditor::C1P2_EditChange() {
@@ -433,7 +441,8 @@ void StatementEditor::AddStSbtnClick() {
 }
 
 void StatementEditor::UpdateStSbtnClick() {
-    if (!ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
+    // Only the statement the editor shows, which is the current one; without one, nothing.
+    if (ctx_.CurSt >= ctx_.doc.StatementCount || !ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
         return;
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
@@ -472,6 +481,14 @@ bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
             kv::guarded(ctx_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
             return true;
         }
+        // Any other key goes to the list first (arrows, paging, typing a row's start); a row it
+        // highlights instead of the current one is loaded as a click loads it. An ignored key still
+        // goes on to the window.
+        static_cast<QObject *>(lv)->event(event);
+        if (QTreeWidgetItem *row = selectedRow();
+            row && static_cast<uint32_t>(lv->indexOfTopLevelItem(row)) != ctx_.CurSt)
+            kv::guarded(ctx_.dialogs, [this] { ListView1Click(); })();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -611,9 +628,18 @@ void StatementEditor::RebuildStatementList() {
         rows << new QTreeWidgetItem(cells);
     }
     lv->addTopLevelItems(rows);
-    if (!rows.isEmpty())
-        CurItem = rows.back();
-    ctx_.CurSt = 0;
+    showCurrentRow();
+}
+
+void StatementEditor::showCurrentRow() {
+    QTreeWidget *lv = ctx_.ListView1;
+    CurItem = lv->topLevelItem(static_cast<int>(ctx_.CurSt));
+    if (!CurItem)
+        return;
+    // The keys move on from here, too.
+    lv->selectionModel()->setCurrentIndex(lv->indexFromItem(CurItem),
+                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    lv->scrollToItem(CurItem);
 }
 
 // ---- view refresh ----
@@ -650,6 +676,8 @@ void StatementEditor::RefreshActionView() {
     }
     if (ctx_.TotalStLabel)
         ctx_.TotalStLabel->setText(QString::number(doc.StatementCount));
+    // The current statement is one of the list's (a Delete may have taken the last ones away).
+    ctx_.CurSt = std::min(ctx_.CurSt, doc.StatementCount - 1);
     const kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
     kv::setEditBytes(StNameEdit, kv::ShownStatementText(st.Name));
     kv::setEditBytes(StDescEdit, kv::ShownStatementText(st.Description));
@@ -784,6 +812,7 @@ void StatementEditor::Popup1_Paste_OverwriteClick() {
 }
 
 void StatementEditor::DelStSbtnClick() {
+    takeSelection(); // the statement after the deleted ones becomes the current one
     showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
     endWithRebuild();
 }

@@ -82,14 +82,14 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void PageControl2Change() {}
     void StNameEditChange();
     void StDescEditChange();
-    // A list's item chosen by the user: show and hide its bound edits.
+    // A list's item chosen by the user: show and hide its bound edits; a pair to be tested between
+    // both bounds is put in order.
     void C1P1_CbChange();
     void C2P1_CbChange();
     void C5P1_CbChange();
     void C5P4_CbChange();
     void C5P7_CbChange();
-    // A bound changed (typed or set): keep the pair in order. C1P2_EditChange also serves
-    // E3P1_Edit and E4P1_Edit.
+    // A bound changed (once typed, or set): keep the pair in order.
     void C1P2_EditChange();
     void C1P3_EditChange();
     void C2P2_EditChange();
@@ -112,6 +112,7 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // The ten parameter bytes of statement n from the active pages, and back.
     void EncodeStatementParams(uint32_t n);
     void LoadStatementParams(uint32_t n);
+    // Rebuilds every row; the current statement stays current, its row highlighted.
     void RebuildStatementList();
 
     // Statement box.
@@ -144,7 +145,8 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     QAction *Popup1_Insert = nullptr, *Popup1_Copy = nullptr, *Popup1_Paste_Insert = nullptr,
             *Popup1_Paste_Overwrite = nullptr, *Popup1_Delete = nullptr;
 
-    // The current row, and the flag that makes the next refresh rebuild the list (New and Open set it).
+    // The current statement's row, and the flag that makes the next refresh rebuild the list (New
+    // and Open set it).
     QTreeWidgetItem *CurItem = nullptr;
     bool ListDirty = false;
 
@@ -170,6 +172,8 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Takes the selection as CurItem/CurSt; false when no row is selected.
     bool takeSelection();
     void endWithRebuild();
+    // Highlights the current statement's row alone and makes it CurItem.
+    void showCurrentRow();
     void showCopyFailures(const std::vector<uint32_t> &rows);
     void tellFull();
     QTabWidget *featureTabs(int feature, int *index) const;

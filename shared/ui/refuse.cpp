@@ -33,23 +33,32 @@ bool holdsInCodePage(const QString &text) {
 
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs) {
-    // Each deletion changes the text again; that change must not start a second round of messages.
+    // Taking the characters out changes the text again; that change has nothing left to refuse.
     if (edit->property(Busy).toBool())
         return;
-    edit->setProperty(Busy, true);
-    while (char32_t c = firstRefused(edit->text(), refused)) {
-        dialogs.showMessage(message(c));
-        if (edit->cursorPosition() == 0 && !edit->hasSelectedText()) {
-            QString clean;
-            for (char32_t k : edit->text().toUcs4())
-                if (!refused(k))
-                    clean += QString::fromUcs4(&k, 1);
-            edit->setText(clean);
-            break;
-        }
-        edit->backspace();
+    const QString text = edit->text();
+    const char32_t first = firstRefused(text, refused);
+    if (!first)
+        return;
+    // The caret keeps its place among the characters that stay.
+    const int cursor = edit->cursorPosition();
+    int kept = cursor;
+    QString clean;
+    int at = 0;
+    for (char32_t c : text.toUcs4()) {
+        const QString ch = QString::fromUcs4(&c, 1);
+        if (!refused(c))
+            clean += ch;
+        else if (at < cursor)
+            kept -= int(ch.size());
+        at += int(ch.size());
     }
+    edit->setProperty(Busy, true);
+    edit->setText(clean);
+    edit->setCursorPosition(kept);
     edit->setProperty(Busy, false);
+    // After the edit is clean: the message box lets other events run.
+    dialogs.showMessage(message(first));
 }
 
 void keepFirstLine(QLineEdit *edit) {

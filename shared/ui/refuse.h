@@ -1,8 +1,6 @@
 #pragma once
-// Edits whose text goes into a ":"-separated file refuse some characters. The refused character goes
-// the way a Backspace after it would: one message and the character before the caret per round, until
-// the text is clean; when nothing before the caret is left to delete, the refused characters themselves
-// are dropped, so the text never keeps one.
+// Edits whose text goes into a ":"-separated file refuse some characters. A change that brings any in
+// (a key, a paste) loses exactly those characters and shows one message; the rest of the text stays.
 #include <QString>
 #include <functional>
 
@@ -12,7 +10,7 @@ namespace kv {
 
 class Dialogs;
 
-// message(c) is the text shown for the refused character c.
+// message(c) is the text shown, c the first refused character of the change.
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs);
 

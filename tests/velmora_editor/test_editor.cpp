@@ -7,6 +7,7 @@
 #include "core/copybuffer.h"
 #include "core/statementcode.h"
 #include "ui/dialogs.h"
+#include "ui/editbytes.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -95,9 +96,54 @@ struct Rig {
         return r;
     }
     QString cell(int row, int col) { return list()->topLevelItem(row)->text(col); }
+    QList<int> selectedRows() {
+        QList<int> rows;
+        for (int i = 0; i < list()->topLevelItemCount(); ++i)
+            if (list()->topLevelItem(i)->isSelected())
+                rows << i;
+        return rows;
+    }
+    // What Save writes for the document.
+    QByteArray saved() {
+        doc().FilePath = QFile::encodeName(dir.path()).toStdString() + "/";
+        doc().FileName = "saved.kva";
+        click("SaveSbtn");
+        QFile f(dir.filePath("saved.kva"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
 };
 
+// A statement's name typed over what the name box shows, as a user fixes it.
+void retype(QLineEdit *e, const QString &text) {
+    e->setFocus();
+    e->selectAll();
+    QTest::keyClicks(e, text);
+}
+
+// Keys typed into a spin edit over its whole text: \b is Backspace, \n Enter, ↑ and ↓ its arrows.
+void typeKeys(QSpinBox *s, const QString &keys) {
+    s->setFocus();
+    QVERIFY(s->hasFocus());
+    s->selectAll();
+    for (QChar c : keys) {
+        if (c == QLatin1Char('\b'))
+            QTest::keyClick(s, Qt::Key_Backspace);
+        else if (c == QLatin1Char('\n'))
+            QTest::keyClick(s, Qt::Key_Return);
+        else if (c == QChar(0x2191))
+            QTest::keyClick(s, Qt::Key_Up);
+        else if (c == QChar(0x2193))
+            QTest::keyClick(s, Qt::Key_Down);
+        else
+            QTest::keyClick(s, c.toLatin1());
+    }
+}
+
+using Steps = std::function<void(Rig &)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Steps)
 
 class TestEditor : public QObject {
     Q_OBJECT
@@ -107,10 +153,16 @@ class TestEditor : public QObject {
     void addEncodesExecution_data();
     void addEncodesExecution();
     void addUpdateAndClick();
+    void updateWritesTheStatementShown_data();
+    void updateWritesTheStatementShown();
     void rowTexts();
     void refreshShowsDocument();
     void tabCaptionsFromLanguageFile();
     void boundsStayInOrder();
+    void typedBoundsCountOnceTyped_data();
+    void typedBoundsCountOnceTyped();
+    void choosingBothBoundsOrdersThePair_data();
+    void choosingBothBoundsOrdersThePair();
     void halfTypedNumber();
     void axisListShowsEdits();
     void colonRefused();
@@ -258,19 +310,12 @@ void TestEditor::addUpdateAndClick() {
     QCOMPARE(r.doc().StatementCount, 3u);
     QCOMPARE(r.doc().Statements[2].Number, 2u);
     QCOMPARE(r.doc().Statements[2].Description, kv::cp949FromUtf8("세 번째"));
-    QCOMPARE(r.w->CurSt, 0u);
+    // The statement just added is the current one, and its row the highlighted one.
+    QCOMPARE(r.w->CurSt, 2u);
     QCOMPARE(r.e->CurItem, r.list()->topLevelItem(2));
+    QCOMPARE(r.selectedRows(), QList<int>{2});
 
-    // Update without a click writes the editor (third statement's page, proposed name) over statement 0.
-    const kv::sStatement third = r.doc().Statements[2];
-    r.click("UpdateStSbtn");
-    QCOMPARE(r.doc().Statements[0].Name, std::string("ST003"));
-    QCOMPARE(r.doc().Statements[0].Description, std::string());
-    QCOMPARE(r.doc().Statements[0].CondKind, 2);
-    QCOMPARE(r.doc().Statements[0].Number, 0u);
-    QCOMPARE(r.doc().Statements[2], third);
-
-    // A click loads the row; Update then writes that statement, and CurSt goes back to 0.
+    // A click loads the row; Update then writes that statement, which stays the current one.
     r.clickRow(1);
     QCOMPARE(r.w->CurSt, 1u);
     QCOMPARE(r.e->StNameEdit->text(), u("ST001"));
@@ -278,7 +323,8 @@ void TestEditor::addUpdateAndClick() {
     r.e->StNameEdit->setText(u("이름"));
     r.click("UpdateStSbtn");
     QCOMPARE(r.doc().Statements[1].Name, kv::cp949FromUtf8("이름"));
-    QCOMPARE(r.w->CurSt, 0u);
+    QCOMPARE(r.w->CurSt, 1u);
+    QCOMPARE(r.selectedRows(), QList<int>{1});
 
     // A click that selects nothing changes nothing.
     r.list()->clearSelection();
@@ -302,6 +348,103 @@ void TestEditor::addUpdateAndClick() {
     QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), 0);
     r.click("UpdateStSbtn");
     QVERIFY(!r.doc().Modified);
+}
+
+// Whatever the way a statement became the one on screen, Update writes that statement and no other:
+// the saved file differs from the one before only in the picked statement's texts.
+void TestEditor::updateWritesTheStatementShown_data() {
+    QTest::addColumn<Steps>("setup");
+    QTest::addColumn<Steps>("pick"); // makes a statement the one shown, then edits its name
+    QTest::addColumn<int>("target");
+
+    const Steps twoAdded = [](Rig &r) {
+        auto *pc1 = r.find<QTabWidget>("PageControl1");
+        pc1->setCurrentIndex(1);
+        Rig::choose(r.find<QComboBox>("C1P1_Cb"), 0);
+        r.find<QSpinBox>("C1P2_Edit")->setValue(10);
+        r.e->StNameEdit->setText(u("first"));
+        r.click("AddStSbtn");
+        pc1->setCurrentIndex(2);
+        Rig::choose(r.find<QComboBox>("C2P1_Cb"), 1);
+        r.find<QSpinBox>("C2P2_Edit")->setValue(50);
+        r.e->StNameEdit->setText(u("secnod"));
+        r.click("AddStSbtn");
+    };
+    const Steps three = [](Rig &r) {
+        r.fill(3);
+        r.e->UpdateStSbtn->setEnabled(true); // as Open leaves it
+        for (uint32_t i = 0; i < 3; ++i)     // kinds that tell the statements apart
+            r.doc().Statements[i].SetParamBlock(
+                {uint8_t(i), uint8_t(i ? 1 : 0), 0, 0, 0, 3, 0, uint8_t(10 * i), 0, 0});
+        r.e->ListDirty = true;
+        r.e->RefreshActionView();
+    };
+    const Steps update = [](Rig &r) { r.click("UpdateStSbtn"); };
+    const auto named = [](const char *name) {
+        return [name](Rig &r) {
+            retype(r.e->StNameEdit, u(name));
+            r.click("UpdateStSbtn");
+        };
+    };
+    QTest::newRow("add, add, update") << twoAdded << Steps(named("second")) << 1;
+    QTest::newRow("click, update twice") << three << Steps([named](Rig &r) {
+        r.clickRow(1);
+        named("A")(r);
+        named("B")(r);
+    }) << 1;
+    QTest::newRow("click, arrow down twice, update") << three << Steps([named](Rig &r) {
+        r.clickRow(0);
+        r.list()->setFocus();
+        QTest::keyClick(r.list(), Qt::Key_Down);
+        QTest::keyClick(r.list(), Qt::Key_Down);
+        QCOMPARE(r.e->StNameEdit->text(), u("S2"));
+        named("K")(r);
+    }) << 2;
+    QTest::newRow("add, arrow up, update") << twoAdded << Steps([named](Rig &r) {
+        r.list()->setFocus();
+        QTest::keyClick(r.list(), Qt::Key_Up);
+        QCOMPARE(r.e->StNameEdit->text(), u("first"));
+        named("U")(r);
+    }) << 0;
+    QTest::newRow("update after update") << three << Steps([update, named](Rig &r) {
+        r.clickRow(2);
+        update(r);
+        named("Z")(r);
+    }) << 2;
+    // After a Delete the statement that took the deleted one's place is current, or the last one.
+    const auto deleted = [three](int row) {
+        return [three, row](Rig &r) {
+            three(r);
+            r.clickRow(row);
+            r.click("DelStSbtn");
+        };
+    };
+    const auto shows = [named](const char *shown, const char *name) {
+        return [named, shown, name](Rig &r) {
+            QCOMPARE(r.e->StNameEdit->text(), u(shown));
+            named(name)(r);
+        };
+    };
+    QTest::newRow("delete a middle row, update") << Steps(deleted(1)) << Steps(shows("S2", "D")) << 1;
+    QTest::newRow("delete the last row, update") << Steps(deleted(2)) << Steps(shows("S1", "E")) << 1;
+}
+
+void TestEditor::updateWritesTheStatementShown() {
+    QFETCH(Steps, setup);
+    QFETCH(Steps, pick);
+    QFETCH(int, target);
+    Rig r;
+    setup(r);
+    kv::sActionInfo expected = r.doc();
+    pick(r);
+    // The picked statement takes the texts the editor shows (a "(null)" shown empty is stored empty).
+    expected.Statements[size_t(target)].Name = kv::editBytes(r.e->StNameEdit);
+    expected.Statements[size_t(target)].Description = kv::editBytes(r.e->StDescEdit);
+    QCOMPARE(r.saved(), QByteArray::fromStdString(kv::ActionFileText(expected)));
+    // The editor, the current statement and the highlighted row stay one statement.
+    QCOMPARE(r.w->CurSt, uint32_t(target));
+    QCOMPARE(r.selectedRows(), QList<int>{target});
+    QCOMPARE(r.cell(target, 1), r.e->StNameEdit->text());
 }
 
 void TestEditor::rowTexts() {
@@ -337,9 +480,10 @@ void TestEditor::rowTexts() {
     QCOMPARE(r.cell(3, 3), u("인덱스 5번으로 이동"));
     QCOMPARE(r.cell(4, 2), u("만일  PF1 버튼이  "));
     QCOMPARE(r.cell(4, 3), u("사운드[3] 출력"));
+    // The current statement's row is the highlighted one.
     QCOMPARE(r.w->CurSt, 0u);
-    QCOMPARE(r.e->CurItem, r.list()->topLevelItem(4));
-    QVERIFY(r.list()->selectedItems().isEmpty());
+    QCOMPARE(r.e->CurItem, r.list()->topLevelItem(0));
+    QCOMPARE(r.selectedRows(), QList<int>{0});
 }
 
 void TestEditor::refreshShowsDocument() {
@@ -398,25 +542,120 @@ void TestEditor::boundsStayInOrder() {
     hi->setValue(10);
     QCOMPARE(lo->value(), 30);
     QCOMPARE(hi->value(), 10);
-    // Choosing "between" keeps the pair; the next change of the wait time orders it.
+    // Under "between": upper set below lower pulls the lower down; lower above upper pushes the upper up.
     r.choose(cb, 3);
-    QCOMPARE(hi->value(), 10);
-    r.find<QSpinBox>("E3P1_Edit")->setValue(500);
-    QCOMPARE(hi->value(), 30);
-    // Upper set below lower pulls the lower down; lower above upper pushes the upper up.
     hi->setValue(20);
     QCOMPARE(lo->value(), 20);
     lo->setValue(40);
     QCOMPARE(hi->value(), 40);
-    // The jump index shares that handler.
+    // The wait time and the jump index change nothing but themselves, even with the pair out of order
+    // (a list index set by program, as a load sets it, runs no rule).
     r.choose(cb, 0);
     hi->setValue(5);
-    r.choose(cb, 3);
-    r.find<QSpinBox>("E4P1_Edit")->setValue(3);
-    QCOMPARE(hi->value(), 40);
+    cb->setCurrentIndex(3);
+    r.find<QSpinBox>("E3P1_Edit")->setValue(500);
+    typeKeys(r.find<QSpinBox>("E4P1_Edit"), u("3\n"));
+    QCOMPARE(lo->value(), 40);
+    QCOMPARE(hi->value(), 5);
+    QCOMPARE(r.find<QSpinBox>("E3P1_Edit")->value(), 500);
+    QCOMPARE(r.find<QSpinBox>("E4P1_Edit")->value(), 3);
 }
 
-// A spin edit left empty while typing: Add stores the value it holds and shows it again.
+// Two bounds typed key by key under "between both bounds", lower first, then Add with the upper edit
+// still holding the focus (the speed button does not take it): the rule that keeps them in order sees
+// each value once it is typed, never a half-typed number.
+void TestEditor::typedBoundsCountOnceTyped_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<QString>("lowerKeys");
+    QTest::addColumn<QString>("upperKeys");
+    QTest::addColumn<Bytes>("cond"); // CondKind, P1..P4
+    const auto row = [](const char *name, int page, const char *list, const char *lower, const char *upper,
+                        const char *lowerKeys, const char *upperKeys, Bytes cond) {
+        QTest::newRow(name) << page << u(list) << u(lower) << u(upper) << u(lowerKeys) << u(upperKeys)
+                            << cond;
+    };
+    row("distance 20 40", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "20", "40", {1, 4, 20, 40, 0});
+    row("distance 15 25", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "15", "25", {1, 4, 15, 25, 0});
+    // A typed upper below the lower still pulls the lower down, once typed.
+    row("distance 30 10", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "30", "10", {1, 4, 10, 10, 0});
+    // Enter commits the lower (the upper follows it up); an arrow step is a value at once.
+    row("distance enter, arrow", 1, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "20\n", "\u2193", {1, 4, 19, 19, 0});
+    row("sound 100 200", 2, "C2P1_Cb", "C2P2_Edit", "C2P3_Edit", "100", "200", {2, 4, 100, 200, 0});
+    row("sound 50 120", 2, "C2P1_Cb", "C2P2_Edit", "C2P3_Edit", "50", "120", {2, 4, 50, 120, 0});
+    // Acceleration: a slip corrected with Backspace passes through a value below the lower bound.
+    row("X -3 -5 corrected to 2", 5, "C5P1_Cb", "C5P2_Edit", "C5P3_Edit", "-3", "-5\b\b2", {5, 3, 45, 0, 0});
+    row("Y -6 -7 corrected to 3", 5, "C5P4_Cb", "C5P5_Edit", "C5P6_Edit", "-6", "-7\b\b3", {5, 12, 0, 58, 0});
+    row("Z 1 0 corrected to 6", 5, "C5P7_Cb", "C5P8_Edit", "C5P9_Edit", "1", "0\b6", {5, 48, 0, 0, 97});
+    row("Z 4 below", 5, "C5P7_Cb", "C5P8_Edit", "C5P9_Edit", "4", "-2", {5, 48, 0, 0, 14 + (14 << 4)});
+}
+
+void TestEditor::typedBoundsCountOnceTyped() {
+    QFETCH(int, page);
+    QFETCH(QString, list);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(QString, lowerKeys);
+    QFETCH(QString, upperKeys);
+    QFETCH(Bytes, cond);
+    Rig r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    if (page == 5) // the other axes untested
+        for (const char *axis : {"C5P1_Cb", "C5P4_Cb", "C5P7_Cb"})
+            r.choose(r.find<QComboBox>(axis), 0);
+    r.choose(r.find<QComboBox>(qPrintable(list)), 3);
+    typeKeys(r.find<QSpinBox>(qPrintable(lower)), lowerKeys);
+    typeKeys(r.find<QSpinBox>(qPrintable(upper)), upperKeys);
+    r.click("AddStSbtn");
+    QCOMPARE(block(r.doc().Statements[0]).mid(0, 5), cond);
+}
+
+// Bounds out of order under another mode, then "between both bounds" chosen: the upper rises to the
+// lower, as when the lower is typed.
+void TestEditor::choosingBothBoundsOrdersThePair_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<int>("lowerValue");
+    QTest::addColumn<int>("upperValue");
+    QTest::newRow("distance") << 1 << u("C1P1_Cb") << u("C1P2_Edit") << u("C1P3_Edit") << 30 << 10;
+    QTest::newRow("sound") << 2 << u("C2P1_Cb") << u("C2P2_Edit") << u("C2P3_Edit") << 200 << 100;
+    QTest::newRow("X") << 5 << u("C5P1_Cb") << u("C5P2_Edit") << u("C5P3_Edit") << 5 << -3;
+    QTest::newRow("Y") << 5 << u("C5P4_Cb") << u("C5P5_Edit") << u("C5P6_Edit") << -1 << -7;
+    QTest::newRow("Z") << 5 << u("C5P7_Cb") << u("C5P8_Edit") << u("C5P9_Edit") << 7 << 6;
+}
+
+void TestEditor::choosingBothBoundsOrdersThePair() {
+    QFETCH(int, page);
+    QFETCH(QString, list);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(int, lowerValue);
+    QFETCH(int, upperValue);
+    Rig r;
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    auto *cb = r.find<QComboBox>(qPrintable(list));
+    auto *lo = r.find<QSpinBox>(qPrintable(lower));
+    auto *hi = r.find<QSpinBox>(qPrintable(upper));
+    r.choose(cb, 0);
+    lo->setValue(lowerValue);
+    hi->setValue(upperValue);
+    r.choose(cb, 3);
+    QCOMPARE(lo->value(), lowerValue);
+    QCOMPARE(hi->value(), lowerValue);
+    r.click("AddStSbtn");
+    r.clickRow(0); // stored in order: loading it back changes nothing
+    QCOMPARE(lo->value(), lowerValue);
+    QCOMPARE(hi->value(), lowerValue);
+}
+
+// A spin edit left empty while typing: Add stores the value it holds (a number typed and then
+// deleted never counted) and shows it again.
 void TestEditor::halfTypedNumber() {
     Rig r;
     r.find<QTabWidget>("PageControl2")->setCurrentIndex(3);
@@ -432,8 +671,8 @@ void TestEditor::halfTypedNumber() {
     wait->selectAll();
     QTest::keyClick(wait, Qt::Key_Backspace);
     r.click("AddStSbtn");
-    QCOMPARE(wait->text(), u("7000"));
-    QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{27, 88}));
+    QCOMPARE(wait->text(), u("1000"));
+    QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{3, 232}));
 }
 
 void TestEditor::axisListShowsEdits() {
@@ -467,12 +706,12 @@ void TestEditor::colonRefused() {
     QCOMPARE(r.d.messages, QStringList{t58});
     QCOMPARE(name->text(), u("ab"));
 
-    // Pasting a, ":" and b at the end: two messages, the b and the ":" go.
+    // Pasting a, ":" and b at the end: one message, only the ":" goes.
     r.d.messages.clear();
     name->end(false);
     name->insert(u("a:b"));
-    QCOMPARE(r.d.messages, (QStringList{t58, t58}));
-    QCOMPARE(name->text(), u("aba"));
+    QCOMPARE(r.d.messages, QStringList{t58});
+    QCOMPARE(name->text(), u("abab"));
 
     // The description refuses it alike, and a character code page 949 cannot hold.
     r.d.messages.clear();
@@ -483,13 +722,19 @@ void TestEditor::colonRefused() {
     QCOMPARE(r.e->StDescEdit->text(), u("x"));
     QCOMPARE(r.d.messages.size(), 2);
 
+    // ":" and a character code page 949 cannot hold in one paste: refused whole, with one message.
+    r.d.messages.clear();
+    r.e->StDescEdit->insert(u("y:") + QString::fromUcs4(U"\U0001F600"));
+    QCOMPARE(r.e->StDescEdit->text(), u("x"));
+    QCOMPARE(r.d.messages, QStringList{u("This character cannot be stored in an action file.")});
+
     // Nothing before the caret: the refused character itself goes.
     r.d.messages.clear();
     name->setText(u("q"));
     name->home(false);
     name->insert(u(":"));
-    name->home(false);
-    QVERIFY(!name->text().contains(u(":")));
+    QCOMPARE(name->text(), u("q"));
+    QCOMPARE(name->cursorPosition(), 0);
 
     r.click("AddStSbtn");
     QVERIFY(r.doc().Statements[0].Name.find(':') == std::string::npos);
@@ -633,7 +878,10 @@ void TestEditor::pasteAndInsertPositions() {
     QCOMPARE(r.names(), (QStringList{"S0", "S0", "S2", "S1", "S2", "S3", "S4"}));
     QCOMPARE(r.doc().Statements[2].Number, 12u);
     QCOMPARE(r.list()->topLevelItemCount(), 7);
-    QCOMPARE(r.w->CurSt, 0u);
+    // The first pasted statement is the current one, shown and highlighted.
+    QCOMPARE(r.w->CurSt, 1u);
+    QCOMPARE(r.selectedRows(), QList<int>{1});
+    QCOMPARE(r.e->StNameEdit->text(), u("S0"));
     // A second paste finds the buffer empty: only marked modified.
     r.doc().Modified = false;
     r.select({0});

@@ -853,9 +853,8 @@ class TestFiles : public QObject {
         QTest::newRow("Config then OK") << QStringList{"Config"} << Undecodable;
         QTest::newRow("another row, then the first, Update")
             << QStringList{"row 1", "row 0", "UpdateStSbtn"} << Undecodable;
-        QTest::newRow("second Update writes the shown statement over 0")
-            << QStringList{"row 1", "UpdateStSbtn", "UpdateStSbtn"}
-            << head + "2:2:" + "0:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:" + st1;
+        QTest::newRow("second Update writes the shown statement again")
+            << QStringList{"row 1", "UpdateStSbtn", "UpdateStSbtn"} << Undecodable;
         QTest::newRow("Add takes the shown texts")
             << QStringList{"row 1", "AddStSbtn"}
             << head + "3:2:" + st0 + st1 + "2:2:A\xFE:2:d\xFE:2:0:0:0:0:0:0:0:0:0:0:";
@@ -1097,37 +1096,58 @@ class TestFiles : public QObject {
         QCOMPARE(d.messages.size(), 1);
     }
 
-    void colonRefusedInTheDialogEdits_data() {
+    // ':' typed or pasted into an edit that refuses it: one message for the edit, and only the ':' go.
+    void colonRefusedOncePerEdit_data() {
         QTest::addColumn<QString>("edit");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("before"); // the edit's text, the caret after its first character
+        QTest::addColumn<QString>("input");  // one character is typed, more are pasted
         QTest::addColumn<QString>("left");
+        QTest::addColumn<int>("caret");
         QTest::addColumn<int>("messages");
-        for (const char *e : {"AnameEdit", "AuthorEdit", "EmailEdit", "DescEdit"}) {
-            QTest::addRow("%s typed", e) << e << "a:"
-                                         << "a" << 1;
-            QTest::addRow("%s pasted", e) << e << "a:b"
-                                          << "a" << 2;
+        QTest::addColumn<QString>("message");
+        const QString korean = QString::fromUtf8("3학년:2반:실습");
+        const QString t58 = QString::fromUtf8("':' 문자는 사용할 수 없습니다");
+        const QString dialogText = QStringLiteral("':' is not allowed.");
+        for (const char *e :
+             {"StNameEdit", "StDescEdit", "AnameEdit", "AuthorEdit", "EmailEdit", "DescEdit"}) {
+            const QString m = QByteArray(e).startsWith("St") ? t58 : dialogText;
+            QTest::addRow("%s typed", e) << e << "ab"
+                                         << ":"
+                                         << "ab" << 1 << 1 << m;
+            QTest::addRow("%s pasted a:b:c", e) << e << "xy"
+                                                << "a:b:c"
+                                                << "xabcy" << 4 << 1 << m;
+            QTest::addRow("%s pasted Korean", e)
+                << e << "" << korean << QString::fromUtf8("3학년2반실습") << 7 << 1 << m;
         }
         QTest::newRow("file name may hold it") << "FnameEdit"
-                                               << "c:x"
-                                               << "c:x" << 0;
+                                               << "c"
+                                               << ":x"
+                                               << "c:x" << 3 << 0 << QString();
     }
-    void colonRefusedInTheDialogEdits() {
+    void colonRefusedOncePerEdit() {
         QFETCH(QString, edit);
-        QFETCH(QString, typed);
+        QFETCH(QString, before);
+        QFETCH(QString, input);
         QFETCH(QString, left);
+        QFETCH(int, caret);
         QFETCH(int, messages);
-        auto *e = w->Form2->findChild<QLineEdit *>(edit);
+        QFETCH(QString, message);
+        auto *e = w->findChild<QLineEdit *>(edit);
+        if (!e)
+            e = w->Form2->findChild<QLineEdit *>(edit);
         QVERIFY(e);
-        e->clear();
-        if (typed.size() == 2)
-            QTest::keyClicks(e, typed);
-        else
-            e->insert(typed); // a paste: one change with every character
+        e->setText(before);
+        e->setCursorPosition(std::min<int>(1, int(before.size())));
+        if (input.size() == 1) {
+            QTest::keyClicks(e, input);
+        } else {
+            QApplication::clipboard()->setText(input);
+            e->paste();
+        }
         QCOMPARE(e->text(), left);
-        QCOMPARE(d.messages.size(), messages);
-        for (const QString &m : d.messages)
-            QCOMPARE(m, QStringLiteral("':' is not allowed."));
+        QCOMPARE(e->cursorPosition(), caret);
+        QCOMPARE(d.messages, QStringList(QList<QString>(messages, message)));
     }
 };
 
