@@ -784,7 +784,7 @@ void StatementEditor::Popup1_Paste_OverwriteClick() {
 }
 
 void StatementEditor::DelStSbtnClick() {
-    showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
+    showCopyFailures(kv::DeleteStatements(ctx_.doc, rowSelection()));
     endWithRebuild();
 }
 

@@ -41,19 +41,25 @@ std::vector<uint32_t> CopyStatements(CopyBuffer &buffer, const sActionInfo &doc,
     return failed;
 }
 
-std::vector<uint32_t> DeleteStatements(CopyBuffer &buffer, sActionInfo &doc,
-                                       const std::vector<bool> &selected) {
+std::vector<uint32_t> DeleteStatements(sActionInfo &doc, const std::vector<bool> &selected) {
     std::vector<uint32_t> failed;
     doc.Modified = true;
     if (doc.StatementCount == 0)
         return failed;
-    buffer.StBufferCount = 0;
-    for (uint32_t i = 0; i < selected.size(); ++i)
-        if (!selected[i] && !CopyStatementToBuffer(buffer, doc, i))
+    // Compacted in place: the copy buffer may hold statements the user is moving.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < selected.size(); ++i) {
+        if (selected[i])
+            continue;
+        if (i >= doc.StatementCount || i >= doc.Capacity()) {
             failed.push_back(i);
-    std::copy_n(buffer.StBuffer.begin(), buffer.StBufferCount, doc.Statements.begin());
-    doc.StatementCount = buffer.StBufferCount;
-    buffer.StBufferCount = 0;
+            continue;
+        }
+        if (kept != i)
+            doc.Statements[kept] = std::move(doc.Statements[i]);
+        ++kept;
+    }
+    doc.StatementCount = kept;
     return failed;
 }
 

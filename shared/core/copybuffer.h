@@ -29,10 +29,10 @@ bool CopyStatementToBuffer(CopyBuffer &buffer, const sActionInfo &doc, uint32_t 
 std::vector<uint32_t> CopyStatements(CopyBuffer &buffer, const sActionInfo &doc,
                                      const std::vector<bool> &selected);
 
-// Delete: marks Modified; with statements, keeps the rows not selected (order and numbers kept) and
-// leaves the buffer empty. The caller then rebuilds the list.
-std::vector<uint32_t> DeleteStatements(CopyBuffer &buffer, sActionInfo &doc,
-                                       const std::vector<bool> &selected);
+// Delete: marks Modified; with statements, keeps the rows not selected (order and numbers kept). The
+// copy buffer is not touched, so copy, delete and paste move statements. The caller then rebuilds the
+// list.
+std::vector<uint32_t> DeleteStatements(sActionInfo &doc, const std::vector<bool> &selected);
 
 enum class ListOpResult {
     Done,        // document changed and marked modified: rebuild the list

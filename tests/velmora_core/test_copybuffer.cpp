@@ -73,32 +73,35 @@ class TestCopyBuffer : public QObject {
 
     void deleteSelected() {
         auto doc = document(5);
-        CopyBuffer buf;
-        buf.StBufferCount = 3;
-        QVERIFY(DeleteStatements(buf, doc, rows(5, {1, 3})).empty());
+        QVERIFY(DeleteStatements(doc, rows(5, {1, 3})).empty());
         QCOMPARE(names(doc), QString("s0 s2 s4"));
         QCOMPARE(doc.Statements[1].Number, 2u);
         QCOMPARE(doc.Statements[2].Number, 4u);
         QVERIFY(doc.Modified);
-        QCOMPARE(buf.StBufferCount, 0u);
-        QCOMPARE(PasteInsert(buf, doc, 0), ListOpResult::NothingDone);
-        QCOMPARE(doc.StatementCount, 3u);
     }
 
     void deleteNothingSelected() {
         auto doc = document(3);
-        CopyBuffer buf;
-        buf.StBufferCount = 1;
-        DeleteStatements(buf, doc, rows(3, {}));
+        DeleteStatements(doc, rows(3, {}));
         QCOMPARE(names(doc), QString("s0 s1 s2"));
         QVERIFY(doc.Modified);
-        QCOMPARE(buf.StBufferCount, 0u);
 
         sActionInfo empty;
-        buf.StBufferCount = 1;
-        DeleteStatements(buf, empty, {});
+        DeleteStatements(empty, {});
         QVERIFY(empty.Modified);
         QCOMPARE(empty.StatementCount, 0u);
+    }
+
+    // Copy, delete, paste moves statements: Delete leaves the buffer alone.
+    void moveByCopyDeletePaste() {
+        auto doc = document(5);
+        CopyBuffer buf;
+        CopyStatements(buf, doc, rows(5, {1, 2}));
+        DeleteStatements(doc, rows(5, {1, 2}));
+        QCOMPARE(buf.StBufferCount, 2u);
+        QCOMPARE(PasteInsert(buf, doc, 2), ListOpResult::Done);
+        QCOMPARE(names(doc), QString("s0 s3 s1 s2 s4"));
+        QCOMPARE(doc.Statements[2].Number, 1u);
     }
 
     void insertEmpty() {

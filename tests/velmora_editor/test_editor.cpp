@@ -598,9 +598,9 @@ void TestEditor::deleteSeveralRows() {
     QCOMPARE(r.doc().Statements[2].Number, 14u);
     QVERIFY(r.doc().Modified);
     QCOMPARE(r.list()->topLevelItemCount(), 3);
-    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 2u); // the copy buffer is not Delete's
 
-    // Nothing selected: every statement stays, the buffer empties, the document is modified.
+    // Nothing selected: every statement stays, the document is modified.
     r.select({0});
     r.e->Popup1_CopyClick();
     QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
@@ -609,7 +609,7 @@ void TestEditor::deleteSeveralRows() {
     r.find<QAction>("Popup1_Delete")->trigger();
     QCOMPARE(r.names(), (QStringList{"S0", "S2", "S4"}));
     QVERIFY(r.doc().Modified);
-    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
 
     // A row without a statement behind it: T66 for that row, the others are handled.
     r.doc().StatementCount = 2; // as after a read that stopped early; the list still shows 3 rows
@@ -619,6 +619,16 @@ void TestEditor::deleteSeveralRows() {
     QCOMPARE(r.d.messages.size(), 1);
     QCOMPARE(r.d.messages[0], u("문 선택 오류. \n 문 복사에 실패했습니다"));
     QCOMPARE(r.names(), (QStringList{"S2"}));
+
+    // Copy, Delete, paste: the statements move.
+    r.fill(5);
+    r.select({1, 2});
+    QTest::keyClick(r.list(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(r.list(), Qt::Key_Delete);
+    r.select({2});
+    QTest::keyClick(r.list(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(r.names(), (QStringList{"S0", "S3", "S1", "S2", "S4"}));
+    QCOMPARE(r.doc().Statements[2].Number, 11u);
 }
 
 void TestEditor::pasteAndInsertPositions() {
