@@ -99,10 +99,15 @@ ListOpResult PasteInsert(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt) {
 }
 
 ListOpResult PasteOverwrite(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt) {
+    const uint64_t n = buffer.StBufferCount;
+    const uint64_t end = uint64_t{curSt} + n;
+    if (end > doc.Capacity())
+        return ListOpResult::Full;
     doc.Modified = true;
-    const size_t cap = doc.Capacity();
-    for (uint32_t k = 0; k < buffer.StBufferCount && size_t{curSt} + k < cap; ++k)
-        doc.Statements[curSt + k] = buffer.StBuffer[k];
+    std::copy_n(buffer.StBuffer.begin(), n, doc.Statements.begin() + curSt);
+    // Copies that land past the last statement lengthen the list.
+    if (n > 0 && end > doc.StatementCount)
+        doc.StatementCount = static_cast<uint32_t>(end);
     buffer.StBufferCount = 0;
     return ListOpResult::Done;
 }

@@ -130,20 +130,24 @@ class TestCopyBuffer : public QObject {
         QCOMPARE(doc.StatementCount, 7u);
     }
 
+    // Every pasted statement lands: the list grows where the copies reach past its end.
     void pasteOverwriting() {
         auto doc = document(5);
         CopyBuffer buf;
         CopyStatements(buf, doc, rows(5, {0, 1, 2}));
         QCOMPARE(PasteOverwrite(buf, doc, 4), ListOpResult::Done);
-        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0"));
-        QCOMPARE(doc.Statements[5].Name, std::string("s1")); // past the end, outside the list
-        QCOMPARE(doc.Statements[6].Name, std::string("s2"));
+        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1 s2"));
+        QCOMPARE(doc.Statements[6].Number, 2u);
         QCOMPARE(buf.StBufferCount, 0u);
+
+        CopyStatements(buf, doc, rows(7, {3}));
+        QCOMPARE(PasteOverwrite(buf, doc, 1), ListOpResult::Done);
+        QCOMPARE(names(doc), QString("s0 s3 s2 s3 s0 s1 s2"));
 
         doc.Modified = false;
         QCOMPARE(PasteOverwrite(buf, doc, 0), ListOpResult::Done);
         QVERIFY(doc.Modified);
-        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0"));
+        QCOMPARE(names(doc), QString("s0 s3 s2 s3 s0 s1 s2"));
     }
 
     // No command writes past the last slot or lets the count pass the capacity.
@@ -166,9 +170,15 @@ class TestCopyBuffer : public QObject {
         QCOMPARE(PasteInsert(buf, doc, 4), ListOpResult::Done);
         QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1"));
 
-        CopyStatements(buf, doc, rows(6, {0, 1, 2}));
-        QCOMPARE(PasteOverwrite(buf, doc, 5), ListOpResult::Done);
-        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s0"));
+        // Overwriting that would reach past the last slot is refused whole; up to it, it lands.
+        CopyStatements(buf, doc, rows(6, {0, 1}));
+        doc.Modified = false;
+        QCOMPARE(PasteOverwrite(buf, doc, 5), ListOpResult::Full);
+        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1"));
+        QCOMPARE(buf.StBufferCount, 2u);
+        QVERIFY(!doc.Modified);
+        QCOMPARE(PasteOverwrite(buf, doc, 4), ListOpResult::Done);
+        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1"));
         QCOMPARE(doc.Statements.size(), cap);
     }
 
@@ -177,9 +187,10 @@ class TestCopyBuffer : public QObject {
         CopyBuffer buf;
         QVERIFY(CopyStatements(buf, doc, std::vector<bool>(1000, true)).empty());
         QCOMPARE(buf.StBufferCount, 1000u);
-        QCOMPARE(PasteOverwrite(buf, doc, 999), ListOpResult::Done);
+        QCOMPARE(PasteOverwrite(buf, doc, 999), ListOpResult::Full);
+        QCOMPARE(PasteOverwrite(buf, doc, 0), ListOpResult::Done);
         QCOMPARE(doc.StatementCount, 1000u);
-        QCOMPARE(doc.Statements[999].Name, std::string("s0"));
+        QCOMPARE(doc.Statements[999].Name, std::string("s999"));
     }
 };
 

@@ -661,23 +661,27 @@ void TestEditor::pasteAndInsertPositions() {
     QCOMPARE(r.doc().Statements[4].Number, 13u);
     QCOMPARE(r.cell(3, 1), QString());
 
-    // Three statements pasted overwriting at row 4 of five: one shown, the count stays.
+    // Three statements pasted overwriting at row 4 of five: all three land, the list grows to seven.
     r.fill(5);
     r.select({0, 1, 2});
     r.e->Popup1_CopyClick();
     r.select({4});
     r.find<QAction>("Popup1_Paste_Overwrite")->trigger();
-    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "S3", "S0"}));
-    QCOMPARE(r.doc().Statements[5].Name, std::string("S1"));
-    QCOMPARE(r.list()->topLevelItemCount(), 5);
+    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "S3", "S0", "S1", "S2"}));
+    QCOMPARE(r.list()->topLevelItemCount(), 7);
+    QCOMPARE(r.find<QLabel>("TotalStLabel")->text(), u("7"));
     QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+    // The next Add comes after them.
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().StatementCount, 8u);
+    QCOMPARE(r.doc().Statements[6].Name, std::string("S2"));
 
     // Without a selected row the commands do nothing at all.
     r.list()->clearSelection();
     r.doc().Modified = false;
     r.find<QAction>("Popup1_Insert")->trigger();
     r.find<QAction>("Popup1_Paste_Overwrite")->trigger();
-    QCOMPARE(r.doc().StatementCount, 5u);
+    QCOMPARE(r.doc().StatementCount, 8u);
     QVERIFY(!r.doc().Modified);
 }
 
@@ -729,12 +733,21 @@ void TestEditor::capacity() {
     QCOMPARE(r.d.messages.size(), 3);
     QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
 
-    // Overwriting at the last row keeps what fits.
+    // Overwriting that would pass 1000 is refused whole, as the inserting paste is.
+    const std::string last = r.doc().Statements[999].Name;
     r.select({0, 1});
     r.e->Popup1_CopyClick();
     r.select({999});
     r.e->Popup1_Paste_OverwriteClick();
-    QCOMPARE(r.doc().Statements[999].Name, std::string("S0"));
+    QCOMPARE(r.d.messages.size(), 4);
+    QCOMPARE(r.doc().Statements[999].Name, last);
+    QCOMPARE(r.doc().StatementCount, 1000u);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 2u);
+    // Up to the last slot it lands.
+    r.select({998});
+    r.e->Popup1_Paste_OverwriteClick();
+    QCOMPARE(r.d.messages.size(), 4);
+    QCOMPARE(r.doc().Statements[999].Name, std::string("S1"));
     QCOMPARE(r.doc().StatementCount, 1000u);
 }
 
