@@ -492,20 +492,24 @@ void FileCommands::SaveSbtnClick() {
     // stays unsaved.
     if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, QStringLiteral("Save"), ownFile_))
         return;
-    writeDocument();
+    writeDocument(a.FileName, a.FilePath);
 }
 
-bool FileCommands::writeDocument() {
+bool FileCommands::writeDocument(const std::string &fileName, const std::string &filePath) {
     kv::sActionInfo &a = ctx_.doc;
+    const std::string path = filePath + fileName;
     std::string error;
-    if (!kv::SaveActionFile(a, &error)) {
-        // Modified and Save stay as they were, so the user can choose another name or try again.
+    if (!kv::WriteActionFile(path, a, &error)) {
+        // The name, Modified and Save stay as they were, so the user can choose another name or try again.
         ctx_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
-                                     .arg(fsText(a.FilePath + a.FileName), QString::fromLocal8Bit(error)));
+                                     .arg(fsText(path), QString::fromLocal8Bit(error)));
         return false;
     }
     // A save puts a new file in place of the old one: this is the document's file now.
-    ownFile_ = FileAt(a.FilePath + a.FileName);
+    a.FileName = fileName;
+    a.FilePath = filePath;
+    a.Modified = false;
+    ownFile_ = FileAt(path);
     if (ctx_.SaveSbtn)
         ctx_.SaveSbtn->setEnabled(false);
     return true;
@@ -518,10 +522,11 @@ void FileCommands::SaveasSbtnClick() {
     const QString path = ForceKvaExtension(chosen);
     if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString(), QStringLiteral("Save As")))
         return;
-    kv::sActionInfo &a = ctx_.doc;
-    SplitDocumentPath(path, a.FileName, a.FilePath);
-    writeDocument(); // the question was asked above
-    ctx_.editor.RefreshActionView();
+    std::string fileName, filePath;
+    SplitDocumentPath(path, fileName, filePath);
+    // The document takes the new name only once it is written there (the question was asked above).
+    if (writeDocument(fileName, filePath))
+        ctx_.editor.RefreshActionView();
 }
 
 void FileCommands::ConfigSbtnClick() {

@@ -448,6 +448,53 @@ class TestFiles : public QObject {
         QVERIFY(!doc().Modified);
     }
 
+    // A Save As whose write fails changes nothing: the document keeps its name, its caption and its own
+    // file, and the next Save writes there without a question.
+    void failedSaveAsKeepsTheDocumentsFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("folder that is a file") << "plain/new.kva" << false;
+        QTest::newRow("disk full") << "new.kva" << true; // the file-size limit stands in for the full disk
+    }
+    void failedSaveAsKeepsTheDocumentsFile() {
+        QFETCH(QString, target);
+        QFETCH(bool, diskFull);
+        writeFile(path("plain"), "keep");
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        w->editor->StNameEdit->setText(QStringLiteral("Added"));
+        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
+
+        rlimit old{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        if (diskFull) {
+            rlimit small = old;
+            small.rlim_cur = 10;
+            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        }
+        d.files.push_back(path(target));
+        QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton);
+        setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages[0].contains(path(target)));
+        QCOMPARE(w->windowTitle(), path("two.kva"));
+        QCOMPARE(QString::fromStdString(doc().FilePath + doc().FileName), path("two.kva"));
+        QVERIFY(doc().Modified);
+        QVERIFY(w->SaveSbtn->isEnabled());
+
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        QVERIFY(d.questions.isEmpty());
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(!doc().Modified);
+        QVERIFY(readAll(path("two.kva")).contains(":Added:"));
+        QCOMPARE(readAll(path(target)), QByteArray("<missing>"));
+        QCOMPARE(readAll(path("plain")), QByteArray("keep"));
+        QCOMPARE(w->windowTitle(), path("two.kva"));
+    }
+
     void saveAsAsksBeforeReplacing() {
         newDocument();
         writeFile(path("old.kva"), "keep");
