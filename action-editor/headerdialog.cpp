@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -34,6 +36,10 @@ namespace {
 const char *const ColonRefused = "':' is not allowed.";
 // Asked before a modified document is closed or replaced: Yes saves, No drops it, Cancel keeps it.
 const char *const UnsavedQuestion = "변경된 내용을 저장하시겠습니까?";
+// Open met a file it cannot read: the path, then the cause.
+const char *const OpenUnreadable = "파일을 읽을 수 없습니다: %1\n%2";
+// The cause when the path names something other than a regular file (a folder, a device, a FIFO).
+const char *const NotARegularFile = "일반 파일이 아닙니다.";
 
 // What the reader tells the tabs, held back until the whole file was read.
 class TabEvents : public kv::ActionReadObserver {
@@ -67,6 +73,14 @@ void enable(QAbstractButton *b) {
 
 QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// Why Open could not read the file at path; error as the reader gives it.
+QString unreadableText(const QString &path, int error) {
+    const QString cause = error == ENOENT && QFileInfo::exists(path)
+                              ? QString::fromUtf8(NotARegularFile)
+                              : QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromUtf8(OpenUnreadable).arg(path, cause);
 }
 
 // The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
@@ -462,12 +476,12 @@ void FileCommands::OpenSbtnClick() {
     kv::sActionInfo read = a;
     TabEvents tabs;
     const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
-    if (r.status == kv::ReadStatus::Refused) {
-        ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
+    if (!r.ok()) { // refused whole, or not read at all: nothing taken, and the user is told why
+        ctx_.dialogs.showMessage(r.status == kv::ReadStatus::Refused
+                                     ? kv::actionRefusalText(r, path, a.Capacity())
+                                     : unreadableText(path, r.error));
         return;
     }
-    if (!r.ok())
-        return; // could not be read: nothing to say, nothing taken
     // The view will load the first statement; a kind it has no page for ends the command now, before
     // anything of the open document changes, rather than halfway through the refresh.
     if (read.StatementCount > 0) {

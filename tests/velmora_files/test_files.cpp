@@ -2,6 +2,7 @@
 // Save as and Config, their refusals, the dialog's refusal of ':', and texts the user left alone saved
 // with the bytes they were read from.
 #include "controls.h"
+#include "specialfile.h"
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -351,9 +355,15 @@ class TestFiles : public QObject {
     // A file that fails to open changes nothing: the edit of the open document is saved into its own
     // file, and the file that failed stays as it was.
     void failedOpenKeepsTheDocument_data() {
-        QTest::addColumn<QByteArray>("content"); // "<none>": no such file
+        QTest::addColumn<QByteArray>("content"); // "<none>": no such file; "<dir>", "<fifo>": one of these
         QTest::addColumn<QString>("message");    // "%1": the file's path
-        QTest::newRow("missing") << QByteArray("<none>") << QString();
+        const QString unreadable = QString::fromUtf8("파일을 읽을 수 없습니다: %1\n");
+        QTest::newRow("missing") << QByteArray("<none>")
+                                 << unreadable + QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("folder") << QByteArray("<dir>")
+                                << unreadable + QString::fromUtf8("일반 파일이 아닙니다.");
+        QTest::newRow("FIFO") << QByteArray("<fifo>")
+                              << unreadable + QString::fromUtf8("일반 파일이 아닙니다.");
         QTest::newRow("empty") << QByteArray() << "List index out of bounds (0)";
         QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
                                                  "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
@@ -398,12 +408,16 @@ class TestFiles : public QObject {
         QVERIFY(before.Modified);
 
         const QString bad = path("bad.kva");
-        if (content != "<none>")
+        const bool special = content.startsWith('<');
+        if (content == "<dir>")
+            QVERIFY(QDir().mkdir(bad));
+        else if (content == "<fifo>")
+            QVERIFY(!specialFile(*dir, "<fifo>", "bad.kva").empty());
+        else if (!special)
             writeFile(bad, content);
         d.answers.push_back(kv::Dialogs::No); // not saved yet
         openFile(bad);
-        QCOMPARE(d.messages,
-                 message.isEmpty() ? QStringList() : QStringList{QString(message).replace("%1", bad)});
+        QCOMPARE(d.messages, QStringList{QString(message).replace("%1", bad)});
         QVERIFY(doc() == before);
         QCOMPARE(w->editor->TabFlags(), tabs);
         QCOMPARE(w->windowTitle(), path("two.kva"));
@@ -414,7 +428,9 @@ class TestFiles : public QObject {
         QVERIFY(kv::ReadActionFile(QFile::encodeName(path("two.kva")).toStdString(), saved).ok());
         QCOMPARE(saved.StatementCount, 3u);
         QCOMPARE(saved.Statements[2].Name, std::string("Added"));
-        QCOMPARE(readAll(bad), content == "<none>" ? QByteArray("<missing>") : content);
+        if (!special)
+            QCOMPARE(readAll(bad), content);
+        QCOMPARE(QFileInfo::exists(bad), content != "<none>");
         QTest::mouseClick(w->OpenSbtn, Qt::LeftButton); // cancelled
         QCOMPARE(d.folders.last(), dir->path());        // it starts where it was left
     }
