@@ -846,7 +846,7 @@ class TestFiles : public QObject {
             f.FnameEdit->setText(path("renamed.kva"));
             f.AuthorEdit->setText(QStringLiteral("Lee"));
         });
-        QCOMPARE(seen, (QStringList{"Walk", path("two.kva"), "Kim", "(null)", "1", "1"}));
+        QCOMPARE(seen, (QStringList{"Walk", path("two.kva"), "Kim", "", "1", "1"}));
         QVERIFY(d.messages.isEmpty());
         QCOMPARE(doc().Author, std::string("Lee"));
         QCOMPARE(doc().StatementCount, 2u);
@@ -859,6 +859,32 @@ class TestFiles : public QObject {
         QCOMPARE(readAll(path("two.kva")), TwoStatements);
         QVERIFY(readAll(path("renamed.kva"))
                     .startsWith("1:13:0000000000000:Lee:kim@example.org:4:Walk:6:(null):"));
+    }
+
+    // Empty header texts come back from the file as "(null)": Config shows them empty, and OK keeps the
+    // bytes of those the user left alone; a field the user typed into takes what was typed.
+    void configShowsEmptyHeaderTextsEmpty() {
+        const QByteArray file = "1:13:0000000000000:(null):(null):4:Walk:6:(null):0:1:0:2:";
+        writeFile(path("empty.kva"), file);
+        openFile(path("empty.kva"));
+        QStringList seen;
+        runDialog(w->ConfigSbtn, [&](TForm2 &f) {
+            seen << f.AuthorEdit->text() << f.EmailEdit->text() << f.DescEdit->text();
+        });
+        QCOMPARE(seen, (QStringList{"", "", ""}));
+        QCOMPARE(doc().Author, std::string("(null)"));
+        click("SaveSbtn");
+        QCOMPARE(readAll(path("empty.kva")), file);
+
+        runDialog(w->ConfigSbtn, [&](TForm2 &f) {
+            seen = {f.AuthorEdit->text()};
+            f.EmailEdit->setText(QStringLiteral("x"));
+            f.EmailEdit->clear(); // typed and taken back: as it was
+            QTest::keyClicks(f.DescEdit, QStringLiteral("About"));
+        });
+        QCOMPARE(seen, QStringList{""});
+        click("SaveSbtn");
+        QCOMPARE(readAll(path("empty.kva")), "1:13:0000000000000:(null):(null):4:Walk:5:About:0:1:0:2:");
     }
 
     void configRefusedForAPlatformOutsideTheList() {
