@@ -104,6 +104,21 @@ QByteArray actionText(const char *prefix, uint32_t count, const std::array<uint8
     return QByteArray::fromStdString(kv::ActionFileText(a));
 }
 
+// Runs act while no file may grow past `bytes`: a disk that fills, as the writer meets it.
+void withFileSizeLimit(rlim_t bytes, const std::function<void()> &act) {
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &small) == 0)
+        act();
+    else
+        QFAIL("the file-size limit cannot be set");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+}
+
 // Typing as the keyboard does it, one character per key press, whatever the character.
 void type(QLineEdit *e, const QString &text) {
     for (char32_t c : text.toUcs4()) {
@@ -138,6 +153,14 @@ class TestFiles : public QObject {
             f.FnameEdit->setText(path(fileName));
             pickPlatform(f, 1);
         });
+    }
+
+    // The file of two statements opened, and a third statement added but not saved.
+    void openTwoAndAddOne() {
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        w->editor->StNameEdit->setText(QStringLiteral("Added"));
+        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
     }
 
     void openFile(const QString &file) {
@@ -396,10 +419,7 @@ class TestFiles : public QObject {
     void failedOpenKeepsTheDocument() {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        writeFile(path("two.kva"), TwoStatements);
-        openFile(path("two.kva"));
-        w->editor->StNameEdit->setText(QStringLiteral("Added"));
-        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
+        openTwoAndAddOne();
         QCOMPARE(doc().StatementCount, 3u);
         clickRow(1);
         const kv::sActionInfo before = doc();
@@ -476,23 +496,13 @@ class TestFiles : public QObject {
         QFETCH(QString, target);
         QFETCH(bool, diskFull);
         writeFile(path("plain"), "keep");
-        writeFile(path("two.kva"), TwoStatements);
-        openFile(path("two.kva"));
-        w->editor->StNameEdit->setText(QStringLiteral("Added"));
-        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
-
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        if (diskFull) {
-            rlimit small = old;
-            small.rlim_cur = 10;
-            QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        }
+        openTwoAndAddOne();
         d.files.push_back(path(target));
-        QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
+        const auto saveAs = [&] { QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton); };
+        if (diskFull)
+            withFileSizeLimit(10, saveAs);
+        else
+            saveAs();
 
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(d.messages[0].contains(path(target)));
@@ -704,20 +714,9 @@ class TestFiles : public QObject {
     // A disk that fills during Save: the write stops part-way (the file-size limit stands in for the
     // full disk) and the file saved before is still whole.
     void failedSaveLeavesTheOldFileWhole() {
-        writeFile(path("two.kva"), TwoStatements);
-        openFile(path("two.kva"));
-        w->editor->StNameEdit->setText(QStringLiteral("Added"));
-        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
-
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(TwoStatements.size()) + 10;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
+        openTwoAndAddOne();
+        withFileSizeLimit(rlim_t(TwoStatements.size()) + 10,
+                          [&] { QTest::mouseClick(w->SaveSbtn, Qt::LeftButton); });
 
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(doc().Modified);
