@@ -25,6 +25,8 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 #include <utility>
 #include <vector>
@@ -34,6 +36,10 @@ namespace {
 const char *const ColonRefused = "':' is not allowed.";
 // Asked before a modified document is closed or replaced: Yes saves, No drops it, Cancel keeps it.
 const char *const UnsavedQuestion = "변경된 내용을 저장하시겠습니까?";
+// Open met a file it cannot read: the path, then the cause.
+const char *const OpenUnreadable = "파일을 읽을 수 없습니다: %1\n%2";
+// The cause when the path names something other than a regular file (a folder, a device, a FIFO).
+const char *const NotARegularFile = "일반 파일이 아닙니다.";
 
 // What the reader tells the tabs, held back until the whole file was read.
 class TabEvents : public kv::ActionReadObserver {
@@ -65,8 +71,22 @@ void enable(QAbstractButton *b) {
         b->setEnabled(true);
 }
 
+// An empty text comes back from the file as "(null)": it shows empty, as in the statement boxes, and its
+// bytes stay as they were read while the user leaves the field alone.
+void showOptionalText(QLineEdit *edit, const std::string &text) {
+    kv::setEditBytes(edit, text, kv::fromCp949(kv::ShownStatementText(text)));
+}
+
 QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
+}
+
+// Why Open could not read the file at path; error as the reader gives it.
+QString unreadableText(const QString &path, int error) {
+    const QString cause = error == ENOENT && QFileInfo::exists(path)
+                              ? QString::fromUtf8(NotARegularFile)
+                              : QString::fromLocal8Bit(std::strerror(error));
+    return QString::fromUtf8(OpenUnreadable).arg(path, cause);
 }
 
 // The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
@@ -462,12 +482,12 @@ void FileCommands::OpenSbtnClick() {
     kv::sActionInfo read = a;
     TabEvents tabs;
     const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
-    if (r.status == kv::ReadStatus::Refused) {
-        ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
+    if (!r.ok()) { // refused whole, or not read at all: nothing taken, and the user is told why
+        ctx_.dialogs.showMessage(r.status == kv::ReadStatus::Refused
+                                     ? kv::actionRefusalText(r, path, a.Capacity())
+                                     : unreadableText(path, r.error));
         return;
     }
-    if (!r.ok())
-        return; // could not be read: nothing to say, nothing taken
     // The view will load the first statement; a kind it has no page for ends the command now, before
     // anything of the open document changes, rather than halfway through the refresh.
     if (read.StatementCount > 0) {
@@ -492,20 +512,24 @@ void FileCommands::SaveSbtnClick() {
     // stays unsaved.
     if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, QStringLiteral("Save"), ownFile_))
         return;
-    writeDocument();
+    writeDocument(a.FileName, a.FilePath);
 }
 
-bool FileCommands::writeDocument() {
+bool FileCommands::writeDocument(const std::string &fileName, const std::string &filePath) {
     kv::sActionInfo &a = ctx_.doc;
+    const std::string path = filePath + fileName;
     std::string error;
-    if (!kv::SaveActionFile(a, &error)) {
-        // Modified and Save stay as they were, so the user can choose another name or try again.
+    if (!kv::WriteActionFile(path, a, &error)) {
+        // The name, Modified and Save stay as they were, so the user can choose another name or try again.
         ctx_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
-                                     .arg(fsText(a.FilePath + a.FileName), QString::fromLocal8Bit(error)));
+                                     .arg(fsText(path), QString::fromLocal8Bit(error)));
         return false;
     }
     // A save puts a new file in place of the old one: this is the document's file now.
-    ownFile_ = FileAt(a.FilePath + a.FileName);
+    a.FileName = fileName;
+    a.FilePath = filePath;
+    a.Modified = false;
+    ownFile_ = FileAt(path);
     if (ctx_.SaveSbtn)
         ctx_.SaveSbtn->setEnabled(false);
     return true;
@@ -518,10 +542,11 @@ void FileCommands::SaveasSbtnClick() {
     const QString path = ForceKvaExtension(chosen);
     if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString(), QStringLiteral("Save As")))
         return;
-    kv::sActionInfo &a = ctx_.doc;
-    SplitDocumentPath(path, a.FileName, a.FilePath);
-    writeDocument(); // the question was asked above
-    ctx_.editor.RefreshActionView();
+    std::string fileName, filePath;
+    SplitDocumentPath(path, fileName, filePath);
+    // The document takes the new name only once it is written there (the question was asked above).
+    if (writeDocument(fileName, filePath))
+        ctx_.editor.RefreshActionView();
 }
 
 void FileCommands::ConfigSbtnClick() {
@@ -535,9 +560,9 @@ void FileCommands::ConfigSbtnClick() {
     const auto boxes = ctx_.Form2.FeatureCbs();
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(tabs[i] != 0);
-    kv::setEditBytes(ctx_.Form2.AuthorEdit, a.Author);
-    kv::setEditBytes(ctx_.Form2.EmailEdit, a.Email);
-    kv::setEditBytes(ctx_.Form2.DescEdit, a.Description);
+    showOptionalText(ctx_.Form2.AuthorEdit, a.Author);
+    showOptionalText(ctx_.Form2.EmailEdit, a.Email);
+    showOptionalText(ctx_.Form2.DescEdit, a.Description);
 
     ctx_.Form2.SetLangTexts(true);
     forgetAgreedFile();

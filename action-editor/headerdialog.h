@@ -140,8 +140,9 @@ class FileCommands : public QObject {
   private:
     void storeHeader();
     void enableStatementButtons(bool update);
-    // Writes the document to its file; false (with a message) when that failed.
-    bool writeDocument();
+    // Writes the document to the file filePath + fileName, which then becomes its file under that name;
+    // false (with a message, and nothing changed) when that failed.
+    bool writeDocument(const std::string &fileName, const std::string &filePath);
     // The file the user agreed in Browse to replace, while FnameEdit names it and it still stands there.
     std::optional<FileId> agreedFile() const;
     void forgetAgreedFile();

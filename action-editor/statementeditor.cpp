@@ -813,7 +813,7 @@ void StatementEditor::Popup1_Paste_OverwriteClick() {
 
 void StatementEditor::DelStSbtnClick() {
     takeSelection(); // the statement after the deleted ones becomes the current one
-    showCopyFailures(kv::DeleteStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
+    showCopyFailures(kv::DeleteStatements(ctx_.doc, rowSelection()));
     endWithRebuild();
 }
 

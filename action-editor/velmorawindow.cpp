@@ -363,6 +363,10 @@ bool VelmoraWindow::FormClose() {
 }
 
 void VelmoraWindow::closeEvent(QCloseEvent *event) {
+    // The question would hold up a download (or another exchange) under way, which then blames the
+    // controller for the pause: the port closes first, as on the user's request, so the job ends quietly.
+    if (ActionInfo && ActionInfo->Modified && link.busy())
+        link.closeNow([this] { ApdComPort1.close(); }); // the close event runs inside
     if (files && !files->mayDropDocument()) {
         event->ignore();
         return;

@@ -180,8 +180,11 @@ ReadResult ReadActionData(std::string_view content, sActionInfo &info, ActionRea
 
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer) {
     LoadedLine l = LoadFirstLine(path);
-    if (!l.loaded)
-        return {ReadStatus::LoadFailed};
+    if (!l.loaded) {
+        ReadResult failed{ReadStatus::LoadFailed};
+        failed.error = l.error;
+        return failed;
+    }
     if (!l.hasLine)
         throw ListIndexError(0);
     return readActionLine(l.line, info, observer);

@@ -79,8 +79,8 @@ class ActionReadObserver {
 };
 
 // Reads the action file at path into info (both programs; the capacity is info's).
-// LoadFailed: cannot be opened or read (an empty path included), info untouched. Velmora stays
-// silent then; the tool shows its read-failure message.
+// LoadFailed: cannot be opened or read (an empty path included), info untouched; error tells why.
+// Velmora's Open says so; the tool shows its read-failure message.
 // Refused, info untouched, with the reason in refusal: StatementCount above info's capacity, or a
 // line that ends before the last field of its last statement (a field lacking its closing ":"
 // counts as missing), the header included.

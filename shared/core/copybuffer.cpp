@@ -41,19 +41,25 @@ std::vector<uint32_t> CopyStatements(CopyBuffer &buffer, const sActionInfo &doc,
     return failed;
 }
 
-std::vector<uint32_t> DeleteStatements(CopyBuffer &buffer, sActionInfo &doc,
-                                       const std::vector<bool> &selected) {
+std::vector<uint32_t> DeleteStatements(sActionInfo &doc, const std::vector<bool> &selected) {
     std::vector<uint32_t> failed;
     doc.Modified = true;
     if (doc.StatementCount == 0)
         return failed;
-    buffer.StBufferCount = 0;
-    for (uint32_t i = 0; i < selected.size(); ++i)
-        if (!selected[i] && !CopyStatementToBuffer(buffer, doc, i))
+    // Compacted in place: the copy buffer may hold statements the user is moving.
+    uint32_t kept = 0;
+    for (uint32_t i = 0; i < selected.size(); ++i) {
+        if (selected[i])
+            continue;
+        if (i >= doc.StatementCount || i >= doc.Capacity()) {
             failed.push_back(i);
-    std::copy_n(buffer.StBuffer.begin(), buffer.StBufferCount, doc.Statements.begin());
-    doc.StatementCount = buffer.StBufferCount;
-    buffer.StBufferCount = 0;
+            continue;
+        }
+        if (kept != i)
+            doc.Statements[kept] = std::move(doc.Statements[i]);
+        ++kept;
+    }
+    doc.StatementCount = kept;
     return failed;
 }
 
@@ -93,10 +99,15 @@ ListOpResult PasteInsert(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt) {
 }
 
 ListOpResult PasteOverwrite(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt) {
+    const uint64_t n = buffer.StBufferCount;
+    const uint64_t end = uint64_t{curSt} + n;
+    if (end > doc.Capacity())
+        return ListOpResult::Full;
     doc.Modified = true;
-    const size_t cap = doc.Capacity();
-    for (uint32_t k = 0; k < buffer.StBufferCount && size_t{curSt} + k < cap; ++k)
-        doc.Statements[curSt + k] = buffer.StBuffer[k];
+    std::copy_n(buffer.StBuffer.begin(), n, doc.Statements.begin() + curSt);
+    // Copies that land past the last statement lengthen the list.
+    if (n > 0 && end > doc.StatementCount)
+        doc.StatementCount = static_cast<uint32_t>(end);
     buffer.StBufferCount = 0;
     return ListOpResult::Done;
 }

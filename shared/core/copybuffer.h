@@ -29,10 +29,10 @@ bool CopyStatementToBuffer(CopyBuffer &buffer, const sActionInfo &doc, uint32_t 
 std::vector<uint32_t> CopyStatements(CopyBuffer &buffer, const sActionInfo &doc,
                                      const std::vector<bool> &selected);
 
-// Delete: marks Modified; with statements, keeps the rows not selected (order and numbers kept) and
-// leaves the buffer empty. The caller then rebuilds the list.
-std::vector<uint32_t> DeleteStatements(CopyBuffer &buffer, sActionInfo &doc,
-                                       const std::vector<bool> &selected);
+// Delete: marks Modified; with statements, keeps the rows not selected (order and numbers kept). The
+// copy buffer is not touched, so copy, delete and paste move statements. The caller then rebuilds the
+// list.
+std::vector<uint32_t> DeleteStatements(sActionInfo &doc, const std::vector<bool> &selected);
 
 enum class ListOpResult {
     Done,        // document changed and marked modified: rebuild the list
@@ -45,9 +45,9 @@ ListOpResult InsertEmptyStatement(sActionInfo &doc, uint32_t curSt);
 // Paste inserting: the buffer's statements before position curSt; the buffer is emptied. Refused
 // whole when the document could not hold them all (the buffer is then kept).
 ListOpResult PasteInsert(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt);
-// Paste overwriting: the buffer's statements over positions curSt on, StatementCount unchanged; the
-// buffer is emptied. Copies that would land past the last slot are dropped (they would lie outside
-// the list anyway). Done also with an empty buffer.
+// Paste overwriting: the buffer's statements over positions curSt on; the list grows where they reach
+// past its end, and the buffer is emptied. Refused whole when they would reach past the last slot (the
+// buffer is then kept). Done also with an empty buffer.
 ListOpResult PasteOverwrite(CopyBuffer &buffer, sActionInfo &doc, uint32_t curSt);
 
 } // namespace kv

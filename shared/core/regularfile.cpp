@@ -65,14 +65,16 @@ int LockFile(int fd, int operation) {
     }
 }
 
-FilePtr OpenRegularFile(const std::string &path) {
-    int error = 0;
-    const int fd = openRegular(path, error);
-    if (fd < 0)
-        return FilePtr(nullptr, &std::fclose);
-    FILE *f = ::fdopen(fd, "rb");
-    if (!f)
+FilePtr OpenRegularFile(const std::string &path, int *error) {
+    int err = 0;
+    const int fd = openRegular(path, err);
+    FILE *f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
+    if (fd >= 0 && !f) {
+        err = errno;
         ::close(fd);
+    }
+    if (!f && error)
+        *error = err;
     return FilePtr(f, &std::fclose);
 }
 

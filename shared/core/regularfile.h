@@ -23,10 +23,10 @@ using FilePtr = std::unique_ptr<FILE, int (*)(FILE *)>;
 int LockFile(int fd, int operation);
 
 // The file opened for reading, or null when path names no regular file (a link to one counts) or it cannot
-// be opened. Never blocks, not even on a FIFO without a writer. Both readers share the file's lock while they
-// read, so that they never see half of a save that writes the file in place; past FileLockWaitMs they read
-// without it.
-FilePtr OpenRegularFile(const std::string &path);
+// be opened; error then tells why, as for ReadRegularFile. Never blocks, not even on a FIFO without a writer.
+// Both readers share the file's lock while they read, so that they never see half of a save that writes the
+// file in place; past FileLockWaitMs they read without it.
+FilePtr OpenRegularFile(const std::string &path, int *error = nullptr);
 
 // Appends what is left to read from the descriptor to out; 0, EFBIG when the file is larger than limit
 // (or gives more, if it does not tell its size), ENOMEM when it cannot be held, or the errno value of a

@@ -3,6 +3,7 @@
 #include "core/convert.h"
 #include "core/regularfile.h"
 
+#include <cerrno>
 #include <cstdio>
 
 namespace kv {
@@ -41,11 +42,13 @@ std::optional<std::string_view> FirstLine(std::string_view content) {
 
 LoadedLine LoadFirstLine(const std::string &path) {
     LoadedLine out;
+    out.error = ENOENT;
     if (path.empty())
         return out;
-    const FilePtr f = OpenRegularFile(path);
+    const FilePtr f = OpenRegularFile(path, &out.error);
     if (!f)
         return out;
+    out.error = 0;
     // Only the first line matters; stop reading once its end is seen.
     char buf[65536];
     bool any = false;
@@ -63,8 +66,12 @@ LoadedLine LoadFirstLine(const std::string &path) {
             return out;
         }
     }
-    if (std::ferror(f.get())) // an I/O error
-        return LoadedLine{};
+    if (std::ferror(f.get())) { // an I/O error
+        const int error = errno != 0 ? errno : EIO;
+        out = LoadedLine{};
+        out.error = error;
+        return out;
+    }
     out.loaded = true;
     out.hasLine = any;
     return out;

@@ -40,6 +40,7 @@ struct LoadedLine {
     bool loaded = false;  // the file could be opened and read
     bool hasLine = false; // false for an empty file
     std::string line;
+    int error = 0; // not loaded: ENOENT for no regular file (or an empty path), else the errno value
 };
 LoadedLine LoadFirstLine(const std::string &path);
 
@@ -67,6 +68,8 @@ struct ReadResult {
     Refusal refusal = Refusal::None;
     // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
     uint32_t counted = 0, whole = 0;
+    // LoadFailed (action reader): why, as LoadedLine::error tells it.
+    int error = 0;
     bool ok() const { return status == ReadStatus::Ok; }
     // Whether the controller tool shows its read-failure message for this outcome.
     bool readFailure() const { return status == ReadStatus::LoadFailed || status == ReadStatus::Refused; }

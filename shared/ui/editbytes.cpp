@@ -12,6 +12,7 @@ namespace kv {
 namespace {
 
 const char *const Given = "kvBytes";
+const char *const Shown = "kvShown";
 
 qsizetype replacements(const QString &text) {
     return text.count(QChar::ReplacementCharacter);
@@ -20,27 +21,30 @@ qsizetype replacements(const QString &text) {
 } // namespace
 
 void setEditBytes(QLineEdit *edit, const std::string &bytes) {
+    setEditBytes(edit, bytes, fromCp949(bytes));
+}
+
+void setEditBytes(QLineEdit *edit, const std::string &bytes, const QString &shown) {
     edit->setProperty(Given, QByteArray::fromStdString(bytes));
-    edit->setText(fromCp949(bytes));
+    edit->setProperty(Shown, shown);
+    edit->setText(shown);
 }
 
 std::string editBytes(const QLineEdit *edit) {
     const QVariant given = edit->property(Given);
-    if (given.isValid()) {
-        std::string bytes = given.toByteArray().toStdString();
-        if (edit->text() == fromCp949(bytes))
-            return bytes;
-    }
+    if (given.isValid() && edit->text() == edit->property(Shown).toString())
+        return given.toByteArray().toStdString();
     return toCp949(edit->text());
 }
 
 void forgetEditBytes(QLineEdit *edit) {
     edit->setProperty(Given, QVariant());
+    edit->setProperty(Shown, QVariant());
 }
 
 bool showsStrayReplacement(const QLineEdit *edit, const QString &before) {
     const QVariant given = edit->property(Given);
-    const qsizetype kept = given.isValid() ? replacements(fromCp949(given.toByteArray().toStdString())) : 0;
+    const qsizetype kept = given.isValid() ? replacements(edit->property(Shown).toString()) : 0;
     return replacements(edit->text()) > std::max(kept, replacements(before));
 }
 

@@ -11,7 +11,9 @@ namespace kv {
 
 // Shows bytes in the edit and keeps them for editBytes.
 void setEditBytes(QLineEdit *edit, const std::string &bytes);
-// The bytes last given, while the edit shows their text; otherwise its text in code page 949.
+// The same where the edit shows the bytes as another text (a stored "(null)" shows empty).
+void setEditBytes(QLineEdit *edit, const std::string &bytes, const QString &shown);
+// The bytes last given, while the edit shows what they were shown as; otherwise its text in code page 949.
 std::string editBytes(const QLineEdit *edit);
 // Drops the bytes last given: from now on the edit's text is converted, whatever it shows.
 void forgetEditBytes(QLineEdit *edit);

@@ -31,14 +31,23 @@
 namespace {
 
 // Message boxes as the user meets them: a real modal box, which the user answers with OK a moment later.
+// Questions are real boxes too, answered from the queue once answerAfterMs have passed.
 class ModalDialogs : public kv::ScriptedDialogs {
   public:
     QWidget *parent = nullptr;
+    int answerAfterMs = 100;
     void showMessage(const QString &text) override {
         messages << text;
         QMessageBox box(QMessageBox::Information, QStringLiteral("box"), text, QMessageBox::Ok, parent);
         QTimer::singleShot(100, &box, &QMessageBox::accept);
         box.exec();
+    }
+    Answer ask(const QString &text, const QString &caption, bool withCancel) override {
+        const Answer answer = ScriptedDialogs::ask(text, caption, withCancel);
+        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+        QTimer::singleShot(answerAfterMs, &box, &QMessageBox::accept);
+        box.exec();
+        return answer;
     }
 };
 
@@ -262,6 +271,64 @@ class TestWindowClose : public QObject {
             QVERIFY(sim.received().empty());
         if (j == Job::MotionDownload || j == Job::ActionDownload)
             QCOMPARE(sim.downloads.size(), size_t(0)); // cut short
+    }
+
+    // A close during a download of a modified document asks about it; the user takes longer to answer than
+    // the controller waits for the rest of an image. Yes saves and No drops the document, and the program
+    // ends; Cancel keeps the window and the document. No message blames the controller for the pause.
+    void closingDuringADownloadAsksAboutUnsavedChanges_data() {
+        QTest::addColumn<int>("answer");
+        QTest::newRow("yes") << int(kv::Dialogs::Yes);
+        QTest::newRow("no") << int(kv::Dialogs::No);
+        QTest::newRow("cancel") << int(kv::Dialogs::Cancel);
+    }
+    void closingDuringADownloadAsksAboutUnsavedChanges() {
+        QFETCH(int, answer);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        ModalDialogs dialogs;
+        dialogs.answerAfterMs = 1500; // past the controller's own pause limit of a second
+        kv::FakeController sim;
+        sim.actionFree = sim.actionSize = 65536;
+        sim.ackDelayUs = 40000;
+        VelmoraWindow w(dialogs, dir.path());
+        dialogs.parent = &w;
+        kv::sActionInfo &doc = *w.ActionInfo; // an edited document with a file of its own
+        doc.FilePath = QFile::encodeName(dir.path() + "/").toStdString();
+        doc.FileName = "lesson.kva";
+        doc.ActionName = "Lesson";
+        doc.Platform = 1;
+        doc.Modified = true;
+        const kv::sActionInfo before = doc;
+        w.show();
+        QVERIFY(sim.start());
+        w.ComPortBox->setEditText(QString::fromStdString(sim.portPath()));
+        QTest::mouseClick(w.PortOpenBt, Qt::LeftButton);
+        QVERIFY(w.ApdComPort1.isOpen());
+        sim.clearReceived();
+        dialogs.messages.clear();
+        dialogs.files.push_back(fx::write(dir.filePath("big.kva"), fx::actionLine(1, 1000)));
+        // The second answer ends a row whose first close was cancelled.
+        dialogs.answers = {kv::Dialogs::Answer(answer), kv::Dialogs::No};
+
+        bool closed = true, stayedOpen = false;
+        rig::onceReceived(
+            sim, [&] { return rig::imageHeadReceived(sim, 2); }, 20, [&] { closed = w.close(); });
+        QTimer::singleShot(0, &w, [&] {
+            QTest::mouseClick(w.DownloadSbtn, Qt::LeftButton); // returns when the download has ended
+            if (closed)
+                return;
+            stayedOpen = w.isVisible() && doc == before && !w.ApdComPort1.isOpen();
+            w.close();
+        });
+        QVERIFY2(loopEnds(), "the event loop did not end");
+
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
+        QCOMPARE(sim.downloads.size(), size_t(0));
+        QCOMPARE(dialogs.questions.size(), answer == kv::Dialogs::Cancel ? 2 : 1);
+        QCOMPARE(closed, answer != kv::Dialogs::Cancel);
+        QCOMPARE(stayedOpen, answer == kv::Dialogs::Cancel);
+        QCOMPARE(QFile::exists(dir.filePath("lesson.kva")), answer == kv::Dialogs::Yes);
     }
 
     // The same at its core: the window closes inside a wait, and a box comes up when the wait is over.

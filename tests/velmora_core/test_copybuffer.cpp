@@ -73,32 +73,35 @@ class TestCopyBuffer : public QObject {
 
     void deleteSelected() {
         auto doc = document(5);
-        CopyBuffer buf;
-        buf.StBufferCount = 3;
-        QVERIFY(DeleteStatements(buf, doc, rows(5, {1, 3})).empty());
+        QVERIFY(DeleteStatements(doc, rows(5, {1, 3})).empty());
         QCOMPARE(names(doc), QString("s0 s2 s4"));
         QCOMPARE(doc.Statements[1].Number, 2u);
         QCOMPARE(doc.Statements[2].Number, 4u);
         QVERIFY(doc.Modified);
-        QCOMPARE(buf.StBufferCount, 0u);
-        QCOMPARE(PasteInsert(buf, doc, 0), ListOpResult::NothingDone);
-        QCOMPARE(doc.StatementCount, 3u);
     }
 
     void deleteNothingSelected() {
         auto doc = document(3);
-        CopyBuffer buf;
-        buf.StBufferCount = 1;
-        DeleteStatements(buf, doc, rows(3, {}));
+        DeleteStatements(doc, rows(3, {}));
         QCOMPARE(names(doc), QString("s0 s1 s2"));
         QVERIFY(doc.Modified);
-        QCOMPARE(buf.StBufferCount, 0u);
 
         sActionInfo empty;
-        buf.StBufferCount = 1;
-        DeleteStatements(buf, empty, {});
+        DeleteStatements(empty, {});
         QVERIFY(empty.Modified);
         QCOMPARE(empty.StatementCount, 0u);
+    }
+
+    // Copy, delete, paste moves statements: Delete leaves the buffer alone.
+    void moveByCopyDeletePaste() {
+        auto doc = document(5);
+        CopyBuffer buf;
+        CopyStatements(buf, doc, rows(5, {1, 2}));
+        DeleteStatements(doc, rows(5, {1, 2}));
+        QCOMPARE(buf.StBufferCount, 2u);
+        QCOMPARE(PasteInsert(buf, doc, 2), ListOpResult::Done);
+        QCOMPARE(names(doc), QString("s0 s3 s1 s2 s4"));
+        QCOMPARE(doc.Statements[2].Number, 1u);
     }
 
     void insertEmpty() {
@@ -127,20 +130,24 @@ class TestCopyBuffer : public QObject {
         QCOMPARE(doc.StatementCount, 7u);
     }
 
+    // Every pasted statement lands: the list grows where the copies reach past its end.
     void pasteOverwriting() {
         auto doc = document(5);
         CopyBuffer buf;
         CopyStatements(buf, doc, rows(5, {0, 1, 2}));
         QCOMPARE(PasteOverwrite(buf, doc, 4), ListOpResult::Done);
-        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0"));
-        QCOMPARE(doc.Statements[5].Name, std::string("s1")); // past the end, outside the list
-        QCOMPARE(doc.Statements[6].Name, std::string("s2"));
+        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1 s2"));
+        QCOMPARE(doc.Statements[6].Number, 2u);
         QCOMPARE(buf.StBufferCount, 0u);
+
+        CopyStatements(buf, doc, rows(7, {3}));
+        QCOMPARE(PasteOverwrite(buf, doc, 1), ListOpResult::Done);
+        QCOMPARE(names(doc), QString("s0 s3 s2 s3 s0 s1 s2"));
 
         doc.Modified = false;
         QCOMPARE(PasteOverwrite(buf, doc, 0), ListOpResult::Done);
         QVERIFY(doc.Modified);
-        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0"));
+        QCOMPARE(names(doc), QString("s0 s3 s2 s3 s0 s1 s2"));
     }
 
     // No command writes past the last slot or lets the count pass the capacity.
@@ -163,9 +170,15 @@ class TestCopyBuffer : public QObject {
         QCOMPARE(PasteInsert(buf, doc, 4), ListOpResult::Done);
         QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1"));
 
-        CopyStatements(buf, doc, rows(6, {0, 1, 2}));
-        QCOMPARE(PasteOverwrite(buf, doc, 5), ListOpResult::Done);
-        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s0"));
+        // Overwriting that would reach past the last slot is refused whole; up to it, it lands.
+        CopyStatements(buf, doc, rows(6, {0, 1}));
+        doc.Modified = false;
+        QCOMPARE(PasteOverwrite(buf, doc, 5), ListOpResult::Full);
+        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1"));
+        QCOMPARE(buf.StBufferCount, 2u);
+        QVERIFY(!doc.Modified);
+        QCOMPARE(PasteOverwrite(buf, doc, 4), ListOpResult::Done);
+        QCOMPARE(names(doc), QString("s0 s1 s2 s3 s0 s1"));
         QCOMPARE(doc.Statements.size(), cap);
     }
 
@@ -174,9 +187,10 @@ class TestCopyBuffer : public QObject {
         CopyBuffer buf;
         QVERIFY(CopyStatements(buf, doc, std::vector<bool>(1000, true)).empty());
         QCOMPARE(buf.StBufferCount, 1000u);
-        QCOMPARE(PasteOverwrite(buf, doc, 999), ListOpResult::Done);
+        QCOMPARE(PasteOverwrite(buf, doc, 999), ListOpResult::Full);
+        QCOMPARE(PasteOverwrite(buf, doc, 0), ListOpResult::Done);
         QCOMPARE(doc.StatementCount, 1000u);
-        QCOMPARE(doc.Statements[999].Name, std::string("s0"));
+        QCOMPARE(doc.Statements[999].Name, std::string("s999"));
     }
 };
 

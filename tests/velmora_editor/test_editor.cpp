@@ -843,9 +843,9 @@ void TestEditor::deleteSeveralRows() {
     QCOMPARE(r.doc().Statements[2].Number, 14u);
     QVERIFY(r.doc().Modified);
     QCOMPARE(r.list()->topLevelItemCount(), 3);
-    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 2u); // the copy buffer is not Delete's
 
-    // Nothing selected: every statement stays, the buffer empties, the document is modified.
+    // Nothing selected: every statement stays, the document is modified.
     r.select({0});
     r.e->Popup1_CopyClick();
     QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
@@ -854,7 +854,7 @@ void TestEditor::deleteSeveralRows() {
     r.find<QAction>("Popup1_Delete")->trigger();
     QCOMPARE(r.names(), (QStringList{"S0", "S2", "S4"}));
     QVERIFY(r.doc().Modified);
-    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
 
     // A row without a statement behind it: T66 for that row, the others are handled.
     r.doc().StatementCount = 2; // as after a read that stopped early; the list still shows 3 rows
@@ -864,6 +864,16 @@ void TestEditor::deleteSeveralRows() {
     QCOMPARE(r.d.messages.size(), 1);
     QCOMPARE(r.d.messages[0], u("문 선택 오류. \n 문 복사에 실패했습니다"));
     QCOMPARE(r.names(), (QStringList{"S2"}));
+
+    // Copy, Delete, paste: the statements move.
+    r.fill(5);
+    r.select({1, 2});
+    QTest::keyClick(r.list(), Qt::Key_C, Qt::ControlModifier);
+    QTest::keyClick(r.list(), Qt::Key_Delete);
+    r.select({2});
+    QTest::keyClick(r.list(), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(r.names(), (QStringList{"S0", "S3", "S1", "S2", "S4"}));
+    QCOMPARE(r.doc().Statements[2].Number, 11u);
 }
 
 void TestEditor::pasteAndInsertPositions() {
@@ -899,23 +909,27 @@ void TestEditor::pasteAndInsertPositions() {
     QCOMPARE(r.doc().Statements[4].Number, 13u);
     QCOMPARE(r.cell(3, 1), QString());
 
-    // Three statements pasted overwriting at row 4 of five: one shown, the count stays.
+    // Three statements pasted overwriting at row 4 of five: all three land, the list grows to seven.
     r.fill(5);
     r.select({0, 1, 2});
     r.e->Popup1_CopyClick();
     r.select({4});
     r.find<QAction>("Popup1_Paste_Overwrite")->trigger();
-    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "S3", "S0"}));
-    QCOMPARE(r.doc().Statements[5].Name, std::string("S1"));
-    QCOMPARE(r.list()->topLevelItemCount(), 5);
+    QCOMPARE(r.names(), (QStringList{"S0", "S1", "S2", "S3", "S0", "S1", "S2"}));
+    QCOMPARE(r.list()->topLevelItemCount(), 7);
+    QCOMPARE(r.find<QLabel>("TotalStLabel")->text(), u("7"));
     QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 0u);
+    // The next Add comes after them.
+    r.click("AddStSbtn");
+    QCOMPARE(r.doc().StatementCount, 8u);
+    QCOMPARE(r.doc().Statements[6].Name, std::string("S2"));
 
     // Without a selected row the commands do nothing at all.
     r.list()->clearSelection();
     r.doc().Modified = false;
     r.find<QAction>("Popup1_Insert")->trigger();
     r.find<QAction>("Popup1_Paste_Overwrite")->trigger();
-    QCOMPARE(r.doc().StatementCount, 5u);
+    QCOMPARE(r.doc().StatementCount, 8u);
     QVERIFY(!r.doc().Modified);
 }
 
@@ -967,12 +981,21 @@ void TestEditor::capacity() {
     QCOMPARE(r.d.messages.size(), 3);
     QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 1u);
 
-    // Overwriting at the last row keeps what fits.
+    // Overwriting that would pass 1000 is refused whole, as the inserting paste is.
+    const std::string last = r.doc().Statements[999].Name;
     r.select({0, 1});
     r.e->Popup1_CopyClick();
     r.select({999});
     r.e->Popup1_Paste_OverwriteClick();
-    QCOMPARE(r.doc().Statements[999].Name, std::string("S0"));
+    QCOMPARE(r.d.messages.size(), 4);
+    QCOMPARE(r.doc().Statements[999].Name, last);
+    QCOMPARE(r.doc().StatementCount, 1000u);
+    QCOMPARE(kv::ProgramCopyBuffer().StBufferCount, 2u);
+    // Up to the last slot it lands.
+    r.select({998});
+    r.e->Popup1_Paste_OverwriteClick();
+    QCOMPARE(r.d.messages.size(), 4);
+    QCOMPARE(r.doc().Statements[999].Name, std::string("S1"));
     QCOMPARE(r.doc().StatementCount, 1000u);
 }
 

@@ -2,6 +2,7 @@
 // Save as and Config, their refusals, the dialog's refusal of ':', and texts the user left alone saved
 // with the bytes they were read from.
 #include "controls.h"
+#include "specialfile.h"
 #include "velmorawindow.h"
 
 #include "core/codepage.h"
@@ -13,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,7 +25,9 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <array>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
@@ -100,6 +104,21 @@ QByteArray actionText(const char *prefix, uint32_t count, const std::array<uint8
     return QByteArray::fromStdString(kv::ActionFileText(a));
 }
 
+// Runs act while no file may grow past `bytes`: a disk that fills, as the writer meets it.
+void withFileSizeLimit(rlim_t bytes, const std::function<void()> &act) {
+    rlimit old{};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = bytes;
+    if (setrlimit(RLIMIT_FSIZE, &small) == 0)
+        act();
+    else
+        QFAIL("the file-size limit cannot be set");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+}
+
 // Typing as the keyboard does it, one character per key press, whatever the character.
 void type(QLineEdit *e, const QString &text) {
     for (char32_t c : text.toUcs4()) {
@@ -134,6 +153,14 @@ class TestFiles : public QObject {
             f.FnameEdit->setText(path(fileName));
             pickPlatform(f, 1);
         });
+    }
+
+    // The file of two statements opened, and a third statement added but not saved.
+    void openTwoAndAddOne() {
+        writeFile(path("two.kva"), TwoStatements);
+        openFile(path("two.kva"));
+        w->editor->StNameEdit->setText(QStringLiteral("Added"));
+        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
     }
 
     void openFile(const QString &file) {
@@ -351,9 +378,15 @@ class TestFiles : public QObject {
     // A file that fails to open changes nothing: the edit of the open document is saved into its own
     // file, and the file that failed stays as it was.
     void failedOpenKeepsTheDocument_data() {
-        QTest::addColumn<QByteArray>("content"); // "<none>": no such file
+        QTest::addColumn<QByteArray>("content"); // "<none>": no such file; "<dir>", "<fifo>": one of these
         QTest::addColumn<QString>("message");    // "%1": the file's path
-        QTest::newRow("missing") << QByteArray("<none>") << QString();
+        const QString unreadable = QString::fromUtf8("파일을 읽을 수 없습니다: %1\n");
+        QTest::newRow("missing") << QByteArray("<none>")
+                                 << unreadable + QString::fromLocal8Bit(std::strerror(ENOENT));
+        QTest::newRow("folder") << QByteArray("<dir>")
+                                << unreadable + QString::fromUtf8("일반 파일이 아닙니다.");
+        QTest::newRow("FIFO") << QByteArray("<fifo>")
+                              << unreadable + QString::fromUtf8("일반 파일이 아닙니다.");
         QTest::newRow("empty") << QByteArray() << "List index out of bounds (0)";
         QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
                                                  "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
@@ -386,10 +419,7 @@ class TestFiles : public QObject {
     void failedOpenKeepsTheDocument() {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);
-        writeFile(path("two.kva"), TwoStatements);
-        openFile(path("two.kva"));
-        w->editor->StNameEdit->setText(QStringLiteral("Added"));
-        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
+        openTwoAndAddOne();
         QCOMPARE(doc().StatementCount, 3u);
         clickRow(1);
         const kv::sActionInfo before = doc();
@@ -398,12 +428,16 @@ class TestFiles : public QObject {
         QVERIFY(before.Modified);
 
         const QString bad = path("bad.kva");
-        if (content != "<none>")
+        const bool special = content.startsWith('<');
+        if (content == "<dir>")
+            QVERIFY(QDir().mkdir(bad));
+        else if (content == "<fifo>")
+            QVERIFY(!specialFile(*dir, "<fifo>", "bad.kva").empty());
+        else if (!special)
             writeFile(bad, content);
         d.answers.push_back(kv::Dialogs::No); // not saved yet
         openFile(bad);
-        QCOMPARE(d.messages,
-                 message.isEmpty() ? QStringList() : QStringList{QString(message).replace("%1", bad)});
+        QCOMPARE(d.messages, QStringList{QString(message).replace("%1", bad)});
         QVERIFY(doc() == before);
         QCOMPARE(w->editor->TabFlags(), tabs);
         QCOMPARE(w->windowTitle(), path("two.kva"));
@@ -414,7 +448,9 @@ class TestFiles : public QObject {
         QVERIFY(kv::ReadActionFile(QFile::encodeName(path("two.kva")).toStdString(), saved).ok());
         QCOMPARE(saved.StatementCount, 3u);
         QCOMPARE(saved.Statements[2].Name, std::string("Added"));
-        QCOMPARE(readAll(bad), content == "<none>" ? QByteArray("<missing>") : content);
+        if (!special)
+            QCOMPARE(readAll(bad), content);
+        QCOMPARE(QFileInfo::exists(bad), content != "<none>");
         QTest::mouseClick(w->OpenSbtn, Qt::LeftButton); // cancelled
         QCOMPARE(d.folders.last(), dir->path());        // it starts where it was left
     }
@@ -446,6 +482,43 @@ class TestFiles : public QObject {
         QCOMPARE(QString::fromStdString(doc().FilePath + doc().FileName), path(written));
         QCOMPARE(w->windowTitle(), path(written));
         QVERIFY(!doc().Modified);
+    }
+
+    // A Save As whose write fails changes nothing: the document keeps its name, its caption and its own
+    // file, and the next Save writes there without a question.
+    void failedSaveAsKeepsTheDocumentsFile_data() {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("folder that is a file") << "plain/new.kva" << false;
+        QTest::newRow("disk full") << "new.kva" << true; // the file-size limit stands in for the full disk
+    }
+    void failedSaveAsKeepsTheDocumentsFile() {
+        QFETCH(QString, target);
+        QFETCH(bool, diskFull);
+        writeFile(path("plain"), "keep");
+        openTwoAndAddOne();
+        d.files.push_back(path(target));
+        const auto saveAs = [&] { QTest::mouseClick(w->SaveasSbtn, Qt::LeftButton); };
+        if (diskFull)
+            withFileSizeLimit(10, saveAs);
+        else
+            saveAs();
+
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(d.messages[0].contains(path(target)));
+        QCOMPARE(w->windowTitle(), path("two.kva"));
+        QCOMPARE(QString::fromStdString(doc().FilePath + doc().FileName), path("two.kva"));
+        QVERIFY(doc().Modified);
+        QVERIFY(w->SaveSbtn->isEnabled());
+
+        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
+        QVERIFY(d.questions.isEmpty());
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY(!doc().Modified);
+        QVERIFY(readAll(path("two.kva")).contains(":Added:"));
+        QCOMPARE(readAll(path(target)), QByteArray("<missing>"));
+        QCOMPARE(readAll(path("plain")), QByteArray("keep"));
+        QCOMPARE(w->windowTitle(), path("two.kva"));
     }
 
     void saveAsAsksBeforeReplacing() {
@@ -641,20 +714,9 @@ class TestFiles : public QObject {
     // A disk that fills during Save: the write stops part-way (the file-size limit stands in for the
     // full disk) and the file saved before is still whole.
     void failedSaveLeavesTheOldFileWhole() {
-        writeFile(path("two.kva"), TwoStatements);
-        openFile(path("two.kva"));
-        w->editor->StNameEdit->setText(QStringLiteral("Added"));
-        QTest::mouseClick(w->editor->AddStSbtn, Qt::LeftButton);
-
-        rlimit old{};
-        QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
-        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit small = old;
-        small.rlim_cur = rlim_t(TwoStatements.size()) + 10;
-        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-        QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
-        setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldSignal);
+        openTwoAndAddOne();
+        withFileSizeLimit(rlim_t(TwoStatements.size()) + 10,
+                          [&] { QTest::mouseClick(w->SaveSbtn, Qt::LeftButton); });
 
         QCOMPARE(d.messages.size(), 1);
         QVERIFY(doc().Modified);
@@ -783,7 +845,7 @@ class TestFiles : public QObject {
             f.FnameEdit->setText(path("renamed.kva"));
             f.AuthorEdit->setText(QStringLiteral("Lee"));
         });
-        QCOMPARE(seen, (QStringList{"Walk", path("two.kva"), "Kim", "(null)", "1", "1"}));
+        QCOMPARE(seen, (QStringList{"Walk", path("two.kva"), "Kim", "", "1", "1"}));
         QVERIFY(d.messages.isEmpty());
         QCOMPARE(doc().Author, std::string("Lee"));
         QCOMPARE(doc().StatementCount, 2u);
@@ -796,6 +858,32 @@ class TestFiles : public QObject {
         QCOMPARE(readAll(path("two.kva")), TwoStatements);
         QVERIFY(readAll(path("renamed.kva"))
                     .startsWith("1:13:0000000000000:Lee:kim@example.org:4:Walk:6:(null):"));
+    }
+
+    // Empty header texts come back from the file as "(null)": Config shows them empty, and OK keeps the
+    // bytes of those the user left alone; a field the user typed into takes what was typed.
+    void configShowsEmptyHeaderTextsEmpty() {
+        const QByteArray file = "1:13:0000000000000:(null):(null):4:Walk:6:(null):0:1:0:2:";
+        writeFile(path("empty.kva"), file);
+        openFile(path("empty.kva"));
+        QStringList seen;
+        runDialog(w->ConfigSbtn, [&](TForm2 &f) {
+            seen << f.AuthorEdit->text() << f.EmailEdit->text() << f.DescEdit->text();
+        });
+        QCOMPARE(seen, (QStringList{"", "", ""}));
+        QCOMPARE(doc().Author, std::string("(null)"));
+        click("SaveSbtn");
+        QCOMPARE(readAll(path("empty.kva")), file);
+
+        runDialog(w->ConfigSbtn, [&](TForm2 &f) {
+            seen = {f.AuthorEdit->text()};
+            f.EmailEdit->setText(QStringLiteral("x"));
+            f.EmailEdit->clear(); // typed and taken back: as it was
+            QTest::keyClicks(f.DescEdit, QStringLiteral("About"));
+        });
+        QCOMPARE(seen, QStringList{""});
+        click("SaveSbtn");
+        QCOMPARE(readAll(path("empty.kva")), "1:13:0000000000000:(null):(null):4:Walk:5:About:0:1:0:2:");
     }
 
     void configRefusedForAPlatformOutsideTheList() {
