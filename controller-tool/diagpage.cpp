@@ -1,5 +1,6 @@
 #include "diagpage.h"
 
+#include "diagtexts.h"
 #include "extdial.h"
 #include "langtexts.h"
 #include "memo.h"
@@ -226,9 +227,10 @@ void DiagPage::BtErrReadClick() {
 
     std::array<uint8_t, 100> data{};
     data[0] = 2;
-    if (!link.ControllerCommand(kv::CmdReadStatus, 1, 1, data)) {
+    bool answered = link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
+    if (!answered) {
         data[0] = 1;
-        link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
+        answered = link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
     }
     if (!portOpen()) // closed meanwhile: there is nothing new to explain
         return;
@@ -236,6 +238,13 @@ void DiagPage::BtErrReadClick() {
     QTextEdit *m = ctx_.memo;
     const KvdeskTexts &t = ctx_.texts;
     memo::clear(m);
+    if (!answered) {
+        // The code held from before says nothing about the robot now.
+        memo::setColor(m, Red);
+        memo::append(m, diagtext::controllerNoAnswer(t));
+        kv::ControllerLink::ProcessMessages();
+        return;
+    }
     memo::setColor(m, Black);
     memo::append(m, t.q("T104") + QStringLiteral("  "));
     memo::setColor(m, Red);

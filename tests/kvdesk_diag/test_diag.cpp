@@ -2,24 +2,30 @@
 #include "kvdeskwindow.h"
 #include "windowrig.h"
 
+#include "diagtexts.h"
 #include "extdial.h"
 #include "fakecontroller.h"
 #include "memo.h"
 #include "ui/dialogs.h"
+#include "waitclicks.h"
 
 #include "core/platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -114,6 +120,35 @@ class TestDiagPage : public QObject {
         }
         if (code == 255)
             QCOMPARE(r.formatOf(r.t("EC255")).foreground().color(), QColor(Qt::red));
+    }
+
+    // Without an accepted status the page says so, whatever code it held before; it explains none.
+    void errorReadWithoutAnswer_data() {
+        QTest::addColumn<int>("held");        // the code of the read before, answered
+        QTest::addColumn<bool>("shortReply"); // the controller answers, with a 3-byte status
+        QTest::newRow("held 255, silent") << 255 << false;
+        QTest::newRow("held 10, silent") << 10 << false;
+        QTest::newRow("held 255, a reply of the wrong length") << 255 << true;
+    }
+    void errorReadWithoutAnswer() {
+        QFETCH(int, held);
+        QFETCH(bool, shortReply);
+        Rig r;
+        QVERIFY(r.setUp(1, {}));
+        r.sim.status.errorCode = uint8_t(held);
+        r.click(r.page().BtErrRead);
+        QCOMPARE(int(r.w->link.state.ControllerErrorCode), held);
+        if (shortReply)
+            r.sim.replyData[kv::CmdReadStatus] = {255, 1, 0};
+        else
+            r.sim.silentCommands.insert(kv::CmdReadStatus);
+        const int asked = r.sim.commandCount(kv::CmdReadStatus);
+        r.click(r.page().BtErrRead);
+        QCOMPARE(r.sim.commandCount(kv::CmdReadStatus) - asked, 2); // both tries
+        const QString said = diagtext::controllerNoAnswer(r.w->texts);
+        QCOMPARE(r.memoText(), said);
+        QCOMPARE(r.formatOf(said).foreground().color(), QColor(Qt::red));
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     void platformChoice_data() {
