@@ -188,6 +188,7 @@ void KvdeskWindow::ApdComPort1PortOpen() {
             diagPage->DiagPfCb1->setCurrentIndex(kv::PlatformIndex(platform));
         diagPage->DiagPfCb1Change();
         st.MissingCount = 0;
+        st.MissingCountKnown = false;
         if (platform != 111)
             for (QWidget *b :
                  {static_cast<QWidget *>(diagPage->BtStep1), static_cast<QWidget *>(diagPage->BtStep1Stop),

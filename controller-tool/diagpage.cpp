@@ -349,6 +349,7 @@ void DiagPage::BtStep1Click() {
     BtStep1->setEnabled(false);
     BtStep1->setText(ctx_.texts.q("T98"));
     Timer2->stop();
+    ctx_.st.MissingCountKnown = false; // nothing to sum up before this check's first pass
     if (BtStep2->text() != ctx_.texts.q("T67"))
         BtStep2StopClick();
     BtStep1Stop->setEnabled(true);
@@ -379,7 +380,8 @@ void DiagPage::Timer2Timer() {
     ToolState &st = ctx_.st;
     memo::clear(m);
     memo::setColor(m, Black);
-    if (st.MissingCount > 0) {
+    // The first pass of a check has no pass before it to sum up: it shows only what it reads.
+    if (st.MissingCountKnown && st.MissingCount > 0) {
         memo::setBold(m, true);
         memo::append(m, t.q("T82") + QLatin1Char(' '));
         memo::setColor(m, Red);
@@ -388,7 +390,7 @@ void DiagPage::Timer2Timer() {
         memo::append(m, QLatin1Char(' ') + t.q("T83") + QLatin1Char('\n'));
         memo::setBold(m, false);
         memo::addLine(m, t.q("T84"));
-    } else {
+    } else if (st.MissingCountKnown) {
         memo::setBold(m, true);
         memo::addLine(m, t.q("T85"));
         memo::setBold(m, false);
@@ -397,11 +399,14 @@ void DiagPage::Timer2Timer() {
     }
 
     st.MissingCount = 0;
+    bool whole = true;
     for (int id = 0; id <= 30; ++id) {
         if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
             continue;
-        if (!portOpen()) // closed during the pass: the modules left are not missing
+        if (!portOpen()) { // closed during the pass: the modules left are not missing
+            whole = false;
             break;
+        }
         st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
         if (st.ServoPositions[id] == kv::ServoSilent) {
             memo::setStyle(m, Red, true);
@@ -413,6 +418,7 @@ void DiagPage::Timer2Timer() {
         memo::setColor(m, Black);
         kv::ControllerLink::ProcessMessages();
     }
+    st.MissingCountKnown = whole;
 
     if (BtStep1->text() == t.q("T97"))
         Timer2->stop();

@@ -209,40 +209,65 @@ class TestDiagPage : public QObject {
         QVERIFY(!seven->isChecked());
     }
 
-    // Each pass shows the summary of the pass before it, then this pass's IDs.
-    void connectionCheckTwoPasses() {
+    // Each pass shows the summary of the pass before it, then this pass's IDs; the first pass of a check
+    // has no pass before it, so it shows its IDs alone and leaves step 2 as it was.
+    void connectionCheckPasses_data() {
+        QTest::addColumn<int>("silent"); // a ticked module that does not answer, -1 for none
+        QTest::newRow("module 5 silent") << 5;
+        QTest::newRow("all answer") << -1;
+    }
+    void connectionCheckPasses() {
+        QFETCH(int, silent);
         Rig r;
         QVERIFY(r.setUp(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-        r.sim.modules[5].silent = true;
+        if (silent >= 0)
+            r.sim.modules[silent].silent = true;
         DiagPage &p = r.page();
+        p.BtStep2->setEnabled(false);
         r.click(p.BtStep1);
         QCOMPARE(p.BtStep1->text(), r.t("T98"));
         QVERIFY(!p.BtStep1->isEnabled());
         QVERIFY(!p.BtErrRead->isEnabled());
 
+        // The next pass empties the memo and writes a summary first, so the memo is this pass's alone.
         const QString ids = " 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
-        QVERIFY(QTest::qWaitFor([&] { return r.memoText().endsWith(ids); }, 10000));
-        QCOMPARE(r.memoLines(), QStringList({r.t("T85"), r.t("T86"), ids}));
-        QVERIFY(r.formatOf(r.t("T85")).fontWeight() == QFont::Bold);
-        QVERIFY(p.BtStep2->isEnabled());
-        QCOMPARE(r.w->st.ServoPositions[5], 444);
+        QVERIFY(QTest::qWaitFor([&] { return r.memoText() == ids; }, 10000));
+        QVERIFY(!p.BtStep2->isEnabled());
         QCOMPARE(r.w->st.ServoPositions[6], 127);
-        QCOMPARE(r.formatOf(" 5").foreground().color(), QColor(Qt::red));
-        QCOMPARE(r.formatOf(" 5").fontWeight(), int(QFont::Bold));
+        if (silent >= 0) {
+            QCOMPARE(r.w->st.ServoPositions[silent], 444);
+            QCOMPARE(r.formatOf(" 5").foreground().color(), QColor(Qt::red));
+            QCOMPARE(r.formatOf(" 5").fontWeight(), int(QFont::Bold));
+        }
         QCOMPARE(r.formatOf(" 6").foreground().color(), QColor(Qt::blue));
         QCOMPARE(r.formatOf(" 6").fontWeight(), int(QFont::Normal));
 
-        const QString second = r.t("T82") + " 1 " + r.t("T83");
-        QVERIFY(QTest::qWaitFor([&] { return r.memoText().startsWith(second) && r.memoText().endsWith(ids); },
-                                10000));
-        QCOMPARE(r.memoLines(), QStringList({second, r.t("T84"), ids}));
-        QCOMPARE(r.formatOf("  1").foreground().color(), QColor(Qt::red));
+        const QStringList second = silent >= 0 ? QStringList{r.t("T82") + " 1 " + r.t("T83"), r.t("T84"), ids}
+                                               : QStringList{r.t("T85"), r.t("T86"), ids};
+        QVERIFY(QTest::qWaitFor([&] { return r.memoLines() == second; }, 10000));
+        QCOMPARE(p.BtStep2->isEnabled(), silent < 0);
+        if (silent >= 0)
+            QCOMPARE(r.formatOf("  1").foreground().color(), QColor(Qt::red));
+        else
+            QVERIFY(r.formatOf(r.t("T85")).fontWeight() == QFont::Bold);
 
         r.click(p.BtStep1Stop);
         QCOMPARE(p.BtStep1->text(), r.t("T97"));
         QVERIFY(QTest::qWaitFor([&] { return !p.Timer2->isActive(); }, 5000));
         QVERIFY(p.BtStep1->isEnabled());
         QVERIFY(p.BtErrRead->isEnabled());
+
+        // Started again, the check reads the modules before it sums anything up.
+        bool summed = false;
+        const auto watch = connect(r.w->Memo1, &QTextEdit::textChanged, r.w.get(), [&] {
+            summed = summed || r.memoText().startsWith(r.t("T82")) || r.memoText().startsWith(r.t("T85"));
+        });
+        r.click(p.BtStep1);
+        const bool read = QTest::qWaitFor([&] { return r.memoText() == ids; }, 10000);
+        disconnect(watch);
+        QVERIFY(read);
+        QVERIFY(!summed);
+        r.click(p.BtStep1Stop);
     }
 
     // The module under test swings around its resting position, one step a tick; the memo shows the
