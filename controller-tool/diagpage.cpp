@@ -432,6 +432,13 @@ QString DiagPage::step2RunningCaption(int id) const {
     return ctx_.texts.q("T101") + QString::number(id) + ctx_.texts.q("T102");
 }
 
+int DiagPage::nextTickedId(int after) const {
+    for (int id = after + 1; id <= 30; ++id)
+        if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked())
+            return id;
+    return -1;
+}
+
 void DiagPage::BtStep2Click() {
     if (!portOpen() || ctx_.link.refuseWhileBusy())
         return;
@@ -447,15 +454,18 @@ void DiagPage::BtStep2Click() {
     st.AssemblyPrevId = st.AssemblyId;
 
     if (BtStep2->text() == t.q("T67")) {
+        const int first = nextTickedId(-1);
+        if (first < 0) {
+            // Nothing ticked: there is no module to test, so the check does not start.
+            BtStep2Stop->setEnabled(false);
+            memo::clear(ctx_.memo);
+            memo::append(ctx_.memo, diagtext::noIdTicked());
+            return;
+        }
         st.ServoPositions.fill(0);
-        st.AssemblyId = 0;
+        st.AssemblyId = first;
     } else {
-        int next = -1;
-        for (int id = st.AssemblyId + 1; id <= 30; ++id)
-            if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked()) {
-                next = id;
-                break;
-            }
+        const int next = nextTickedId(st.AssemblyId);
         ctx_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
         ctx_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
         if (next < 0) {

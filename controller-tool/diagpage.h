@@ -74,6 +74,8 @@ class DiagPage : public QObject {
     bool portOpen() const;
     void enterDirectMode();
     void writeAssemblyLines(int id);
+    // The first ticked ID after `after` (-1 looks from ID 0), or -1 when none is ticked.
+    int nextTickedId(int after) const;
     QString step2RunningCaption(int id) const;
 
     DiagContext ctx_;

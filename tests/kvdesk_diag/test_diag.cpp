@@ -412,14 +412,11 @@ class TestDiagPage : public QObject {
         QCOMPARE(p.IdCheckBoxes[29]->isChecked(), true);
         QCOMPARE(p.IdCheckBoxes[0]->isChecked(), false);
         p.BtStep2->setEnabled(true);
-        r.click(p.BtStep2); // tests ID 0: unticked, silent
-        QVERIFY(QTest::qWaitFor([&] { return !r.dialogs.messages.isEmpty(); }, 10000));
-        QCOMPARE(r.dialogs.messages, QStringList({"vSM[ 0" + r.t("T88")}));
-        QVERIFY(!p.Timer1->isActive());
-
-        r.click(p.BtStep2);
+        r.click(p.BtStep2); // starts at the first ticked ID
         QCOMPARE(p.BtStep2->text(), r.t("T101") + "29" + r.t("T102"));
         QVERIFY(QTest::qWaitFor([&] { return r.moves(29, 3).size() >= 2; }, 10000));
+        QVERIFY(r.memoLines().value(0).startsWith(r.t("T90") + " [ 29 ]"));
+        QVERIFY(!rig::receivedBytes(r.sim, rig::readPositionFrame(0)));
 
         r.click(p.BtStep2);
         QCOMPARE(p.BtStep2->text(), r.t("T101") + "30" + r.t("T102"));
@@ -434,6 +431,23 @@ class TestDiagPage : public QObject {
         QTest::qWait(300);
         QVERIFY(!p.Timer1->isActive());
         QVERIFY(r.sim.modules[30].passive);
+        QVERIFY(r.dialogs.messages.isEmpty());
+    }
+
+    // With no ID ticked there is nothing to test: the check says so and does not start.
+    void assemblyWithNothingTicked() {
+        Rig r;
+        QVERIFY(r.setUp(0, {0})); // platform 0 ticks no ID
+        DiagPage &p = r.page();
+        QVERIFY(std::none_of(std::begin(p.IdCheckBoxes), std::end(p.IdCheckBoxes),
+                             [](QCheckBox *c) { return c->isChecked(); }));
+        r.click(p.BtStep2);
+        QCOMPARE(r.memoText(), diagtext::noIdTicked());
+        QCOMPARE(p.BtStep2->text(), r.t("T67"));
+        QTest::qWait(300);
+        QVERIFY(!p.Timer1->isActive());
+        QVERIFY(r.moves(0, 3).isEmpty());
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     // Starting one check stops the other, through its stop handler.
