@@ -614,7 +614,7 @@ void DiagPage::CbVSM_NEW_IDChange() {
     CbVSM_IDChange();
 }
 
-void DiagPage::ID0_PosDialChange(int Index) {
+void DiagPage::ID0_PosDialChange(int) {
     if (!portOpen())
         return;
     const int current = CbVSM_ID->currentIndex();
@@ -626,11 +626,13 @@ void DiagPage::ID0_PosDialChange(int Index) {
         uint8_t min = 0, max = 0;
         if (ctx_.link.ServoReadBounds(uint8_t(current), min, max) && max != 255 && min <= max) {
             st.DialBoundsKnown = 1;
-            ID0_PosDial->setMinPos(min);
-            ID0_PosDial->setMaxPos(max);
+            // The dial's travel becomes the module's range; a position outside it moves to its edge.
+            ID0_PosDial->setBounds(min, max);
         }
     }
-    if (Index >= ID0_PosDial->MinPos() && Index <= ID0_PosDial->MaxPos())
-        ctx_.link.ServoMove(uint8_t(current), uint8_t(ID0_PosDial->Position()), 2);
-    ID0_PosLabel->setText(QString::number(ID0_PosDial->Position()));
+    // The position after the bounds, not Index: the bounds may have moved it.
+    const int position = ID0_PosDial->Position();
+    if (position >= ID0_PosDial->MinPos() && position <= ID0_PosDial->MaxPos())
+        ctx_.link.ServoMove(uint8_t(current), uint8_t(position), 2);
+    ID0_PosLabel->setText(QString::number(position));
 }

@@ -472,22 +472,59 @@ class TestDiagPage : public QObject {
         QVERIFY(p.Timer1->isActive());
     }
 
-    void dialMovesWithinTheModulesBounds() {
+    // Once the module's bounds are read the dial runs from MinPos to MaxPos: a position outside them is
+    // brought to the nearer one, and a drag over the whole travel sends every position of the bounds and
+    // no other.
+    void dialSpansTheModulesBounds() {
         Rig r;
         QVERIFY(r.setUp(1, {0}));
         r.sim.modules[0].min = 30;
         r.sim.modules[0].max = 220;
         DiagPage &p = r.page();
-        p.ID0_PosDial->setPosition(25);
-        QCOMPARE(p.ID0_PosLabel->text(), QString("25"));
-        QCOMPARE(p.ID0_PosDial->MinPos(), 30);
-        QCOMPARE(p.ID0_PosDial->MaxPos(), 220);
-        QVERIFY(r.moves(0, 2).isEmpty());
-        p.ID0_PosDial->setPosition(100);
+        TExtDial *dial = p.ID0_PosDial;
+        dial->setPosition(25);
+        QCOMPARE(dial->MinPos(), 30);
+        QCOMPARE(dial->MaxPos(), 220);
+        QCOMPARE(p.ID0_PosLabel->text(), QString("30"));
+        QCOMPARE(r.moves(0, 2), QList<int>{30});
+        dial->setPosition(100);
         QCOMPARE(p.ID0_PosLabel->text(), QString("100"));
-        QCOMPARE(r.moves(0, 2), QList<int>{100});
+        QCOMPARE(r.moves(0, 2), (QList<int>{30, 100}));
         QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == 100; }, 5000));
         QCOMPARE(r.sim.modules[0].torque, uint8_t(2));
+
+        // Two drags along a wide circle round the centre, in half-degree steps that never cross the
+        // horizontal through the centre while refused: clockwise from the bottom past the upper end, then
+        // back past the lower end.
+        const QPointF centre(dial->CenterX(), dial->CenterY());
+        auto mouse = [&](QEvent::Type type, double degrees) {
+            const double rad = degrees * M_PI / 180;
+            const QPoint pt = (centre + QPointF(std::cos(rad), std::sin(rad)) * 2000).toPoint();
+            QMouseEvent e(type, QPointF(pt), dial->mapToGlobal(QPointF(pt)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(dial, &e);
+        };
+        r.sim.clearReceived();
+        mouse(QEvent::MouseButtonPress, 90);
+        for (double a = 90; a <= 300; a += 0.5)
+            mouse(QEvent::MouseMove, a);
+        mouse(QEvent::MouseButtonRelease, 300);
+        QCOMPARE(dial->Position(), 220);
+        mouse(QEvent::MouseButtonPress, 300);
+        for (double a = 300; a >= 1; a -= 0.5)
+            mouse(QEvent::MouseMove, a);
+        mouse(QEvent::MouseButtonRelease, 1);
+        QCOMPARE(dial->Position(), 30);
+        QCOMPARE(p.ID0_PosLabel->text(), QString("30"));
+        // Positions only fall on the way back, so the module reaches 30 after every other move.
+        QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == 30; }, 5000));
+        QSet<int> sent;
+        for (int v : r.moves(0, 2))
+            sent << v;
+        QSet<int> bounds;
+        for (int v = 30; v <= 220; ++v)
+            bounds << v;
+        QCOMPARE(sent, bounds);
     }
 
     void idChange() {
