@@ -587,17 +587,32 @@ void DiagPage::BtChangeIDClick() {
         return;
     const int newId = CbVSM_NEW_ID->currentIndex();
     enterDirectMode();
+    // Two modules on one ID could no longer be told apart: asked first when the new ID answers already.
+    if (newId != current && ctx_.link.ServoReadPosition(uint8_t(newId)) != kv::ServoSilent &&
+        ctx_.dialogs.ask(diagtext::idTaken(newId), ctx_.texts.q("T1"), false) != kv::Dialogs::Yes)
+        return;
+    if (!portOpen() || ctx_.link.refuseWhileBusy()) // the question let other events run
+        return;
     uint8_t reply[2] = {};
-    if (!ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply))
+    const bool answered =
+        ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply);
+    if (!answered && !portOpen()) // closed under the request: the module is not to blame
         return;
     QTextEdit *m = ctx_.memo;
     memo::clear(m);
-    memo::setColor(m, Blue);
-    memo::append(m, ctx_.texts.q("T106"));
+    if (answered) {
+        memo::setColor(m, Blue);
+        memo::append(m, ctx_.texts.q("T106"));
+    } else {
+        memo::setColor(m, Red);
+        memo::append(m, diagtext::idChangeNoAnswer());
+    }
     memo::setColor(m, Black);
     memo::append(m, QStringLiteral(" : "));
     memo::setColor(m, Red);
     memo::append(m, QString::number(current) + QStringLiteral(" -> ") + QString::number(newId));
+    if (!answered)
+        return;
     {
         const QSignalBlocker quiet(CbVSM_ID);
         CbVSM_ID->setCurrentIndex(reply[0]);

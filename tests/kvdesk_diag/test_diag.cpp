@@ -542,12 +542,56 @@ class TestDiagPage : public QObject {
         QCOMPARE(p.vSMIDLabel->text(), QString("ID[9] :"));
         QCOMPARE(r.w->st.DialBoundsKnown, uint8_t(1)); // no change event
         QVERIFY(r.sim.modules.count(9) == 1);
+        QVERIFY(r.dialogs.questions.isEmpty());
+    }
 
-        // A module that does not answer: nothing shown.
-        memo::clear(r.w->Memo1);
-        p.CbVSM_ID->setCurrentIndex(12);
+    // The new ID answers already: asked first (the module's own ID is no clash). A change that gets no
+    // answer says so.
+    void idChangeClashAndSilence_data() {
+        QTest::addColumn<QList<int>>("bus");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("answer"); // to the question, if one is asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("memo"); // "done", "silent" or "" (left as it was)
+        QTest::newRow("taken, No") << QList<int>{1, 2} << 1 << 2 << int(kv::Dialogs::No) << true << "";
+        QTest::newRow("taken, Yes") << QList<int>{1, 2} << 1 << 2 << int(kv::Dialogs::Yes) << true << "done";
+        QTest::newRow("its own ID") << QList<int>{1} << 1 << 1 << int(kv::Dialogs::No) << false << "done";
+        QTest::newRow("no answer") << QList<int>{} << 12 << 3 << int(kv::Dialogs::No) << false << "silent";
+        QTest::newRow("taken, no answer")
+            << QList<int>{3} << 12 << 3 << int(kv::Dialogs::Yes) << true << "silent";
+    }
+    void idChangeClashAndSilence() {
+        QFETCH(QList<int>, bus);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, memo);
+        Rig r;
+        QVERIFY(r.setUp(1, {}));
+        for (int id : bus)
+            r.sim.modules[id] = {};
+        DiagPage &p = r.page();
+        p.CbVSM_ID->setCurrentIndex(from);
+        p.CbVSM_NEW_ID->setCurrentIndex(to);
+        memo::addLine(r.w->Memo1, "before");
+        const QString before = r.memoText();
+        r.dialogs.answers.push_back(kv::Dialogs::Answer(answer));
         r.click(p.BtChangeID);
-        QVERIFY(r.memoText().isEmpty());
+
+        QCOMPARE(r.dialogs.questions, asked ? QStringList{diagtext::idTaken(to)} : QStringList{});
+        const std::vector<uint8_t> change{0xFF, uint8_t(0xE0 + from), 0x0C, uint8_t(to), uint8_t(to)};
+        QCOMPARE(rig::receivedBytes(r.sim, change), memo != "");
+        const QString pair = QString::number(from) + " -> " + QString::number(to);
+        if (memo == "done")
+            QCOMPARE(r.memoText(), r.t("T106") + " : " + pair);
+        else if (memo == "silent")
+            QCOMPARE(r.memoText(), diagtext::idChangeNoAnswer() + " : " + pair);
+        else
+            QCOMPARE(r.memoText(), before);
+        QCOMPARE(p.CbVSM_ID->currentIndex(), memo == "done" ? to : from);
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     void closedPortDoesNothing() {
