@@ -314,6 +314,12 @@ void DiagPage::HidePlatformImages() {
         p->hide();
 }
 
+void DiagPage::selectPlatform(uint8_t code) {
+    const int index = kv::PlatformIndex(code);
+    DiagPfCb1->setPlaceholderText(index < kv::PlatformCount ? QString() : diagtext::unknownPlatform(code));
+    DiagPfCb1->setCurrentIndex(index < kv::PlatformCount ? index : -1);
+}
+
 void DiagPage::DiagPfCb1Change() {
     HidePlatformImages();
     kv::ControllerLink::ProcessMessages();

@@ -32,6 +32,9 @@ class DiagPage : public QObject {
 
     // Start-up: the 31 ID check boxes on TabSheet2 (disabled, unticked).
     void createIdCheckBoxes();
+    // The identification's platform code into the chooser; a code the table does not hold leaves no
+    // selection, and the chooser shows the code instead.
+    void selectPlatform(uint8_t code);
     // The platform chooser changed (also run by the identification).
     void DiagPfCb1Change();
     // Hides the logo and every platform picture of Panel4.
