@@ -5,7 +5,6 @@
 
 #include "core/codepage.h"
 #include "core/convert.h"
-#include "core/platform.h"
 #include "link/portlist.h"
 
 #include <QComboBox>
@@ -184,10 +183,10 @@ void KvdeskWindow::ApdComPort1PortOpen() {
         ComPortBox->setEnabled(false);
         memo::clear(Memo1);
         const uint8_t platform = link.state.ControllerPlatform;
-        if (diagPage->DiagPfCb1)
-            diagPage->DiagPfCb1->setCurrentIndex(kv::PlatformIndex(platform));
+        diagPage->selectPlatform(platform);
         diagPage->DiagPfCb1Change();
         st.MissingCount = 0;
+        st.MissingCountKnown = false;
         if (platform != 111)
             for (QWidget *b :
                  {static_cast<QWidget *>(diagPage->BtStep1), static_cast<QWidget *>(diagPage->BtStep1Stop),

@@ -1,5 +1,6 @@
 #include "diagpage.h"
 
+#include "diagtexts.h"
 #include "extdial.h"
 #include "langtexts.h"
 #include "memo.h"
@@ -226,9 +227,10 @@ void DiagPage::BtErrReadClick() {
 
     std::array<uint8_t, 100> data{};
     data[0] = 2;
-    if (!link.ControllerCommand(kv::CmdReadStatus, 1, 1, data)) {
+    bool answered = link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
+    if (!answered) {
         data[0] = 1;
-        link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
+        answered = link.ControllerCommand(kv::CmdReadStatus, 1, 1, data);
     }
     if (!portOpen()) // closed meanwhile: there is nothing new to explain
         return;
@@ -236,6 +238,13 @@ void DiagPage::BtErrReadClick() {
     QTextEdit *m = ctx_.memo;
     const KvdeskTexts &t = ctx_.texts;
     memo::clear(m);
+    if (!answered) {
+        // The code held from before says nothing about the robot now.
+        memo::setColor(m, Red);
+        memo::append(m, diagtext::controllerNoAnswer(t));
+        kv::ControllerLink::ProcessMessages();
+        return;
+    }
     memo::setColor(m, Black);
     memo::append(m, t.q("T104") + QStringLiteral("  "));
     memo::setColor(m, Red);
@@ -305,6 +314,12 @@ void DiagPage::HidePlatformImages() {
         p->hide();
 }
 
+void DiagPage::selectPlatform(uint8_t code) {
+    const int index = kv::PlatformIndex(code);
+    DiagPfCb1->setPlaceholderText(index < kv::PlatformCount ? QString() : diagtext::unknownPlatform(code));
+    DiagPfCb1->setCurrentIndex(index < kv::PlatformCount ? index : -1);
+}
+
 void DiagPage::DiagPfCb1Change() {
     HidePlatformImages();
     kv::ControllerLink::ProcessMessages();
@@ -340,6 +355,7 @@ void DiagPage::BtStep1Click() {
     BtStep1->setEnabled(false);
     BtStep1->setText(ctx_.texts.q("T98"));
     Timer2->stop();
+    ctx_.st.MissingCountKnown = false; // nothing to sum up before this check's first pass
     if (BtStep2->text() != ctx_.texts.q("T67"))
         BtStep2StopClick();
     BtStep1Stop->setEnabled(true);
@@ -370,7 +386,8 @@ void DiagPage::Timer2Timer() {
     ToolState &st = ctx_.st;
     memo::clear(m);
     memo::setColor(m, Black);
-    if (st.MissingCount > 0) {
+    // The first pass of a check has no pass before it to sum up: it shows only what it reads.
+    if (st.MissingCountKnown && st.MissingCount > 0) {
         memo::setBold(m, true);
         memo::append(m, t.q("T82") + QLatin1Char(' '));
         memo::setColor(m, Red);
@@ -379,7 +396,7 @@ void DiagPage::Timer2Timer() {
         memo::append(m, QLatin1Char(' ') + t.q("T83") + QLatin1Char('\n'));
         memo::setBold(m, false);
         memo::addLine(m, t.q("T84"));
-    } else {
+    } else if (st.MissingCountKnown) {
         memo::setBold(m, true);
         memo::addLine(m, t.q("T85"));
         memo::setBold(m, false);
@@ -388,11 +405,14 @@ void DiagPage::Timer2Timer() {
     }
 
     st.MissingCount = 0;
+    bool whole = true;
     for (int id = 0; id <= 30; ++id) {
         if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
             continue;
-        if (!portOpen()) // closed during the pass: the modules left are not missing
+        if (!portOpen()) { // closed during the pass: the modules left are not missing
+            whole = false;
             break;
+        }
         st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
         if (st.ServoPositions[id] == kv::ServoSilent) {
             memo::setStyle(m, Red, true);
@@ -404,6 +424,7 @@ void DiagPage::Timer2Timer() {
         memo::setColor(m, Black);
         kv::ControllerLink::ProcessMessages();
     }
+    st.MissingCountKnown = whole;
 
     if (BtStep1->text() == t.q("T97"))
         Timer2->stop();
@@ -415,6 +436,13 @@ void DiagPage::Timer2Timer() {
 
 QString DiagPage::step2RunningCaption(int id) const {
     return ctx_.texts.q("T101") + QString::number(id) + ctx_.texts.q("T102");
+}
+
+int DiagPage::nextTickedId(int after) const {
+    for (int id = after + 1; id <= 30; ++id)
+        if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked())
+            return id;
+    return -1;
 }
 
 void DiagPage::BtStep2Click() {
@@ -432,15 +460,18 @@ void DiagPage::BtStep2Click() {
     st.AssemblyPrevId = st.AssemblyId;
 
     if (BtStep2->text() == t.q("T67")) {
+        const int first = nextTickedId(-1);
+        if (first < 0) {
+            // Nothing ticked: there is no module to test, so the check does not start.
+            BtStep2Stop->setEnabled(false);
+            memo::clear(ctx_.memo);
+            memo::append(ctx_.memo, diagtext::noIdTicked());
+            return;
+        }
         st.ServoPositions.fill(0);
-        st.AssemblyId = 0;
+        st.AssemblyId = first;
     } else {
-        int next = -1;
-        for (int id = st.AssemblyId + 1; id <= 30; ++id)
-            if (IdCheckBoxes[id] && IdCheckBoxes[id]->isChecked()) {
-                next = id;
-                break;
-            }
+        const int next = nextTickedId(st.AssemblyId);
         ctx_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
         ctx_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
         if (next < 0) {
@@ -562,17 +593,32 @@ void DiagPage::BtChangeIDClick() {
         return;
     const int newId = CbVSM_NEW_ID->currentIndex();
     enterDirectMode();
+    // Two modules on one ID could no longer be told apart: asked first when the new ID answers already.
+    if (newId != current && ctx_.link.ServoReadPosition(uint8_t(newId)) != kv::ServoSilent &&
+        ctx_.dialogs.ask(diagtext::idTaken(newId), ctx_.texts.q("T1"), false) != kv::Dialogs::Yes)
+        return;
+    if (!portOpen() || ctx_.link.refuseWhileBusy()) // the question let other events run
+        return;
     uint8_t reply[2] = {};
-    if (!ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply))
+    const bool answered =
+        ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply);
+    if (!answered && !portOpen()) // closed under the request: the module is not to blame
         return;
     QTextEdit *m = ctx_.memo;
     memo::clear(m);
-    memo::setColor(m, Blue);
-    memo::append(m, ctx_.texts.q("T106"));
+    if (answered) {
+        memo::setColor(m, Blue);
+        memo::append(m, ctx_.texts.q("T106"));
+    } else {
+        memo::setColor(m, Red);
+        memo::append(m, diagtext::idChangeNoAnswer());
+    }
     memo::setColor(m, Black);
     memo::append(m, QStringLiteral(" : "));
     memo::setColor(m, Red);
     memo::append(m, QString::number(current) + QStringLiteral(" -> ") + QString::number(newId));
+    if (!answered)
+        return;
     {
         const QSignalBlocker quiet(CbVSM_ID);
         CbVSM_ID->setCurrentIndex(reply[0]);
@@ -589,7 +635,7 @@ void DiagPage::CbVSM_NEW_IDChange() {
     CbVSM_IDChange();
 }
 
-void DiagPage::ID0_PosDialChange(int Index) {
+void DiagPage::ID0_PosDialChange(int) {
     if (!portOpen())
         return;
     const int current = CbVSM_ID->currentIndex();
@@ -601,11 +647,13 @@ void DiagPage::ID0_PosDialChange(int Index) {
         uint8_t min = 0, max = 0;
         if (ctx_.link.ServoReadBounds(uint8_t(current), min, max) && max != 255 && min <= max) {
             st.DialBoundsKnown = 1;
-            ID0_PosDial->setMinPos(min);
-            ID0_PosDial->setMaxPos(max);
+            // The dial's travel becomes the module's range; a position outside it moves to its edge.
+            ID0_PosDial->setBounds(min, max);
         }
     }
-    if (Index >= ID0_PosDial->MinPos() && Index <= ID0_PosDial->MaxPos())
-        ctx_.link.ServoMove(uint8_t(current), uint8_t(ID0_PosDial->Position()), 2);
-    ID0_PosLabel->setText(QString::number(ID0_PosDial->Position()));
+    // The position after the bounds, not Index: the bounds may have moved it.
+    const int position = ID0_PosDial->Position();
+    if (position >= ID0_PosDial->MinPos() && position <= ID0_PosDial->MaxPos())
+        ctx_.link.ServoMove(uint8_t(current), uint8_t(position), 2);
+    ID0_PosLabel->setText(QString::number(position));
 }

@@ -32,6 +32,9 @@ class DiagPage : public QObject {
 
     // Start-up: the 31 ID check boxes on TabSheet2 (disabled, unticked).
     void createIdCheckBoxes();
+    // The identification's platform code into the chooser; a code the table does not hold leaves no
+    // selection, and the chooser shows the code instead.
+    void selectPlatform(uint8_t code);
     // The platform chooser changed (also run by the identification).
     void DiagPfCb1Change();
     // Hides the logo and every platform picture of Panel4.
@@ -74,6 +77,8 @@ class DiagPage : public QObject {
     bool portOpen() const;
     void enterDirectMode();
     void writeAssemblyLines(int id);
+    // The first ticked ID after `after` (-1 looks from ID 0), or -1 when none is ticked.
+    int nextTickedId(int after) const;
     QString step2RunningCaption(int id) const;
 
     DiagContext ctx_;

@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -73,6 +74,14 @@ void TExtDial::setMaxPos(int v) {
 
 void TExtDial::setMinPos(int v) {
     minPos_ = v;
+    redraw();
+}
+
+void TExtDial::setBounds(int min, int max) {
+    minPos_ = min;
+    maxPos_ = max;
+    position_ = std::clamp(position_, min, max);
+    curAngle_ = Pos2Ang(position_);
     redraw();
 }
 
@@ -150,12 +159,12 @@ double TExtDial::Pos2Ang(int pos) const {
     span(lower, upper, width);
     const int n = maxPos_ - minPos_ + 1;
     if (mirror_)
-        pos = maxPos_ - pos;
-    if (pos < 0)
+        pos = maxPos_ + minPos_ - pos;
+    if (pos < minPos_)
         return lower;
     if (pos > maxPos_)
         return upper;
-    return pos * width / n + lower;
+    return (pos - minPos_) * width / n + lower;
 }
 
 int TExtDial::Ang2Pos(double a) const {
@@ -166,9 +175,10 @@ int TExtDial::Ang2Pos(double a) const {
         a += 360;
     if (a < lower || a > upper)
         return -1;
-    int p = trunc32((a - lower) / (width / n));
+    // The upper end itself belongs to the last step, so every angle of the span names a position.
+    int p = minPos_ + std::min(trunc32((a - lower) / (width / n)), n - 1);
     if (mirror_)
-        p = maxPos_ - p;
+        p = maxPos_ + minPos_ - p;
     return p;
 }
 

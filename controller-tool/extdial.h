@@ -3,6 +3,7 @@
 // dragging with the left mouse button. Every accepted drag step sets Position and runs OnChange.
 //
 // Angles are degrees, clockwise on screen from the positive x axis (0 right, 90 down, 270 up).
+// The span's steps run from MinPos at one end to MaxPos at the other, one step per position.
 // Properties are plain getters and setters; each setter repaints at once (repaint()).
 // Align, Cursor, Enabled, Font, Visible, Hint (toolTip), ShowHint, ParentFont and ParentShowHint are
 // those of QWidget. A disabled dial gets no mouse input.
@@ -43,6 +44,9 @@ class TExtDial : public QWidget {
     void setMaxPos(int v);
     int MinPos() const { return minPos_; }
     void setMinPos(int v);
+    // Both bounds at once: a Position outside them moves to the nearer one and the pointer follows
+    // the position. Raises no OnChange. min must not exceed max.
+    void setBounds(int min, int max);
     int Position() const { return position_; }
     void setPosition(int v); // no range check
     double Radius() const { return radius_; }

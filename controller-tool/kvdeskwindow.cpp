@@ -2,6 +2,7 @@
 
 #include "ui/widgets.h"
 
+#include "diagtexts.h"
 #include "memo.h"
 #include "pictures.h"
 
@@ -371,11 +372,12 @@ void KvdeskWindow::clearStatus() {
     ErrCodeEdit->clear();
 }
 
-void KvdeskWindow::showStatus(uint8_t errorCode, int platformIndex) {
+void KvdeskWindow::showStatus(uint8_t errorCode, uint8_t platform, int platformIndex) {
     ErrCodeEdit->setText(errorCode == 255 ? texts.q("EC255") : QString::number(errorCode));
-    // Index 51 (a code not in the table) names no item: the field is empty.
-    PfEdit->setText(platformIndex >= 0 && platformIndex < gPfCb->count() ? gPfCb->itemText(platformIndex)
-                                                                         : QString());
+    // A code not in the table (index 51) has no name: the code itself is shown.
+    PfEdit->setText(platformIndex >= 0 && platformIndex < gPfCb->count()
+                        ? gPfCb->itemText(platformIndex)
+                        : diagtext::unknownPlatform(platform));
 }
 
 void KvdeskWindow::showZeroPoint(int id, uint8_t value, bool setUpDown) {

@@ -106,7 +106,7 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     void clearVersion() override;
     void clearSerial() override;
     void clearStatus() override;
-    void showStatus(uint8_t errorCode, int platformIndex) override;
+    void showStatus(uint8_t errorCode, uint8_t platform, int platformIndex) override;
     void showZeroPoint(int id, uint8_t value, bool setUpDown) override;
     void exchangeRefused() override;
 

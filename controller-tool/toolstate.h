@@ -24,6 +24,9 @@ struct ToolState {
     // Self-diagnosis page
     std::array<int, 31> ServoPositions{};
     uint8_t MissingCount = 0;
+    // MissingCount counts a whole pass of the running connection check (cleared when the check starts
+    // and when the port opens), so the next pass may sum it up.
+    bool MissingCountKnown = false;
     int AssemblyId = 0;
     int AssemblyPrevId = 0;
     int AssemblyFirstTick = 0;

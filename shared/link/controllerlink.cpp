@@ -147,7 +147,7 @@ ReplyVerdict ControllerLink::applyReply(const ReplyEffect &effect, std::span<uin
     if (effect.status) {
         state.ControllerErrorCode = effect.status->errorCode;
         state.ControllerPlatform = effect.status->platform;
-        display().showStatus(effect.status->errorCode, effect.status->platformIndex);
+        display().showStatus(effect.status->errorCode, effect.status->platform, effect.status->platformIndex);
     }
     if (effect.memory)
         state.*effect.memory->slot = effect.memory->value;

@@ -32,7 +32,9 @@ class LinkDisplay {
     virtual void clearSerial() {}  // command 12 empties SNEdit
     virtual void clearStatus() {}  // command 17 empties PfEdit, then ErrCodeEdit
     // Command 17 reply: ErrCodeEdit and PfEdit (platform index 51 when the code is not in the table).
-    virtual void showStatus(uint8_t errorCode, int platformIndex) { (void)errorCode, (void)platformIndex; }
+    virtual void showStatus(uint8_t errorCode, uint8_t platform, int platformIndex) {
+        (void)errorCode, (void)platform, (void)platformIndex;
+    }
     // Commands 11 and 14: ZeroPointEdits[id] shows value on white; setUpDown also moves UpDown<id>.
     virtual void showZeroPoint(int id, uint8_t value, bool setUpDown) {
         (void)id, (void)value, (void)setUpDown;

@@ -2,7 +2,9 @@
 #include "extdial.h"
 
 #include <QMouseEvent>
+#include <QSet>
 #include <QtTest>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,7 +86,11 @@ class TestDial : public QObject {
         QTest::newRow("mirror 254") << true << false << 0 << 254 << 254 << 121.0;
         QTest::newRow("resolution 0") << false << true << 0 << 254 << 0 << 180.0;
         QTest::newRow("resolution beyond") << false << true << 0 << 254 << 999 << 360.0;
-        QTest::newRow("MinPos only counts steps") << false << false << 10 << 200 << 10 << 136.6021;
+        QTest::newRow("MinPos at the lower end") << false << false << 10 << 200 << 10 << 121.0;
+        QTest::newRow("below MinPos") << false << false << 10 << 200 << 5 << 121.0;
+        QTest::newRow("MaxPos a step short of the upper end")
+            << false << false << 10 << 200 << 200 << 417.4398;
+        QTest::newRow("mirror MinPos") << true << false << 10 << 200 << 10 << 417.4398;
     }
     void pos2Ang() {
         Config c = fetchConfig();
@@ -112,7 +118,10 @@ class TestDial : public QObject {
         QTest::newRow("resolution 45 beyond 360") << false << true << 0 << 254 << 45.0 << -1;
         QTest::newRow("resolution up") << false << true << 0 << 254 << 270.0 << 127;
         QTest::newRow("resolution below") << false << true << 0 << 254 << 179.0 << -1;
-        QTest::newRow("counted from 0 with MinPos") << false << false << 10 << 200 << 121.0 << 0;
+        QTest::newRow("upper end") << false << false << 0 << 254 << 419.0 << 254;
+        QTest::newRow("counted from MinPos") << false << false << 10 << 200 << 121.0 << 10;
+        QTest::newRow("upper end with MinPos") << false << false << 10 << 200 << 419.0 << 200;
+        QTest::newRow("mirror with MinPos") << true << false << 10 << 200 << 121.0 << 200;
     }
     void ang2Pos() {
         Config c = fetchConfig();
@@ -121,6 +130,34 @@ class TestDial : public QObject {
         TExtDial d;
         apply(d, c);
         QCOMPARE(d.Ang2Pos(angle), pos);
+    }
+
+    // Every position from MinPos to MaxPos owns a step of the span, in order, and no angle of the span
+    // gives a position outside them.
+    void positionsFillTheSpan_data() {
+        addConfigColumns();
+        QTest::newRow("initial") << false << false << 0 << 254;
+        QTest::newRow("30 to 220") << false << false << 30 << 220;
+        QTest::newRow("30 to 220, mirror") << true << false << 30 << 220;
+        QTest::newRow("10 to 200, half turn") << false << true << 10 << 200;
+    }
+    void positionsFillTheSpan() {
+        Config c = fetchConfig();
+        TExtDial d;
+        apply(d, c);
+        const double lower = d.Pos2Ang(c.mirror ? c.maxPos : c.minPos);
+        const double upper = lower + (c.resolution ? 180 : 298);
+        const double step = (upper - lower) / (c.maxPos - c.minPos + 1);
+        for (int p = c.minPos; p <= c.maxPos; ++p) {
+            QCOMPARE(d.Ang2Pos(d.Pos2Ang(p) + step / 2), p);
+        }
+        QSet<int> seen;
+        for (double a = lower; a <= upper; a += step / 7)
+            seen << d.Ang2Pos(a);
+        seen << d.Ang2Pos(upper);
+        QCOMPARE(*std::min_element(seen.begin(), seen.end()), c.minPos);
+        QCOMPARE(*std::max_element(seen.begin(), seen.end()), c.maxPos);
+        QCOMPARE(seen.size(), c.maxPos - c.minPos + 1);
     }
 
     void coord2Ang_data() {
@@ -243,7 +280,7 @@ class TestDial : public QObject {
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("third");
         QTest::newRow("initial range") << 0 << 254 << 38 << 77;
-        QTest::newRow("MinPos 10, counted from 0") << 10 << 200 << 28 << 57;
+        QTest::newRow("MinPos 10, counted from it") << 10 << 200 << 38 << 67;
     }
     void dragRefusesStepsOutsideSpan() {
         QFETCH(int, minPos);

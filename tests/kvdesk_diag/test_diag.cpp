@@ -2,24 +2,30 @@
 #include "kvdeskwindow.h"
 #include "windowrig.h"
 
+#include "diagtexts.h"
 #include "extdial.h"
 #include "fakecontroller.h"
 #include "memo.h"
 #include "ui/dialogs.h"
+#include "waitclicks.h"
 
 #include "core/platform.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <QTimer>
 #include <QtTest>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -116,6 +122,35 @@ class TestDiagPage : public QObject {
             QCOMPARE(r.formatOf(r.t("EC255")).foreground().color(), QColor(Qt::red));
     }
 
+    // Without an accepted status the page says so, whatever code it held before; it explains none.
+    void errorReadWithoutAnswer_data() {
+        QTest::addColumn<int>("held");        // the code of the read before, answered
+        QTest::addColumn<bool>("shortReply"); // the controller answers, with a 3-byte status
+        QTest::newRow("held 255, silent") << 255 << false;
+        QTest::newRow("held 10, silent") << 10 << false;
+        QTest::newRow("held 255, a reply of the wrong length") << 255 << true;
+    }
+    void errorReadWithoutAnswer() {
+        QFETCH(int, held);
+        QFETCH(bool, shortReply);
+        Rig r;
+        QVERIFY(r.setUp(1, {}));
+        r.sim.status.errorCode = uint8_t(held);
+        r.click(r.page().BtErrRead);
+        QCOMPARE(int(r.w->link.state.ControllerErrorCode), held);
+        if (shortReply)
+            r.sim.replyData[kv::CmdReadStatus] = {255, 1, 0};
+        else
+            r.sim.silentCommands.insert(kv::CmdReadStatus);
+        const int asked = r.sim.commandCount(kv::CmdReadStatus);
+        r.click(r.page().BtErrRead);
+        QCOMPARE(r.sim.commandCount(kv::CmdReadStatus) - asked, 2); // both tries
+        const QString said = diagtext::controllerNoAnswer(r.w->texts);
+        QCOMPARE(r.memoText(), said);
+        QCOMPARE(r.formatOf(said).foreground().color(), QColor(Qt::red));
+        QVERIFY(r.dialogs.messages.isEmpty());
+    }
+
     void platformChoice_data() {
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("picture");
@@ -174,40 +209,65 @@ class TestDiagPage : public QObject {
         QVERIFY(!seven->isChecked());
     }
 
-    // Each pass shows the summary of the pass before it, then this pass's IDs.
-    void connectionCheckTwoPasses() {
+    // Each pass shows the summary of the pass before it, then this pass's IDs; the first pass of a check
+    // has no pass before it, so it shows its IDs alone and leaves step 2 as it was.
+    void connectionCheckPasses_data() {
+        QTest::addColumn<int>("silent"); // a ticked module that does not answer, -1 for none
+        QTest::newRow("module 5 silent") << 5;
+        QTest::newRow("all answer") << -1;
+    }
+    void connectionCheckPasses() {
+        QFETCH(int, silent);
         Rig r;
         QVERIFY(r.setUp(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
-        r.sim.modules[5].silent = true;
+        if (silent >= 0)
+            r.sim.modules[silent].silent = true;
         DiagPage &p = r.page();
+        p.BtStep2->setEnabled(false);
         r.click(p.BtStep1);
         QCOMPARE(p.BtStep1->text(), r.t("T98"));
         QVERIFY(!p.BtStep1->isEnabled());
         QVERIFY(!p.BtErrRead->isEnabled());
 
+        // The next pass empties the memo and writes a summary first, so the memo is this pass's alone.
         const QString ids = " 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
-        QVERIFY(QTest::qWaitFor([&] { return r.memoText().endsWith(ids); }, 10000));
-        QCOMPARE(r.memoLines(), QStringList({r.t("T85"), r.t("T86"), ids}));
-        QVERIFY(r.formatOf(r.t("T85")).fontWeight() == QFont::Bold);
-        QVERIFY(p.BtStep2->isEnabled());
-        QCOMPARE(r.w->st.ServoPositions[5], 444);
+        QVERIFY(QTest::qWaitFor([&] { return r.memoText() == ids; }, 10000));
+        QVERIFY(!p.BtStep2->isEnabled());
         QCOMPARE(r.w->st.ServoPositions[6], 127);
-        QCOMPARE(r.formatOf(" 5").foreground().color(), QColor(Qt::red));
-        QCOMPARE(r.formatOf(" 5").fontWeight(), int(QFont::Bold));
+        if (silent >= 0) {
+            QCOMPARE(r.w->st.ServoPositions[silent], 444);
+            QCOMPARE(r.formatOf(" 5").foreground().color(), QColor(Qt::red));
+            QCOMPARE(r.formatOf(" 5").fontWeight(), int(QFont::Bold));
+        }
         QCOMPARE(r.formatOf(" 6").foreground().color(), QColor(Qt::blue));
         QCOMPARE(r.formatOf(" 6").fontWeight(), int(QFont::Normal));
 
-        const QString second = r.t("T82") + " 1 " + r.t("T83");
-        QVERIFY(QTest::qWaitFor([&] { return r.memoText().startsWith(second) && r.memoText().endsWith(ids); },
-                                10000));
-        QCOMPARE(r.memoLines(), QStringList({second, r.t("T84"), ids}));
-        QCOMPARE(r.formatOf("  1").foreground().color(), QColor(Qt::red));
+        const QStringList second = silent >= 0 ? QStringList{r.t("T82") + " 1 " + r.t("T83"), r.t("T84"), ids}
+                                               : QStringList{r.t("T85"), r.t("T86"), ids};
+        QVERIFY(QTest::qWaitFor([&] { return r.memoLines() == second; }, 10000));
+        QCOMPARE(p.BtStep2->isEnabled(), silent < 0);
+        if (silent >= 0)
+            QCOMPARE(r.formatOf("  1").foreground().color(), QColor(Qt::red));
+        else
+            QVERIFY(r.formatOf(r.t("T85")).fontWeight() == QFont::Bold);
 
         r.click(p.BtStep1Stop);
         QCOMPARE(p.BtStep1->text(), r.t("T97"));
         QVERIFY(QTest::qWaitFor([&] { return !p.Timer2->isActive(); }, 5000));
         QVERIFY(p.BtStep1->isEnabled());
         QVERIFY(p.BtErrRead->isEnabled());
+
+        // Started again, the check reads the modules before it sums anything up.
+        bool summed = false;
+        const auto watch = connect(r.w->Memo1, &QTextEdit::textChanged, r.w.get(), [&] {
+            summed = summed || r.memoText().startsWith(r.t("T82")) || r.memoText().startsWith(r.t("T85"));
+        });
+        r.click(p.BtStep1);
+        const bool read = QTest::qWaitFor([&] { return r.memoText() == ids; }, 10000);
+        disconnect(watch);
+        QVERIFY(read);
+        QVERIFY(!summed);
+        r.click(p.BtStep1Stop);
     }
 
     // The module under test swings around its resting position, one step a tick; the memo shows the
@@ -352,14 +412,11 @@ class TestDiagPage : public QObject {
         QCOMPARE(p.IdCheckBoxes[29]->isChecked(), true);
         QCOMPARE(p.IdCheckBoxes[0]->isChecked(), false);
         p.BtStep2->setEnabled(true);
-        r.click(p.BtStep2); // tests ID 0: unticked, silent
-        QVERIFY(QTest::qWaitFor([&] { return !r.dialogs.messages.isEmpty(); }, 10000));
-        QCOMPARE(r.dialogs.messages, QStringList({"vSM[ 0" + r.t("T88")}));
-        QVERIFY(!p.Timer1->isActive());
-
-        r.click(p.BtStep2);
+        r.click(p.BtStep2); // starts at the first ticked ID
         QCOMPARE(p.BtStep2->text(), r.t("T101") + "29" + r.t("T102"));
         QVERIFY(QTest::qWaitFor([&] { return r.moves(29, 3).size() >= 2; }, 10000));
+        QVERIFY(r.memoLines().value(0).startsWith(r.t("T90") + " [ 29 ]"));
+        QVERIFY(!rig::receivedBytes(r.sim, rig::readPositionFrame(0)));
 
         r.click(p.BtStep2);
         QCOMPARE(p.BtStep2->text(), r.t("T101") + "30" + r.t("T102"));
@@ -374,6 +431,23 @@ class TestDiagPage : public QObject {
         QTest::qWait(300);
         QVERIFY(!p.Timer1->isActive());
         QVERIFY(r.sim.modules[30].passive);
+        QVERIFY(r.dialogs.messages.isEmpty());
+    }
+
+    // With no ID ticked there is nothing to test: the check says so and does not start.
+    void assemblyWithNothingTicked() {
+        Rig r;
+        QVERIFY(r.setUp(0, {0})); // platform 0 ticks no ID
+        DiagPage &p = r.page();
+        QVERIFY(std::none_of(std::begin(p.IdCheckBoxes), std::end(p.IdCheckBoxes),
+                             [](QCheckBox *c) { return c->isChecked(); }));
+        r.click(p.BtStep2);
+        QCOMPARE(r.memoText(), diagtext::noIdTicked());
+        QCOMPARE(p.BtStep2->text(), r.t("T67"));
+        QTest::qWait(300);
+        QVERIFY(!p.Timer1->isActive());
+        QVERIFY(r.moves(0, 3).isEmpty());
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     // Starting one check stops the other, through its stop handler.
@@ -398,22 +472,59 @@ class TestDiagPage : public QObject {
         QVERIFY(p.Timer1->isActive());
     }
 
-    void dialMovesWithinTheModulesBounds() {
+    // Once the module's bounds are read the dial runs from MinPos to MaxPos: a position outside them is
+    // brought to the nearer one, and a drag over the whole travel sends every position of the bounds and
+    // no other.
+    void dialSpansTheModulesBounds() {
         Rig r;
         QVERIFY(r.setUp(1, {0}));
         r.sim.modules[0].min = 30;
         r.sim.modules[0].max = 220;
         DiagPage &p = r.page();
-        p.ID0_PosDial->setPosition(25);
-        QCOMPARE(p.ID0_PosLabel->text(), QString("25"));
-        QCOMPARE(p.ID0_PosDial->MinPos(), 30);
-        QCOMPARE(p.ID0_PosDial->MaxPos(), 220);
-        QVERIFY(r.moves(0, 2).isEmpty());
-        p.ID0_PosDial->setPosition(100);
+        TExtDial *dial = p.ID0_PosDial;
+        dial->setPosition(25);
+        QCOMPARE(dial->MinPos(), 30);
+        QCOMPARE(dial->MaxPos(), 220);
+        QCOMPARE(p.ID0_PosLabel->text(), QString("30"));
+        QCOMPARE(r.moves(0, 2), QList<int>{30});
+        dial->setPosition(100);
         QCOMPARE(p.ID0_PosLabel->text(), QString("100"));
-        QCOMPARE(r.moves(0, 2), QList<int>{100});
+        QCOMPARE(r.moves(0, 2), (QList<int>{30, 100}));
         QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == 100; }, 5000));
         QCOMPARE(r.sim.modules[0].torque, uint8_t(2));
+
+        // Two drags along a wide circle round the centre, in half-degree steps that never cross the
+        // horizontal through the centre while refused: clockwise from the bottom past the upper end, then
+        // back past the lower end.
+        const QPointF centre(dial->CenterX(), dial->CenterY());
+        auto mouse = [&](QEvent::Type type, double degrees) {
+            const double rad = degrees * M_PI / 180;
+            const QPoint pt = (centre + QPointF(std::cos(rad), std::sin(rad)) * 2000).toPoint();
+            QMouseEvent e(type, QPointF(pt), dial->mapToGlobal(QPointF(pt)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QCoreApplication::sendEvent(dial, &e);
+        };
+        r.sim.clearReceived();
+        mouse(QEvent::MouseButtonPress, 90);
+        for (double a = 90; a <= 300; a += 0.5)
+            mouse(QEvent::MouseMove, a);
+        mouse(QEvent::MouseButtonRelease, 300);
+        QCOMPARE(dial->Position(), 220);
+        mouse(QEvent::MouseButtonPress, 300);
+        for (double a = 300; a >= 1; a -= 0.5)
+            mouse(QEvent::MouseMove, a);
+        mouse(QEvent::MouseButtonRelease, 1);
+        QCOMPARE(dial->Position(), 30);
+        QCOMPARE(p.ID0_PosLabel->text(), QString("30"));
+        // Positions only fall on the way back, so the module reaches 30 after every other move.
+        QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == 30; }, 5000));
+        QSet<int> sent;
+        for (int v : r.moves(0, 2))
+            sent << v;
+        QSet<int> bounds;
+        for (int v = 30; v <= 220; ++v)
+            bounds << v;
+        QCOMPARE(sent, bounds);
     }
 
     void idChange() {
@@ -431,12 +542,56 @@ class TestDiagPage : public QObject {
         QCOMPARE(p.vSMIDLabel->text(), QString("ID[9] :"));
         QCOMPARE(r.w->st.DialBoundsKnown, uint8_t(1)); // no change event
         QVERIFY(r.sim.modules.count(9) == 1);
+        QVERIFY(r.dialogs.questions.isEmpty());
+    }
 
-        // A module that does not answer: nothing shown.
-        memo::clear(r.w->Memo1);
-        p.CbVSM_ID->setCurrentIndex(12);
+    // The new ID answers already: asked first (the module's own ID is no clash). A change that gets no
+    // answer says so.
+    void idChangeClashAndSilence_data() {
+        QTest::addColumn<QList<int>>("bus");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("answer"); // to the question, if one is asked
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("memo"); // "done", "silent" or "" (left as it was)
+        QTest::newRow("taken, No") << QList<int>{1, 2} << 1 << 2 << int(kv::Dialogs::No) << true << "";
+        QTest::newRow("taken, Yes") << QList<int>{1, 2} << 1 << 2 << int(kv::Dialogs::Yes) << true << "done";
+        QTest::newRow("its own ID") << QList<int>{1} << 1 << 1 << int(kv::Dialogs::No) << false << "done";
+        QTest::newRow("no answer") << QList<int>{} << 12 << 3 << int(kv::Dialogs::No) << false << "silent";
+        QTest::newRow("taken, no answer")
+            << QList<int>{3} << 12 << 3 << int(kv::Dialogs::Yes) << true << "silent";
+    }
+    void idChangeClashAndSilence() {
+        QFETCH(QList<int>, bus);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, answer);
+        QFETCH(bool, asked);
+        QFETCH(QString, memo);
+        Rig r;
+        QVERIFY(r.setUp(1, {}));
+        for (int id : bus)
+            r.sim.modules[id] = {};
+        DiagPage &p = r.page();
+        p.CbVSM_ID->setCurrentIndex(from);
+        p.CbVSM_NEW_ID->setCurrentIndex(to);
+        memo::addLine(r.w->Memo1, "before");
+        const QString before = r.memoText();
+        r.dialogs.answers.push_back(kv::Dialogs::Answer(answer));
         r.click(p.BtChangeID);
-        QVERIFY(r.memoText().isEmpty());
+
+        QCOMPARE(r.dialogs.questions, asked ? QStringList{diagtext::idTaken(to)} : QStringList{});
+        const std::vector<uint8_t> change{0xFF, uint8_t(0xE0 + from), 0x0C, uint8_t(to), uint8_t(to)};
+        QCOMPARE(rig::receivedBytes(r.sim, change), memo != "");
+        const QString pair = QString::number(from) + " -> " + QString::number(to);
+        if (memo == "done")
+            QCOMPARE(r.memoText(), r.t("T106") + " : " + pair);
+        else if (memo == "silent")
+            QCOMPARE(r.memoText(), diagtext::idChangeNoAnswer() + " : " + pair);
+        else
+            QCOMPARE(r.memoText(), before);
+        QCOMPARE(p.CbVSM_ID->currentIndex(), memo == "done" ? to : from);
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     void closedPortDoesNothing() {

@@ -1,5 +1,6 @@
 // Opening, identification, scan and release of the port, through fake controllers on pseudo-terminals.
 #include "../kvdesk_download/fixtures.h"
+#include "diagtexts.h"
 #include "kvdeskwindow.h"
 #include "memo.h"
 
@@ -63,7 +64,8 @@ class TestConnection : public QObject {
         QTest::newRow("MZC 1.23") << 101 << 23 << 110 << "MZC  1.23" << false;
         QTest::newRow("MZC 0.09") << 100 << 9 << 162 << "MZC  0.09" << false;
         QTest::newRow("platform 111") << 12 << 5 << 111 << "KVC  12.05" << true;
-        QTest::newRow("platform not in the table") << 12 << 5 << 200 << "KVC  12.05" << true;
+        QTest::newRow("platform 200, not in the table") << 12 << 5 << 200 << "KVC  12.05" << true;
+        QTest::newRow("platform 9, not in the table") << 12 << 5 << 9 << "KVC  12.05" << true;
     }
     void identification() {
         QFETCH(int, major);
@@ -92,8 +94,14 @@ class TestConnection : public QObject {
         QCOMPARE(w->SNEdit->text(), serialAsked ? QString("KVC2024A00017") : QString());
         QCOMPARE(sim.commandCount(kv::CmdReadSerial), serialAsked ? 1 : 0);
         QCOMPARE(w->ErrCodeEdit->text(), u("에러 없음"));
-        QCOMPARE(w->PfEdit->text(),
-                 platform == 200 ? QString() : w->gPfCb->itemText(kv::PlatformIndex(uint8_t(platform))));
+        // A code the table does not hold is shown as a code, in the field and in the chooser.
+        const int index = kv::PlatformIndex(uint8_t(platform));
+        const QString unknown = diagtext::unknownPlatform(platform);
+        QCOMPARE(w->PfEdit->text(), index == kv::PlatformCount ? unknown : w->gPfCb->itemText(index));
+        QComboBox *chooser = w->diagPage->DiagPfCb1;
+        QCOMPARE(chooser->currentIndex(), index == kv::PlatformCount ? -1 : index);
+        if (index == kv::PlatformCount)
+            QCOMPARE(chooser->placeholderText(), unknown);
         QCOMPARE(int(w->link.state.ControllerPlatform), platform);
         QCOMPARE(w->link.state.MotionMemSize, 30000);
         QCOMPARE(w->link.state.ActionMemSize, 9000);

@@ -18,7 +18,7 @@ struct RecordingDisplay : kv::LinkDisplay {
     void clearVersion() override { log << "clearVersion"; }
     void clearSerial() override { log << "clearSerial"; }
     void clearStatus() override { log << "clearStatus"; }
-    void showStatus(uint8_t e, int p) override { log << QString("status %1 %2").arg(e).arg(p); }
+    void showStatus(uint8_t e, uint8_t, int p) override { log << QString("status %1 %2").arg(e).arg(p); }
     void showZeroPoint(int id, uint8_t v, bool ud) override {
         log << QString("zp %1=%2%3").arg(id).arg(v).arg(ud ? " ud" : "");
     }
