@@ -113,8 +113,6 @@ void RemotePanel::showShift() {
 }
 
 void RemotePanel::keyClick(kv::RemoteKey key) {
-    if (ctx_.link.refuseWhileBusy())
-        return;
     ctx_.link.SendRemoteKey(kv::RemoteKeyCode(key, ctx_.st.RemoconShift));
 }
 
@@ -201,7 +199,5 @@ void RemotePanel::ButtonListCbChange() {
 void RemotePanel::BtSendClick() {
     // Any integer goes out as its low byte (300 as 44, -1 as 255); the modifier does not apply.
     const int32_t code = kv::strToInt(kv::toCp949(ButtonListEdit->text()));
-    if (ctx_.link.refuseWhileBusy())
-        return;
     ctx_.link.SendRemoteKey(static_cast<uint8_t>(code & 0xFF));
 }

@@ -47,12 +47,15 @@ std::vector<uint8_t> ServoFrame(uint8_t d1, std::span<const uint8_t> data) {
     return f;
 }
 
-// Marks the link busy for the length of one exchange; a close asked for meanwhile follows its end.
+// Marks the link busy for the length of one exchange; a close asked for meanwhile follows its end, and
+// then the remote keys asked for meanwhile.
 struct ControllerLink::Exchange {
     explicit Exchange(ControllerLink &link) : link_(link) { ++link_.depth_; }
     ~Exchange() {
-        if (--link_.depth_ == 0)
+        if (--link_.depth_ == 0) {
             link_.runPendingClose();
+            link_.sendWaitingKeys();
+        }
     }
     Exchange(const Exchange &) = delete;
     Exchange &operator=(const Exchange &) = delete;
@@ -63,10 +66,12 @@ ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *par
     : QObject(parent), port_(port), policy_(policy) {
     connect(&port_, &SerialPort::TriggerAvail, this, &ControllerLink::ApdComPort1TriggerAvail);
     connect(&port_, &SerialPort::PortOpen, this, [this] { closedOnRequest_ = false; });
-    // Closed for another reason (a sibling's request, the device gone): nothing is left to close.
+    // Closed for another reason (a sibling's request, the device gone): nothing is left to close. Keys still waiting are not
+    // meant for whatever the port opens next.
     connect(&port_, &SerialPort::PortClose, this, [this] {
         if (!closing_)
             pendingClose_ = nullptr;
+        waitingKeys_.clear();
     });
 }
 
@@ -79,6 +84,12 @@ bool ControllerLink::refuseWhileBusy() {
         return false;
     display().exchangeRefused();
     return true;
+}
+
+void ControllerLink::holdForPortAction(bool on) {
+    portActions_ += on ? 1 : -1;
+    if (portActions_ == 0)
+        sendWaitingKeys();
 }
 
 void ControllerLink::closeOnRequest(std::function<void()> close) {
@@ -211,12 +222,29 @@ void ControllerLink::sendKeyFrame(uint8_t key) {
 }
 
 void ControllerLink::SendRemoteKey(uint8_t key) {
-    if (!port_.isOpen() || refused())
+    if (!port_.isOpen())
         return;
-    Exchange ex(*this);
-    if (DirectMode)
-        setDirectModeImpl(false);
-    sendKeyFrame(key);
+    // Sending now would cut into the exchange under way: the key waits for its end.
+    waitingKeys_.push_back(key);
+    sendWaitingKeys();
+}
+
+void ControllerLink::sendWaitingKeys() {
+    if (sendingKeys_)
+        return;
+    sendingKeys_ = true;
+    // Each key is an exchange of its own (leaving direct mode waits), so keys asked for meanwhile queue
+    // up behind it; a close meanwhile drops them.
+    while (!waitingKeys_.empty() && !busy() && port_.isOpen()) {
+        const uint8_t key = waitingKeys_.front();
+        waitingKeys_.pop_front();
+        Exchange ex(*this);
+        if (DirectMode)
+            setDirectModeImpl(false);
+        if (port_.isOpen())
+            sendKeyFrame(key);
+    }
+    sendingKeys_ = false;
 }
 
 void ControllerLink::SendRemoteKeyRaw(uint8_t key) {

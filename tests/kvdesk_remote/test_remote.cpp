@@ -1,8 +1,10 @@
 // The remote-control panel driven through the window, against the fake controller.
 #include "kvdeskwindow.h"
+#include "waitclicks.h"
 #include "windowrig.h"
 
 #include "fakecontroller.h"
+#include "link/controllerlink.h"
 #include "ui/dialogs.h"
 
 #include <QComboBox>
@@ -271,19 +273,84 @@ class TestRemotePanel : public QObject {
         QVERIFY(std::equal(leave.begin(), leave.end(), got.begin()));
     }
 
-    // A key clicked while a controller reply is awaited would break into that exchange: refused.
-    void keyDuringExchangeIsRefused() {
+    // Keys clicked while a controller reply is awaited would break into that exchange: they go out
+    // once it has ended, in the order clicked, and nobody is told to try again.
+    void keysDuringExchangeFollowIt() {
         Rig r;
         QVERIFY(r.setUp());
         r.sim.replyDelayMs = 300;
-        QTimer::singleShot(50, r.w.get(), [&] { r.click("IrBtn_A"); });
+        for (int at : {40, 80, 120})
+            QTimer::singleShot(at, r.w.get(), [&r, at] {
+                r.click(at == 40 ? "IrBtn_A" : at == 80 ? "BtSend" : "IrBtn_0");
+            });
         std::array<uint8_t, 2> buf{};
         QVERIFY(r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf));
-        QVERIFY(!r.w->StatusBar1->currentMessage().isEmpty());
-        r.click("IrBtn_B"); // once the reply is in, keys go out again
+        QVERIFY(r.waitKeys(3));
+        QCOMPARE(r.keys(), (Codes{1, 7, 21}));
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
+        QVERIFY(r.dialogs.messages.isEmpty());
+        // Nothing came between the request and its reply: the keys follow the request's frame.
+        const std::vector<uint8_t> &got = r.sim.received();
+        QCOMPARE(got.size(), size_t(16) * 4);
+        QCOMPARE(got[8], uint8_t(kv::CmdReadVersion));
+    }
+
+    // Keys clicked during the identification go out once it has ended.
+    void keysDuringIdentificationFollowIt() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QVERIFY(r.sim.start());
+        r.sim.replyDelayMs = 100;
+        r.w->ComPortBox->setEditText(QString::fromStdString(r.sim.portPath()));
+        rig::onceReceived(
+            r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 20,
+            [&] { r.click("IrBtn_B"); });
+        r.click("PortOpenBt");
         QVERIFY(r.waitKeys(1));
-        QTest::qWait(50);
         QCOMPARE(r.keys(), Codes{2});
+        // The key's frame is the last one: after the memory queries that end the identification.
+        const std::vector<uint8_t> &got = r.sim.received();
+        QVERIFY(got.size() > 16);
+        QCOMPARE(got[got.size() - 16 + 8], uint8_t(kv::CmdRemoteKey));
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
+    }
+
+    // Keys waiting for an exchange to end are dropped when the port closes meanwhile, whoever closes it:
+    // nothing goes out after the close, and nothing is said.
+    void queuedKeysGoWithThePort_data() {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("port button") << "PortOpenBt";
+        QTest::newRow("sibling asks for the port") << "sibling";
+        QTest::newRow("window closes") << "window";
+    }
+    void queuedKeysGoWithThePort() {
+        QFETCH(QString, closer);
+        Rig r;
+        QVERIFY(r.setUp());
+        r.sim.replyDelayMs = 300;
+        QTimer::singleShot(40, r.w.get(), [&] {
+            r.click("IrBtn_A");
+            r.click("IrBtn_B");
+            if (closer == "sibling")
+                emit r.w->handover.releaseRequested();
+            else if (closer == "window")
+                r.w->close();
+            else
+                r.click(closer);
+        });
+        std::array<uint8_t, 2> buf{};
+        r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf);
+        QVERIFY(!r.w->ApdComPort1.isOpen());
+        QTest::qWait(100);
+        QVERIFY(r.sim.remoteKeys.empty());
+        QVERIFY(r.dialogs.messages.isEmpty());
+        // Opened again, the port does not carry them over.
+        if (closer != "window") {
+            r.click("PortOpenBt");
+            QVERIFY(r.w->ApdComPort1.isOpen());
+            QTest::qWait(100);
+            QVERIFY(r.sim.remoteKeys.empty());
+        }
     }
 
     void closedPortSendsNothing() {
