@@ -55,7 +55,8 @@ class RemotePanel : public QObject {
     void IrBtn_STARClick();
     void IrBtn_SHARPClick();
     void ButtonListCbChange();
-    void BtSendClick(); // throws kv::ConversionError when the edit holds no integer
+    // Throws kv::ConversionError when the edit holds no integer; refuses a code outside 0 to 255.
+    void BtSendClick();
 
   private:
     void keyClick(kv::RemoteKey key);

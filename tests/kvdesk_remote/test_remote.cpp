@@ -206,16 +206,14 @@ class TestRemotePanel : public QObject {
         QVERIFY(r.sim.received().empty());
     }
 
-    // BtSend sends the low byte of the typed integer, unshifted.
+    // BtSend sends the typed code, unshifted.
     void sendTypedCode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<int>("code");
-        QTest::newRow("300") << "300" << QStringList{} << 44;
         QTest::newRow("64") << "64" << QStringList{} << 64;
         QTest::newRow("0") << "0" << QStringList{} << 0;
-        QTest::newRow("256") << "256" << QStringList{} << 0;
-        QTest::newRow("-1") << "-1" << QStringList{} << 255;
+        QTest::newRow("255") << "255" << QStringList{} << 255;
         QTest::newRow("hex") << "$2C" << QStringList{} << 44;
         QTest::newRow("modifier not applied") << "5" << QStringList{"IrBtn_SHARP"} << 5;
     }
@@ -234,19 +232,30 @@ class TestRemotePanel : public QObject {
         QCOMPARE(r.keys(), Codes{code});
     }
 
-    void sendRefusesNonInteger_data() {
+    // A code one byte cannot hold, or a text that is no number, is refused with a message; nothing goes out.
+    void sendRefuses_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << "";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("trailing blank") << "7 ";
+        QTest::addColumn<QString>("message");
+        const QString range = QString::fromUtf8("보낼 코드는 0부터 255까지의 숫자여야 합니다: ");
+        QTest::newRow("256") << "256" << range + "256";
+        QTest::newRow("300") << "300" << range + "300";
+        QTest::newRow("-1") << "-1" << range + "-1";
+        QTest::newRow("hex above a byte") << "$100" << range + "$100";
+        QTest::newRow("empty") << ""
+                               << "'' is not a valid integer value";
+        QTest::newRow("letters") << "abc"
+                                 << "'abc' is not a valid integer value";
+        QTest::newRow("trailing blank") << "7 "
+                                        << "'7 ' is not a valid integer value";
     }
-    void sendRefusesNonInteger() {
+    void sendRefuses() {
         QFETCH(QString, text);
+        QFETCH(QString, message);
         Rig r;
         QVERIFY(r.setUp());
         r.edit()->setText(text);
         r.click("BtSend");
-        QCOMPARE(r.dialogs.messages, QStringList{"'" + text + "' is not a valid integer value"});
+        QCOMPARE(r.dialogs.messages, QStringList{message});
         // The next send arrives alone, so the refused one sent nothing.
         r.edit()->setText("9");
         r.click("BtSend");
