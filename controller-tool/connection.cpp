@@ -265,6 +265,8 @@ void KvdeskWindow::BtPortScanClick() {
 }
 
 void KvdeskWindow::WMReleasePort() {
+    // Also inside an exchange's wait: the job under way ends, telling why rather than blaming the
+    // controller.
     if (ApdComPort1.isOpen())
-        ApdComPort1.close();
+        link.closeForHandover([this] { ApdComPort1.close(); });
 }

@@ -55,6 +55,11 @@ QString extensionOf(const QString &path) {
     return dot < 0 ? QString() : name.mid(dot);
 }
 
+// Why a download ended when a sibling program took the port.
+QString handedOverText() {
+    return QString::fromUtf8("다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다.");
+}
+
 bool folderExists(const QString &folder) {
     return !folder.isEmpty() && QFileInfo(folder).isDir();
 }
@@ -392,7 +397,7 @@ void DownloadPage::RefreshDownloadList() {
     rest->setBrush(QColor(Grey));
     rest->setLabelVisible(true);
 
-    DownloadBt->setEnabled(ctx_.port.isOpen());
+    DownloadBt->setEnabled(ctx_.port.isOpen() && !downloading_);
     Chart1->setVisible(used <= memory);
 
     const QString last = kv::fromCp949(l.lastPath);
@@ -673,16 +678,26 @@ void DownloadPage::DownloadBtClick() {
     const std::string noAnswer = t.get("T35") + " " + t.get("T36") + " " + t.get("T26");
 
     ctx_.link.SetDirectMode(false);
+    // Off until the download ends, also through refreshes of the list meanwhile; then it follows the
+    // port, which may have closed under the download.
+    downloading_ = true;
     DownloadBt->setEnabled(false);
-    ScopeExit enableAgain{[this] { DownloadBt->setEnabled(true); }};
+    ScopeExit enableAgain{[this] {
+        downloading_ = false;
+        DownloadBt->setEnabled(ctx_.port.isOpen());
+    }};
 
     const DownloadOutcome run = RunDownload(ctx_.link, lists_, kind, [this, kind](int entry) {
         if (kind == Motion && shownKind() == Motion)
             markRow(entry);
     });
-    // Closed by the user under the download: the controller is not to blame, and the user knows.
+    // Closed under the download by the user, or handed to a sibling program that asked for it: the
+    // controller is not to blame. The user who closed it knows; a hand-over is told.
     if (run.result == DownloadOutcome::Result::NotSent && ctx_.link.closedOnRequest()) {
-        ctx_.statusBar->showMessage(tr("The port was closed; the download did not finish."), 5000);
+        if (ctx_.link.handedOver())
+            ctx_.dialogs.showMessage(handedOverText());
+        else
+            ctx_.statusBar->showMessage(tr("The port was closed; the download did not finish."), 5000);
         return;
     }
     switch (run.result) {

@@ -129,4 +129,5 @@ class DownloadPage : public QObject {
     QString listMask_ = QStringLiteral("*.kvm");
     int dropRow_ = -1;
     bool treeScrollPending_ = false; // keep the shown folder in view while the tree loads
+    bool downloading_ = false;       // DownloadBt stays off until the download ends
 };

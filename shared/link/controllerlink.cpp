@@ -65,8 +65,11 @@ struct ControllerLink::Exchange {
 ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *parent)
     : QObject(parent), port_(port), policy_(policy) {
     connect(&port_, &SerialPort::TriggerAvail, this, &ControllerLink::ApdComPort1TriggerAvail);
-    connect(&port_, &SerialPort::PortOpen, this, [this] { closedOnRequest_ = false; });
-    // Closed for another reason (a sibling's request, the device gone): nothing is left to close. Keys still waiting are not
+    connect(&port_, &SerialPort::PortOpen, this, [this] {
+        closedOnRequest_ = false;
+        handedOver_ = false;
+    });
+    // Closed for another reason (the device gone): nothing is left to close. Keys still waiting are not
     // meant for whatever the port opens next.
     connect(&port_, &SerialPort::PortClose, this, [this] {
         if (!closing_)
@@ -103,6 +106,11 @@ void ControllerLink::closeNow(std::function<void()> close) {
     runPendingClose();
 }
 
+void ControllerLink::closeForHandover(std::function<void()> close) {
+    handedOver_ = true;
+    closeNow(std::move(close));
+}
+
 void ControllerLink::runPendingClose() {
     const std::function<void()> close = std::exchange(pendingClose_, nullptr);
     if (!close)
@@ -114,7 +122,7 @@ void ControllerLink::runPendingClose() {
         ~Done() {
             link.closing_ = false;
             if (link.port_.isOpen()) // the close did not happen after all
-                link.closedOnRequest_ = false;
+                link.closedOnRequest_ = link.handedOver_ = false;
         }
     } done{*this};
     close();

@@ -98,6 +98,10 @@ class ControllerLink : public QObject {
     // The port was closed on the user's request and has stayed closed since: a job cut short by that
     // close has nothing to report against the controller. Cleared when the port opens.
     bool closedOnRequest() const { return closedOnRequest_; }
+    // A sibling program asked for the port: it closes now, as on the user's request, and handedOver()
+    // tells a job cut short by it why (cleared when the port opens). close must not throw.
+    void closeForHandover(std::function<void()> close);
+    bool handedOver() const { return handedOver_; }
 
     void ApdComPort1TriggerAvail(unsigned count);
 
@@ -165,6 +169,7 @@ class ControllerLink : public QObject {
     std::function<void()> pendingClose_;
     bool closing_ = false; // the close on request runs
     bool closedOnRequest_ = false;
+    bool handedOver_ = false;
     std::deque<uint8_t> waitingKeys_;
     bool sendingKeys_ = false;
 };
