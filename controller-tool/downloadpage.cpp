@@ -48,11 +48,12 @@ template <class F> struct ScopeExit {
 };
 template <class F> ScopeExit(F) -> ScopeExit<F>;
 
-// Extension from the last "." of the file name, the dot included; empty without one.
+// Extension from the last "." of the file name, the dot included, in small letters (the lists take
+// ".KVM" as ".kvm", as the file list shows both); empty without one.
 QString extensionOf(const QString &path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
+    return dot < 0 ? QString() : name.mid(dot).toLower();
 }
 
 // Why a download ended when a sibling program took the port.
@@ -610,13 +611,15 @@ void DownloadPage::ListView1KeyUp(QKeyEvent *e) {
     if (e->isAutoRepeat())
         return;
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    // Like the buttons, the keypad's keys move the selected row only.
+    const bool selected = ListView1->selectionModel()->hasSelection();
     switch (e->key()) {
     case Qt::Key_Plus:
-        if (keypad)
+        if (keypad && selected)
             moveEntry(-1);
         break;
     case Qt::Key_Minus:
-        if (keypad)
+        if (keypad && selected)
             moveEntry(+1);
         break;
     case Qt::Key_Up:
