@@ -235,6 +235,17 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
                 treeFolder_ = DirModel->filePath(index);
                 DirTree1Click();
             }));
+    // Moving to another folder by keyboard chooses it as a click does; the page's own moves of the tree
+    // come with treeFolder_ already set.
+    connect(DirTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            kv::guarded(ctx_.dialogs, [this](const QModelIndex &current, const QModelIndex &) {
+                const QString folder = DirModel->filePath(current);
+                if (!current.isValid() || folder == treeFolder_)
+                    return;
+                treeScrollPending_ = false;
+                treeFolder_ = folder;
+                DirTree1Click();
+            }));
     connect(Button1, &QPushButton::clicked, this, on([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, on([this] { Button2Click(); }));
     connect(ListView1, &QTableWidget::clicked, this, on([this] { ListView1Click(); }));
@@ -287,12 +298,12 @@ void DownloadPage::setDirTreeFolder(const QString &folder) {
 void DownloadPage::showTreeFolder() {
     const QModelIndex index = DirTree1->currentIndex();
     QScrollBar *across = DirTree1->horizontalScrollBar();
-    const int was = across->value();
     DirTree1->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    // Across, scrollTo centres the whole column, which can hide the row's start, the folder's name.
-    // The row runs from its indentation to the column's end: show all of it if it fits, else its start.
-    const QRect row = DirTree1->visualRect(index).translated(across->value(), 0);
-    across->setValue(qMin(row.left(), qMax(was, row.right() + 1 - DirTree1->viewport()->width())));
+    // Across, scrollTo centres the whole column, which can hide the names of the folder and those above
+    // it. Scroll only as far as the folder's name needs to be seen whole, never past its start.
+    const int start = DirTree1->visualRect(index).left() + across->value();
+    const int nameEnd = start + DirTree1->sizeHintForIndex(index).width();
+    across->setValue(qMin(start, qMax(0, nameEnd - DirTree1->viewport()->width())));
 }
 
 void DownloadPage::setFileListFolder(const QString &folder) {

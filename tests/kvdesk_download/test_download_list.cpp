@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -616,6 +617,73 @@ class TestDownloadList : public QObject {
             return p.DirModel->filePath(index) == target && p.DirTree1->viewport()->rect().contains(name);
         };
         QTRY_VERIFY_WITH_TIMEOUT(nameShown(), 20000);
+    }
+
+    // At start and after switching lists the tree shows the current folder without scrolling sideways
+    // past the names of the folders above it.
+    void treeShowsNamesFromTheirStart() {
+        // Right under /tmp, whatever TMPDIR holds, so that the folders lie at the same depth on every run.
+        QTemporaryDir dir(QStringLiteral("/tmp/kv-tree-XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString motions = dir.filePath("motions"), actions = dir.filePath("actions");
+        QVERIFY(QDir().mkpath(motions) && QDir().mkpath(actions));
+        // A sibling whose name is far wider than the tree.
+        QVERIFY(QDir(dir.path()).mkpath(QString(150, u'w')));
+        fx::write(kv::programIniPath(dir.path()),
+                  "[Config]\nLastest Motion Path=" + QFile::encodeName(motions) +
+                      "/\nLastest Action Path=" + QFile::encodeName(actions) + "/\n");
+        kv::ScriptedDialogs dialogs;
+        KvdeskWindow w(dialogs, dir.path());
+        DownloadPage &p = *w.downloadPage;
+        QTreeView *tree = p.DirTree1;
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tree->header()->sectionSize(0) > tree->viewport()->width(), 20000);
+
+        const auto namesFromTheirStart = [&](const QString &folder) {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents(); // the tree lays out and answers its scroll bars
+            QModelIndex index = tree->currentIndex();
+            if (p.DirModel->filePath(index) != folder)
+                return false;
+            const QRect row = tree->visualRect(index);
+            if (row.left() + tree->sizeHintForIndex(index).width() > tree->viewport()->width())
+                return false;
+            for (; index.isValid(); index = index.parent())
+                if (tree->visualRect(index).left() < 0)
+                    return false;
+            return true;
+        };
+        QVERIFY(namesFromTheirStart(motions));
+        p.RadioGroup1->setItemIndex(1);
+        QVERIFY(namesFromTheirStart(actions));
+        p.RadioGroup1->setItemIndex(0);
+        QVERIFY(namesFromTheirStart(motions));
+    }
+
+    // Moving through the tree by keyboard chooses the folder as a click does.
+    void treeKeysChooseTheFolder() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        QVERIFY(QDir(win.files()).mkpath("a") && QDir(win.files()).mkpath("b"));
+        win.motion("a/x.kvm", 1, 1, 1);
+        win.motion("b/y.kvm", 1, 1, 1);
+        const QString a = win.file("a"), b = win.file("b");
+        p.setDirTreeFolder(a);
+        QTRY_VERIFY_WITH_TIMEOUT(p.DirTree1->indexBelow(p.DirTree1->currentIndex()) == p.DirModel->index(b),
+                                 20000);
+        p.DirTree1->setFocus();
+
+        QTest::keyClick(p.DirTree1, Qt::Key_Down);
+        QCOMPARE(p.dirTreeFolder(), b);
+        QCOMPARE(p.fileListFolder(), b);
+        QCOMPARE(kv::fromCp949(win.w->st.LastMotionPath), b);
+        QCOMPARE(p.FileListBox1->count(), 1);
+        QCOMPARE(p.FileListBox1->item(0)->text(), QStringLiteral("y.kvm"));
+
+        QTest::keyClick(p.DirTree1, Qt::Key_Up);
+        QCOMPARE(p.fileListFolder(), a);
+        QCOMPARE(p.FileListBox1->item(0)->text(), QStringLiteral("x.kvm"));
+        QVERIFY(win.dialogs.messages.isEmpty());
     }
 
     void switchKind() {
