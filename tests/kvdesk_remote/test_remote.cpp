@@ -288,9 +288,11 @@ class TestRemotePanel : public QObject {
         Rig r;
         QVERIFY(r.setUp());
         r.sim.replyDelayMs = 300;
-        for (int at : {40, 80, 120})
-            QTimer::singleShot(at, r.w.get(), [&r, at] {
-                r.click(at == 40 ? "IrBtn_A" : at == 80 ? "BtSend" : "IrBtn_0");
+        rig::onceReceived(
+            r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 0,
+            [&] {
+                for (const char *key : {"IrBtn_A", "BtSend", "IrBtn_0"})
+                    r.click(key);
             });
         std::array<uint8_t, 2> buf{};
         QVERIFY(r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf));
@@ -337,16 +339,18 @@ class TestRemotePanel : public QObject {
         Rig r;
         QVERIFY(r.setUp());
         r.sim.replyDelayMs = 300;
-        QTimer::singleShot(40, r.w.get(), [&] {
-            r.click("IrBtn_A");
-            r.click("IrBtn_B");
-            if (closer == "sibling")
-                emit r.w->handover.releaseRequested();
-            else if (closer == "window")
-                r.w->close();
-            else
-                r.click(closer);
-        });
+        rig::onceReceived(
+            r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 0,
+            [&] {
+                r.click("IrBtn_A");
+                r.click("IrBtn_B");
+                if (closer == "sibling")
+                    emit r.w->handover.releaseRequested();
+                else if (closer == "window")
+                    r.w->close();
+                else
+                    r.click(closer);
+            });
         std::array<uint8_t, 2> buf{};
         r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf);
         QVERIFY(!r.w->ApdComPort1.isOpen());
