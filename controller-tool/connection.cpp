@@ -26,6 +26,11 @@ void enable(QWidget *w, bool on) {
         w->setEnabled(on);
 }
 
+// The message area's line when no controller answered the version query on a port.
+QString noControllerText(const QString &port) {
+    return port + QString::fromUtf8(" 포트에서 응답하는 컨트롤러가 없습니다.");
+}
+
 } // namespace
 
 QStringList KvdeskWindow::siblingTitles() {
@@ -59,6 +64,9 @@ void KvdeskWindow::PortOpenBtClick() {
 
     st.PortOpenState ^= 1;
     if (st.PortOpenState == 1) {
+        // What an earlier controller reported must not stand as this port's.
+        for (QLineEdit *e : {FwVerEdit, SNEdit, PfEdit, ErrCodeEdit})
+            e->clear();
         if (texts.LangLoaded) {
             QFont f = FormVerbose->Memo1->font();
             f.setFamily(kv::fromCp949(texts.LangFontName));
@@ -119,7 +127,7 @@ void KvdeskWindow::ApdComPort1PortOpen() {
         return;
     }
     if (!versionOk) {
-        memo::addLine(Memo1, texts.q("T21"));
+        memo::addLine(Memo1, noControllerText(port));
         ControllerLink::Delay(100);
         log("No ack." + port + " " + "Closing...");
         PortOpenBt->setIcon(ClosePortImage->pixmap());
@@ -264,6 +272,8 @@ void KvdeskWindow::BtPortScanClick() {
 }
 
 void KvdeskWindow::WMReleasePort() {
+    // Also inside an exchange's wait: the job under way ends, telling why rather than blaming the
+    // controller.
     if (ApdComPort1.isOpen())
-        ApdComPort1.close();
+        link.closeForHandover([this] { ApdComPort1.close(); });
 }

@@ -48,11 +48,17 @@ template <class F> struct ScopeExit {
 };
 template <class F> ScopeExit(F) -> ScopeExit<F>;
 
-// Extension from the last "." of the file name, the dot included; empty without one.
+// Extension from the last "." of the file name, the dot included, in small letters (the lists take
+// ".KVM" as ".kvm", as the file list shows both); empty without one.
 QString extensionOf(const QString &path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
-    return dot < 0 ? QString() : name.mid(dot);
+    return dot < 0 ? QString() : name.mid(dot).toLower();
+}
+
+// Why a download ended when a sibling program took the port.
+QString handedOverText() {
+    return QString::fromUtf8("다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다.");
 }
 
 bool folderExists(const QString &folder) {
@@ -229,6 +235,17 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
                 treeFolder_ = DirModel->filePath(index);
                 DirTree1Click();
             }));
+    // Moving to another folder by keyboard chooses it as a click does; the page's own moves of the tree
+    // come with treeFolder_ already set.
+    connect(DirTree1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            kv::guarded(ctx_.dialogs, [this](const QModelIndex &current, const QModelIndex &) {
+                const QString folder = DirModel->filePath(current);
+                if (!current.isValid() || folder == treeFolder_)
+                    return;
+                treeScrollPending_ = false;
+                treeFolder_ = folder;
+                DirTree1Click();
+            }));
     connect(Button1, &QPushButton::clicked, this, on([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, on([this] { Button2Click(); }));
     connect(ListView1, &QTableWidget::clicked, this, on([this] { ListView1Click(); }));
@@ -281,12 +298,12 @@ void DownloadPage::setDirTreeFolder(const QString &folder) {
 void DownloadPage::showTreeFolder() {
     const QModelIndex index = DirTree1->currentIndex();
     QScrollBar *across = DirTree1->horizontalScrollBar();
-    const int was = across->value();
     DirTree1->scrollTo(index, QAbstractItemView::PositionAtCenter);
-    // Across, scrollTo centres the whole column, which can hide the row's start, the folder's name.
-    // The row runs from its indentation to the column's end: show all of it if it fits, else its start.
-    const QRect row = DirTree1->visualRect(index).translated(across->value(), 0);
-    across->setValue(qMin(row.left(), qMax(was, row.right() + 1 - DirTree1->viewport()->width())));
+    // Across, scrollTo centres the whole column, which can hide the names of the folder and those above
+    // it. Scroll only as far as the folder's name needs to be seen whole, never past its start.
+    const int start = DirTree1->visualRect(index).left() + across->value();
+    const int nameEnd = start + DirTree1->sizeHintForIndex(index).width();
+    across->setValue(qMin(start, qMax(0, nameEnd - DirTree1->viewport()->width())));
 }
 
 void DownloadPage::setFileListFolder(const QString &folder) {
@@ -392,7 +409,7 @@ void DownloadPage::RefreshDownloadList() {
     rest->setBrush(QColor(Grey));
     rest->setLabelVisible(true);
 
-    DownloadBt->setEnabled(ctx_.port.isOpen());
+    DownloadBt->setEnabled(ctx_.port.isOpen() && !downloading_);
     Chart1->setVisible(used <= memory);
 
     const QString last = kv::fromCp949(l.lastPath);
@@ -605,13 +622,15 @@ void DownloadPage::ListView1KeyUp(QKeyEvent *e) {
     if (e->isAutoRepeat())
         return;
     const bool keypad = e->modifiers() & Qt::KeypadModifier;
+    // Like the buttons, the keypad's keys move the selected row only.
+    const bool selected = ListView1->selectionModel()->hasSelection();
     switch (e->key()) {
     case Qt::Key_Plus:
-        if (keypad)
+        if (keypad && selected)
             moveEntry(-1);
         break;
     case Qt::Key_Minus:
-        if (keypad)
+        if (keypad && selected)
             moveEntry(+1);
         break;
     case Qt::Key_Up:
@@ -673,16 +692,26 @@ void DownloadPage::DownloadBtClick() {
     const std::string noAnswer = t.get("T35") + " " + t.get("T36") + " " + t.get("T26");
 
     ctx_.link.SetDirectMode(false);
+    // Off until the download ends, also through refreshes of the list meanwhile; then it follows the
+    // port, which may have closed under the download.
+    downloading_ = true;
     DownloadBt->setEnabled(false);
-    ScopeExit enableAgain{[this] { DownloadBt->setEnabled(true); }};
+    ScopeExit enableAgain{[this] {
+        downloading_ = false;
+        DownloadBt->setEnabled(ctx_.port.isOpen());
+    }};
 
     const DownloadOutcome run = RunDownload(ctx_.link, lists_, kind, [this, kind](int entry) {
         if (kind == Motion && shownKind() == Motion)
             markRow(entry);
     });
-    // Closed by the user under the download: the controller is not to blame, and the user knows.
+    // Closed under the download by the user, or handed to a sibling program that asked for it: the
+    // controller is not to blame. The user who closed it knows; a hand-over is told.
     if (run.result == DownloadOutcome::Result::NotSent && ctx_.link.closedOnRequest()) {
-        ctx_.statusBar->showMessage(tr("The port was closed; the download did not finish."), 5000);
+        if (ctx_.link.handedOver())
+            ctx_.dialogs.showMessage(handedOverText());
+        else
+            ctx_.statusBar->showMessage(tr("The port was closed; the download did not finish."), 5000);
         return;
     }
     switch (run.result) {

@@ -119,7 +119,7 @@ class DownloadPage : public QObject {
     void showReadFailure(const kv::ReadResult &r, const QString &path);
     void readFileList();
     void ensureStatusPanels();
-    // Scrolls DirTree1 down and across to its current folder.
+    // Scrolls DirTree1 down to its current folder, and across only as far as its name needs.
     void showTreeFolder();
 
     DownloadContext ctx_;
@@ -129,4 +129,5 @@ class DownloadPage : public QObject {
     QString listMask_ = QStringLiteral("*.kvm");
     int dropRow_ = -1;
     bool treeScrollPending_ = false; // keep the shown folder in view while the tree loads
+    bool downloading_ = false;       // DownloadBt stays off until the download ends
 };

@@ -8,6 +8,7 @@
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "link/controllerlink.h"
+#include "ui/dialogs.h"
 #include "ui/guard.h"
 
 #include <QComboBox>
@@ -34,6 +35,11 @@ constexpr KeyPlace KeyPlaces[kv::RemoteKeyCount] = {
 constexpr int KeyW = 25, KeyH = 17;
 
 const QColor Black(0, 0, 0), Blue(0, 0, 255), Red(255, 0, 0);
+
+// BtSend refuses a typed code that one byte cannot hold.
+QString codeOutOfRangeText(const QString &typed) {
+    return QString::fromUtf8("보낼 코드는 0부터 255까지의 숫자여야 합니다: ") + typed;
+}
 
 using kv::make;
 
@@ -113,8 +119,6 @@ void RemotePanel::showShift() {
 }
 
 void RemotePanel::keyClick(kv::RemoteKey key) {
-    if (ctx_.link.refuseWhileBusy())
-        return;
     ctx_.link.SendRemoteKey(kv::RemoteKeyCode(key, ctx_.st.RemoconShift));
 }
 
@@ -199,9 +203,12 @@ void RemotePanel::ButtonListCbChange() {
 }
 
 void RemotePanel::BtSendClick() {
-    // Any integer goes out as its low byte (300 as 44, -1 as 255); the modifier does not apply.
-    const int32_t code = kv::strToInt(kv::toCp949(ButtonListEdit->text()));
-    if (ctx_.link.refuseWhileBusy())
+    // The modifier does not apply. A code outside a byte would go out as another key (300 as 44).
+    const QString typed = ButtonListEdit->text();
+    const int32_t code = kv::strToInt(kv::toCp949(typed));
+    if (code < 0 || code > 255) {
+        ctx_.dialogs.showMessage(codeOutOfRangeText(typed));
         return;
-    ctx_.link.SendRemoteKey(static_cast<uint8_t>(code & 0xFF));
+    }
+    ctx_.link.SendRemoteKey(static_cast<uint8_t>(code));
 }

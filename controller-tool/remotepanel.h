@@ -1,7 +1,7 @@
 #pragma once
 // Remote-control panel: the key buttons, the modifiers, the key list and BtSend.
 // Every send goes through ControllerLink::SendRemoteKey (nothing on a closed port, leaves direct
-// mode first). The modifier state is the window's st.RemoconShift.
+// mode first, waits for an exchange under way). The modifier state is the window's st.RemoconShift.
 #include "core/remotekeys.h"
 #include "pagecontext.h"
 
@@ -55,7 +55,8 @@ class RemotePanel : public QObject {
     void IrBtn_STARClick();
     void IrBtn_SHARPClick();
     void ButtonListCbChange();
-    void BtSendClick(); // throws kv::ConversionError when the edit holds no integer
+    // Throws kv::ConversionError when the edit holds no integer; refuses a code outside 0 to 255.
+    void BtSendClick();
 
   private:
     void keyClick(kv::RemoteKey key);

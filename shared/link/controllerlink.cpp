@@ -47,12 +47,15 @@ std::vector<uint8_t> ServoFrame(uint8_t d1, std::span<const uint8_t> data) {
     return f;
 }
 
-// Marks the link busy for the length of one exchange; a close asked for meanwhile follows its end.
+// Marks the link busy for the length of one exchange; a close asked for meanwhile follows its end, and
+// then the remote keys asked for meanwhile.
 struct ControllerLink::Exchange {
     explicit Exchange(ControllerLink &link) : link_(link) { ++link_.depth_; }
     ~Exchange() {
-        if (--link_.depth_ == 0)
+        if (--link_.depth_ == 0) {
             link_.runPendingClose();
+            link_.sendWaitingKeys();
+        }
     }
     Exchange(const Exchange &) = delete;
     Exchange &operator=(const Exchange &) = delete;
@@ -62,11 +65,16 @@ struct ControllerLink::Exchange {
 ControllerLink::ControllerLink(SerialPort &port, LinkPolicy policy, QObject *parent)
     : QObject(parent), port_(port), policy_(policy) {
     connect(&port_, &SerialPort::TriggerAvail, this, &ControllerLink::ApdComPort1TriggerAvail);
-    connect(&port_, &SerialPort::PortOpen, this, [this] { closedOnRequest_ = false; });
-    // Closed for another reason (a sibling's request, the device gone): nothing is left to close.
+    connect(&port_, &SerialPort::PortOpen, this, [this] {
+        closedOnRequest_ = false;
+        handedOver_ = false;
+    });
+    // Closed for another reason (the device gone): nothing is left to close. Keys still waiting are not
+    // meant for whatever the port opens next.
     connect(&port_, &SerialPort::PortClose, this, [this] {
         if (!closing_)
             pendingClose_ = nullptr;
+        waitingKeys_.clear();
     });
 }
 
@@ -81,6 +89,12 @@ bool ControllerLink::refuseWhileBusy() {
     return true;
 }
 
+void ControllerLink::holdForPortAction(bool on) {
+    portActions_ += on ? 1 : -1;
+    if (portActions_ == 0)
+        sendWaitingKeys();
+}
+
 void ControllerLink::closeOnRequest(std::function<void()> close) {
     pendingClose_ = std::move(close);
     if (depth_ == 0)
@@ -90,6 +104,11 @@ void ControllerLink::closeOnRequest(std::function<void()> close) {
 void ControllerLink::closeNow(std::function<void()> close) {
     pendingClose_ = std::move(close);
     runPendingClose();
+}
+
+void ControllerLink::closeForHandover(std::function<void()> close) {
+    handedOver_ = true;
+    closeNow(std::move(close));
 }
 
 void ControllerLink::runPendingClose() {
@@ -103,7 +122,7 @@ void ControllerLink::runPendingClose() {
         ~Done() {
             link.closing_ = false;
             if (link.port_.isOpen()) // the close did not happen after all
-                link.closedOnRequest_ = false;
+                link.closedOnRequest_ = link.handedOver_ = false;
         }
     } done{*this};
     close();
@@ -211,12 +230,29 @@ void ControllerLink::sendKeyFrame(uint8_t key) {
 }
 
 void ControllerLink::SendRemoteKey(uint8_t key) {
-    if (!port_.isOpen() || refused())
+    if (!port_.isOpen())
         return;
-    Exchange ex(*this);
-    if (DirectMode)
-        setDirectModeImpl(false);
-    sendKeyFrame(key);
+    // Sending now would cut into the exchange under way: the key waits for its end.
+    waitingKeys_.push_back(key);
+    sendWaitingKeys();
+}
+
+void ControllerLink::sendWaitingKeys() {
+    if (sendingKeys_)
+        return;
+    sendingKeys_ = true;
+    // Each key is an exchange of its own (leaving direct mode waits), so keys asked for meanwhile queue
+    // up behind it; a close meanwhile drops them.
+    while (!waitingKeys_.empty() && !busy() && port_.isOpen()) {
+        const uint8_t key = waitingKeys_.front();
+        waitingKeys_.pop_front();
+        Exchange ex(*this);
+        if (DirectMode)
+            setDirectModeImpl(false);
+        if (port_.isOpen())
+            sendKeyFrame(key);
+    }
+    sendingKeys_ = false;
 }
 
 void ControllerLink::SendRemoteKeyRaw(uint8_t key) {

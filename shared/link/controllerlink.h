@@ -7,6 +7,7 @@
 #include <QObject>
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <span>
 #include <string>
@@ -82,7 +83,7 @@ class ControllerLink : public QObject {
     bool busy() const;
     // The port button's action (asking the siblings, opening and identifying, closing) begins or ends.
     // Its own exchanges go ahead; a job's tick or click that comes inside its waits finds the link busy.
-    void holdForPortAction(bool on) { portActions_ += on ? 1 : -1; }
+    void holdForPortAction(bool on);
     bool portActionRunning() const { return portActions_ > 0; }
     // For a job about to start: when busy, tells the user (LinkDisplay::exchangeRefused) and says so.
     bool refuseWhileBusy();
@@ -99,6 +100,10 @@ class ControllerLink : public QObject {
     // The port was closed on the user's request and has stayed closed since: a job cut short by that
     // close has nothing to report against the controller. Cleared when the port opens.
     bool closedOnRequest() const { return closedOnRequest_; }
+    // A sibling program asked for the port: it closes now, as on the user's request, and handedOver()
+    // tells a job cut short by it why (cleared when the port opens). close must not throw.
+    void closeForHandover(std::function<void()> close);
+    bool handedOver() const { return handedOver_; }
 
     void ApdComPort1TriggerAvail(unsigned count);
 
@@ -111,6 +116,9 @@ class ControllerLink : public QObject {
     // than data is a refusal; a status reply of fewer than 2 bytes changes nothing and is not
     // accepted. A closed port, or one that closes during the wait, ends the call at once with false.
     bool ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
+    // Nothing while the port is closed. A key asked for while an exchange or the port button's action
+    // runs goes out as soon as that has ended, keys in the order asked for; keys still waiting when the
+    // port closes are dropped.
     void SendRemoteKey(uint8_t key);
     // No port or direct-mode check; still refused while another exchange waits.
     void SendRemoteKeyRaw(uint8_t key);
@@ -149,6 +157,7 @@ class ControllerLink : public QObject {
     void setDirectModeImpl(bool enter);
     void queueServo(uint8_t d1, std::span<const uint8_t> data);
     void sendKeyFrame(uint8_t key);
+    void sendWaitingKeys();
     bool waitAck(int &elapsedMs);
     void runPendingClose();
     bool waitFor(const std::function<bool()> &pred, int ms);
@@ -162,6 +171,9 @@ class ControllerLink : public QObject {
     std::function<void()> pendingClose_;
     bool closing_ = false; // the close on request runs
     bool closedOnRequest_ = false;
+    bool handedOver_ = false;
+    std::deque<uint8_t> waitingKeys_;
+    bool sendingKeys_ = false;
 };
 
 } // namespace kv

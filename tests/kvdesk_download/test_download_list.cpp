@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
 #include <QMimeData>
@@ -121,7 +122,7 @@ class TestDownloadList : public QObject {
         QCOMPARE(p.Series1->slices().at(0)->value(), 24576.0);
     }
 
-    // ">>" takes every file whose extension is exactly the list's; the file list itself ignores case.
+    // ">>" takes every file the file list shows: the list's extension, written in any case.
     void addFromFileList() {
         fx::Window win;
         DownloadPage &p = win.page();
@@ -133,9 +134,9 @@ class TestDownloadList : public QObject {
         QCOMPARE(p.FileListBox1->count(), 3);
 
         click(p.Button2);
-        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm"}));
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "C.KVM"}));
         const ToolState &st = win.w->st;
-        QCOMPARE(st.MotionCount, 2);
+        QCOMPARE(st.MotionCount, 3);
         QCOMPARE(st.MotionPaths[0], kv::toCp949(win.file("a.kvm")));
         QCOMPARE(st.MotionFileSize[0], int(QFileInfo(win.file("a.kvm")).size()));
         QCOMPARE(st.MotionPlatform[0], 1);
@@ -143,21 +144,25 @@ class TestDownloadList : public QObject {
         QCOMPARE(st.MotionSceneCount[0], 3);
         QCOMPARE(st.MotionRunTime[0], 1500);
         QCOMPARE(st.MotionPlatform[1], 2);
-        QCOMPARE(sliceLabels(p), (QStringList{"1", "2", "E"}));
+        QCOMPARE(sliceLabels(p), (QStringList{"1", "2", "3", "E"}));
         QCOMPARE(p.Series1->slices().at(0)->value(), 128.0);
-        QCOMPARE(p.Series1->slices().at(2)->value(), 24576.0 - 128 - 64);
+        QCOMPARE(p.Series1->slices().at(3)->value(), 24576.0 - 128 - 64 - 64);
         QVERIFY(win.dialogs.messages.isEmpty());
 
-        // The action list takes the ".kva" file once it is shown.
+        // The action list takes the ".kva" files once it is shown.
+        win.action("Y.Kva", 1, 3);
         p.RadioGroup1->setItemIndex(1);
         QCOMPARE(p.ListView1->rowCount(), 10);
         QCOMPARE(p.fileListMask(), QStringLiteral("*.kva"));
         p.setFileListFolder(win.files());
+        QCOMPARE(p.FileListBox1->count(), 2);
         p.FileListBox1->item(0)->setSelected(true);
+        p.FileListBox1->item(1)->setSelected(true);
         click(p.Button1);
-        QCOMPARE(listed(p), QStringList{"x.kva"});
+        QCOMPARE(listed(p), (QStringList{"x.kva", "Y.Kva"}));
         QCOMPARE(st.ActionStatementCount[0], 2);
-        QCOMPARE(st.MotionCount, 2);
+        QCOMPARE(st.ActionStatementCount[1], 3);
+        QCOMPARE(st.MotionCount, 3);
     }
 
     // ">" without a selection does nothing at all; ">>" on an empty file list still refreshes.
@@ -190,7 +195,8 @@ class TestDownloadList : public QObject {
         QVERIFY(win.dialogs.messages.isEmpty());
     }
 
-    // A drop adds the files of the shown kind in drop order; a file that cannot be read is left out.
+    // A drop adds the files of the shown kind, whatever the case of their extension, in drop order; a
+    // file that cannot be read is left out.
     void dropMixedFiles() {
         fx::Window win;
         DownloadPage &p = win.page();
@@ -201,13 +207,13 @@ class TestDownloadList : public QObject {
         const QString refused = fx::write(win.file("r.kvm"), fx::motionLine(1, 0, 0, 500, 40)); // 40 modules
         drop(p, {a, act, win.file("missing.kvm"), caps, refused, b});
 
-        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm"}));
-        QCOMPARE(win.w->st.MotionCount, 2);
-        QCOMPARE(win.w->st.MotionPlatform[1], 3);
-        QCOMPARE(win.w->st.MotionSceneCount[1], 2);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "D.KVM", "b.kvm"}));
+        QCOMPARE(win.w->st.MotionCount, 3);
+        QCOMPARE(win.w->st.MotionPlatform[2], 3);
+        QCOMPARE(win.w->st.MotionSceneCount[2], 2);
         // Nothing of the left-out files stays behind the count.
-        QVERIFY(win.w->st.MotionPaths[2].empty());
-        QCOMPARE(win.w->st.MotionFileSize[2], 0);
+        QVERIFY(win.w->st.MotionPaths[3].empty());
+        QCOMPARE(win.w->st.MotionFileSize[3], 0);
         QCOMPARE(win.dialogs.messages, (QStringList{ReadFailure, ReadFailure}));
         QCOMPARE(kv::fromCp949(win.w->st.LastMotionPath), win.files() + "/");
         QCOMPARE(p.dirTreeFolder(), win.files());
@@ -217,7 +223,7 @@ class TestDownloadList : public QObject {
         clickRow(p, 0);
         QVERIFY(!p.statusPanelText(0).isEmpty());
         drop(p, {act});
-        QCOMPARE(win.w->st.MotionCount, 2);
+        QCOMPARE(win.w->st.MotionCount, 3);
         QCOMPARE(p.statusPanelText(0), QString());
     }
 
@@ -402,8 +408,8 @@ class TestDownloadList : public QObject {
         }
     }
 
-    // Buttons need a selected row; the keypad keys act on CurrentListItem, which after a refresh is
-    // the last row: with a full list, plus moves the last entry up.
+    // The keypad's plus and minus move the selected row as the buttons do, and like them do nothing
+    // without one.
     void moveKeys() {
         fx::Window win;
         DownloadPage &p = win.page();
@@ -415,21 +421,28 @@ class TestDownloadList : public QObject {
         setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
         st.MotionCount = 3;
         p.RefreshDownloadList();
+        const QStringList same{"a.kvm", "b.kvm", "c.kvm"};
         click(p.UpArrowBt);
         click(p.DownArrowBt);
-        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "c.kvm"}));
+        QCOMPARE(listed(p), same);
+        for (Qt::Key key : {Qt::Key_Plus, Qt::Key_Minus}) {
+            QTest::keyClick(p.ListView1, key, Qt::KeypadModifier);
+            QCOMPARE(listed(p), same);
+        }
 
+        clickRow(p, 2);
         QTest::keyClick(p.ListView1, Qt::Key_Plus, Qt::KeypadModifier);
         QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "b.kvm"}));
         QCOMPARE(p.CurrentListItem, 1);
+        QCOMPARE(p.dropTargetRow(), 1);
         QCOMPARE(p.statusPanelText(0), QString());
-        QTest::keyClick(p.ListView1, Qt::Key_Plus, Qt::KeypadModifier);
-        QCOMPARE(listed(p), (QStringList{"c.kvm", "a.kvm", "b.kvm"}));
+        clickRow(p, 0);
         QTest::keyClick(p.ListView1, Qt::Key_Minus, Qt::KeypadModifier);
-        QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "b.kvm"}));
+        QCOMPARE(listed(p), (QStringList{"c.kvm", "a.kvm", "b.kvm"}));
         // The main keyboard's plus is not the keypad's.
+        clickRow(p, 1);
         QTest::keyClick(p.ListView1, Qt::Key_Plus);
-        QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "b.kvm"}));
+        QCOMPARE(listed(p), (QStringList{"c.kvm", "a.kvm", "b.kvm"}));
     }
 
     void clearAsksNothing() {
@@ -604,6 +617,73 @@ class TestDownloadList : public QObject {
             return p.DirModel->filePath(index) == target && p.DirTree1->viewport()->rect().contains(name);
         };
         QTRY_VERIFY_WITH_TIMEOUT(nameShown(), 20000);
+    }
+
+    // At start and after switching lists the tree shows the current folder without scrolling sideways
+    // past the names of the folders above it.
+    void treeShowsNamesFromTheirStart() {
+        // Right under /tmp, whatever TMPDIR holds, so that the folders lie at the same depth on every run.
+        QTemporaryDir dir(QStringLiteral("/tmp/kv-tree-XXXXXX"));
+        QVERIFY(dir.isValid());
+        const QString motions = dir.filePath("motions"), actions = dir.filePath("actions");
+        QVERIFY(QDir().mkpath(motions) && QDir().mkpath(actions));
+        // A sibling whose name is far wider than the tree.
+        QVERIFY(QDir(dir.path()).mkpath(QString(150, u'w')));
+        fx::write(kv::programIniPath(dir.path()),
+                  "[Config]\nLastest Motion Path=" + QFile::encodeName(motions) +
+                      "/\nLastest Action Path=" + QFile::encodeName(actions) + "/\n");
+        kv::ScriptedDialogs dialogs;
+        KvdeskWindow w(dialogs, dir.path());
+        DownloadPage &p = *w.downloadPage;
+        QTreeView *tree = p.DirTree1;
+        w.show();
+        QTRY_VERIFY_WITH_TIMEOUT(tree->header()->sectionSize(0) > tree->viewport()->width(), 20000);
+
+        const auto namesFromTheirStart = [&](const QString &folder) {
+            for (int i = 0; i < 5; ++i)
+                QCoreApplication::processEvents(); // the tree lays out and answers its scroll bars
+            QModelIndex index = tree->currentIndex();
+            if (p.DirModel->filePath(index) != folder)
+                return false;
+            const QRect row = tree->visualRect(index);
+            if (row.left() + tree->sizeHintForIndex(index).width() > tree->viewport()->width())
+                return false;
+            for (; index.isValid(); index = index.parent())
+                if (tree->visualRect(index).left() < 0)
+                    return false;
+            return true;
+        };
+        QVERIFY(namesFromTheirStart(motions));
+        p.RadioGroup1->setItemIndex(1);
+        QVERIFY(namesFromTheirStart(actions));
+        p.RadioGroup1->setItemIndex(0);
+        QVERIFY(namesFromTheirStart(motions));
+    }
+
+    // Moving through the tree by keyboard chooses the folder as a click does.
+    void treeKeysChooseTheFolder() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        QVERIFY(QDir(win.files()).mkpath("a") && QDir(win.files()).mkpath("b"));
+        win.motion("a/x.kvm", 1, 1, 1);
+        win.motion("b/y.kvm", 1, 1, 1);
+        const QString a = win.file("a"), b = win.file("b");
+        p.setDirTreeFolder(a);
+        QTRY_VERIFY_WITH_TIMEOUT(p.DirTree1->indexBelow(p.DirTree1->currentIndex()) == p.DirModel->index(b),
+                                 20000);
+        p.DirTree1->setFocus();
+
+        QTest::keyClick(p.DirTree1, Qt::Key_Down);
+        QCOMPARE(p.dirTreeFolder(), b);
+        QCOMPARE(p.fileListFolder(), b);
+        QCOMPARE(kv::fromCp949(win.w->st.LastMotionPath), b);
+        QCOMPARE(p.FileListBox1->count(), 1);
+        QCOMPARE(p.FileListBox1->item(0)->text(), QStringLiteral("y.kvm"));
+
+        QTest::keyClick(p.DirTree1, Qt::Key_Up);
+        QCOMPARE(p.fileListFolder(), a);
+        QCOMPARE(p.FileListBox1->item(0)->text(), QStringLiteral("x.kvm"));
+        QVERIFY(win.dialogs.messages.isEmpty());
     }
 
     void switchKind() {

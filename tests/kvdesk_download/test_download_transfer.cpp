@@ -1,5 +1,6 @@
 // The download button against the fake controller: what is sent, and what the user is told.
 #include "fixtures.h"
+#include "waitclicks.h"
 #include "windowrig.h"
 
 #include "fakecontroller.h"
@@ -176,6 +177,48 @@ class TestDownloadTransfer : public QObject {
         if (free >= 0) // nothing of the file went out
             QVERIFY(!contains(r.sim.received(), hex("FF FF AA 55 AA 55 37 BA 02")));
         QVERIFY(r.page().DownloadBt->isEnabled());
+    }
+
+    // The port closes under a motion download: the download button follows the port, also through
+    // a refresh of the list during the transfer, and the user is told what happened.
+    void portGoneDuringDownload_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<QStringList>("messages");
+        QTest::newRow("port button") << "button" << QStringList{};
+        QTest::newRow("controller pulled") << "pulled" << QStringList{NoAnswer};
+        QTest::newRow("handed to a sibling")
+            << "sibling"
+            << QStringList{
+                   QString::fromUtf8("다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다.")};
+    }
+    void portGoneDuringDownload() {
+        QFETCH(QString, how);
+        QFETCH(QStringList, messages);
+        Rig r;
+        QVERIFY(r.open());
+        r.drop({r.motion("m.kvm", 1, 16, 20)});
+        r.sim.ackDelayUs = 40000; // every block waits for its acknowledgement
+        bool enabledMidway = true;
+        rig::onceReceived(
+            r.sim, [&] { return rig::imageHeadReceived(r.sim, 1); }, 20,
+            [&] {
+                r.page().RefreshDownloadList();
+                enabledMidway = r.page().DownloadBt->isEnabled();
+                if (how == "button")
+                    QTest::mouseClick(r.w->PortOpenBt, Qt::LeftButton);
+                else if (how == "pulled")
+                    r.sim.stop();
+                else
+                    emit r.w->handover.releaseRequested();
+            });
+        r.download();
+
+        QVERIFY(!r.w->ApdComPort1.isOpen());
+        QCOMPARE(r.w->PortOpenBt->text(), QString::fromUtf8("포트열기"));
+        QVERIFY(!r.page().DownloadBt->isEnabled());
+        QCOMPARE(r.dialogs.messages, messages);
+        QCOMPARE(r.sim.downloads.size(), size_t(0));
+        QVERIFY(!enabledMidway);
     }
 
     // Each download replaces the list of its kind, so the same motion fits again and again (4917 bytes,

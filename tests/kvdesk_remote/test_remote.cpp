@@ -1,8 +1,10 @@
 // The remote-control panel driven through the window, against the fake controller.
 #include "kvdeskwindow.h"
+#include "waitclicks.h"
 #include "windowrig.h"
 
 #include "fakecontroller.h"
+#include "link/controllerlink.h"
 #include "ui/dialogs.h"
 
 #include <QComboBox>
@@ -204,16 +206,14 @@ class TestRemotePanel : public QObject {
         QVERIFY(r.sim.received().empty());
     }
 
-    // BtSend sends the low byte of the typed integer, unshifted.
+    // BtSend sends the typed code, unshifted.
     void sendTypedCode_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("before");
         QTest::addColumn<int>("code");
-        QTest::newRow("300") << "300" << QStringList{} << 44;
         QTest::newRow("64") << "64" << QStringList{} << 64;
         QTest::newRow("0") << "0" << QStringList{} << 0;
-        QTest::newRow("256") << "256" << QStringList{} << 0;
-        QTest::newRow("-1") << "-1" << QStringList{} << 255;
+        QTest::newRow("255") << "255" << QStringList{} << 255;
         QTest::newRow("hex") << "$2C" << QStringList{} << 44;
         QTest::newRow("modifier not applied") << "5" << QStringList{"IrBtn_SHARP"} << 5;
     }
@@ -232,19 +232,30 @@ class TestRemotePanel : public QObject {
         QCOMPARE(r.keys(), Codes{code});
     }
 
-    void sendRefusesNonInteger_data() {
+    // A code one byte cannot hold, or a text that is no number, is refused with a message; nothing goes out.
+    void sendRefuses_data() {
         QTest::addColumn<QString>("text");
-        QTest::newRow("empty") << "";
-        QTest::newRow("letters") << "abc";
-        QTest::newRow("trailing blank") << "7 ";
+        QTest::addColumn<QString>("message");
+        const QString range = QString::fromUtf8("보낼 코드는 0부터 255까지의 숫자여야 합니다: ");
+        QTest::newRow("256") << "256" << range + "256";
+        QTest::newRow("300") << "300" << range + "300";
+        QTest::newRow("-1") << "-1" << range + "-1";
+        QTest::newRow("hex above a byte") << "$100" << range + "$100";
+        QTest::newRow("empty") << ""
+                               << "'' is not a valid integer value";
+        QTest::newRow("letters") << "abc"
+                                 << "'abc' is not a valid integer value";
+        QTest::newRow("trailing blank") << "7 "
+                                        << "'7 ' is not a valid integer value";
     }
-    void sendRefusesNonInteger() {
+    void sendRefuses() {
         QFETCH(QString, text);
+        QFETCH(QString, message);
         Rig r;
         QVERIFY(r.setUp());
         r.edit()->setText(text);
         r.click("BtSend");
-        QCOMPARE(r.dialogs.messages, QStringList{"'" + text + "' is not a valid integer value"});
+        QCOMPARE(r.dialogs.messages, QStringList{message});
         // The next send arrives alone, so the refused one sent nothing.
         r.edit()->setText("9");
         r.click("BtSend");
@@ -271,19 +282,88 @@ class TestRemotePanel : public QObject {
         QVERIFY(std::equal(leave.begin(), leave.end(), got.begin()));
     }
 
-    // A key clicked while a controller reply is awaited would break into that exchange: refused.
-    void keyDuringExchangeIsRefused() {
+    // Keys clicked while a controller reply is awaited would break into that exchange: they go out
+    // once it has ended, in the order clicked, and nobody is told to try again.
+    void keysDuringExchangeFollowIt() {
         Rig r;
         QVERIFY(r.setUp());
         r.sim.replyDelayMs = 300;
-        QTimer::singleShot(50, r.w.get(), [&] { r.click("IrBtn_A"); });
+        rig::onceReceived(
+            r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 0,
+            [&] {
+                for (const char *key : {"IrBtn_A", "BtSend", "IrBtn_0"})
+                    r.click(key);
+            });
         std::array<uint8_t, 2> buf{};
         QVERIFY(r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf));
-        QVERIFY(!r.w->StatusBar1->currentMessage().isEmpty());
-        r.click("IrBtn_B"); // once the reply is in, keys go out again
+        QVERIFY(r.waitKeys(3));
+        QCOMPARE(r.keys(), (Codes{1, 7, 21}));
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
+        QVERIFY(r.dialogs.messages.isEmpty());
+        // Nothing came between the request and its reply: the keys follow the request's frame.
+        const std::vector<uint8_t> &got = r.sim.received();
+        QCOMPARE(got.size(), size_t(16) * 4);
+        QCOMPARE(got[8], uint8_t(kv::CmdReadVersion));
+    }
+
+    // Keys clicked during the identification go out once it has ended.
+    void keysDuringIdentificationFollowIt() {
+        Rig r;
+        QVERIFY(r.setUp(false));
+        QVERIFY(r.sim.start());
+        r.sim.replyDelayMs = 100;
+        r.w->ComPortBox->setEditText(QString::fromStdString(r.sim.portPath()));
+        rig::onceReceived(
+            r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 20,
+            [&] { r.click("IrBtn_B"); });
+        r.click("PortOpenBt");
         QVERIFY(r.waitKeys(1));
-        QTest::qWait(50);
         QCOMPARE(r.keys(), Codes{2});
+        // The key's frame is the last one: after the memory queries that end the identification.
+        const std::vector<uint8_t> &got = r.sim.received();
+        QVERIFY(got.size() > 16);
+        QCOMPARE(got[got.size() - 16 + 8], uint8_t(kv::CmdRemoteKey));
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
+    }
+
+    // Keys waiting for an exchange to end are dropped when the port closes meanwhile, whoever closes it:
+    // nothing goes out after the close, and nothing is said.
+    void queuedKeysGoWithThePort_data() {
+        QTest::addColumn<QString>("closer");
+        QTest::newRow("port button") << "PortOpenBt";
+        QTest::newRow("sibling asks for the port") << "sibling";
+        QTest::newRow("window closes") << "window";
+    }
+    void queuedKeysGoWithThePort() {
+        QFETCH(QString, closer);
+        Rig r;
+        QVERIFY(r.setUp());
+        r.sim.replyDelayMs = 300;
+        rig::onceReceived(
+            r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 0,
+            [&] {
+                r.click("IrBtn_A");
+                r.click("IrBtn_B");
+                if (closer == "sibling")
+                    emit r.w->handover.releaseRequested();
+                else if (closer == "window")
+                    r.w->close();
+                else
+                    r.click(closer);
+            });
+        std::array<uint8_t, 2> buf{};
+        r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf);
+        QVERIFY(!r.w->ApdComPort1.isOpen());
+        QTest::qWait(100);
+        QVERIFY(r.sim.remoteKeys.empty());
+        QVERIFY(r.dialogs.messages.isEmpty());
+        // Opened again, the port does not carry them over.
+        if (closer != "window") {
+            r.click("PortOpenBt");
+            QVERIFY(r.w->ApdComPort1.isOpen());
+            QTest::qWait(100);
+            QVERIFY(r.sim.remoteKeys.empty());
+        }
     }
 
     void closedPortSendsNothing() {

@@ -133,30 +133,43 @@ class TestConnection : public QObject {
         QCOMPARE(logLines(*w).last(), port + u(" 닫기를 시도합니다..."));
     }
 
+    // After one controller was identified, another port where nothing answers: the message area says
+    // so, naming the port, and the first controller's fields are not left standing as this one's.
     void noControllerClosesThePortAgain() {
-        kv::FakeController sim;
+        kv::FakeController good, sim;
         sim.silent = true;
-        QVERIFY(sim.start());
+        QVERIFY(good.start() && sim.start());
         auto w = window();
+        usePort(*w, good);
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(w->FwVerEdit->text(), QString("KVC  12.05"));
+        QVERIFY(!w->SNEdit->text().isEmpty() && !w->PfEdit->text().isEmpty() &&
+                !w->ErrCodeEdit->text().isEmpty());
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        w->FormVerbose->Memo1->clear();
+
         usePort(*w, sim);
         const QString port = QString::fromStdString(sim.portPath());
         const int memoLines = memo::lineCount(w->Memo1);
-
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
 
         QVERIFY(!w->ApdComPort1.isOpen());
         QCOMPARE(int(w->st.PortOpenState), 0);
-        QCOMPARE(int(w->st.PortConnected), 0);
         QCOMPARE(sim.commandCount(kv::CmdReadVersion), 3);
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         QVERIFY(w->BtPortScan->isEnabled());
-        QCOMPARE(memo::lineCount(w->Memo1), memoLines + 1); // the T21 line, empty without a language file
-        QVERIFY(w->FwVerEdit->text().isEmpty());
+        QCOMPARE(memo::lineCount(w->Memo1), memoLines + 1);
+        QCOMPARE(memo::plainText(w->Memo1).split('\n', Qt::SkipEmptyParts),
+                 QStringList{port + u(" 포트에서 응답하는 컨트롤러가 없습니다.")});
+        for (QLineEdit *field : {w->FwVerEdit, w->SNEdit, w->PfEdit, w->ErrCodeEdit})
+            QVERIFY2(field->text().isEmpty(), qPrintable(field->objectName() + ": " + field->text()));
         const QStringList expected = {port + u(" 연결을 시도합니다..."), u("버전 조회중..."),
                                       u("버전 조회중..."), u("버전 조회중..."),
                                       "No ack." + port + " Closing..."};
         QCOMPARE(logLines(*w), expected);
         QVERIFY(w->FormVerbose->isHidden());
+        QVERIFY(d.messages.isEmpty());
 
         // One click opens again; the log keeps the earlier attempt's lines.
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);

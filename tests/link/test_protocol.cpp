@@ -362,9 +362,10 @@ void TestProtocol::secondExchangeRefused() {
     QVERIFY(!second);
     QCOMPARE(pos, ServoSilent);
     QCOMPARE(img, TransferResult::Busy);
-    QCOMPARE(r.display.refusals, 4);
+    QCOMPARE(r.display.refusals, 3); // the remote key is not refused: it waits for the exchange's end
     QVERIFY(!r.display.log.contains("clearSerial"));
-    QCOMPARE(toHex(r.sim.received()), QByteArray("FF FF AA 55 AA 55 37 BA 12 01 00 00 00 01 01 01"));
+    QTRY_COMPARE(toHex(r.sim.received()), QByteArray("FF FF AA 55 AA 55 37 BA 12 01 00 00 00 01 01 01 "
+                                                     "FF FF AA 55 AA 55 37 BA 14 01 00 00 00 01 04 04"));
     QVERIFY(!r.link->busy());
 }
 
