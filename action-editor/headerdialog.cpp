@@ -458,22 +458,19 @@ void FileCommands::OpenSbtnClick() {
         return;
     // The file is read into a copy, which the document takes over only when the whole read succeeded:
     // a file that fails to open leaves the document, its name, its tabs and the view as they were. A
-    // reader error (empty file, bad field) ends the command here with its message.
+    // field that does not convert ends the command here with its message.
     kv::sActionInfo read = a;
     TabEvents tabs;
-    const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
+    kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
+    // The view shows every statement: one of a kind it has no page for is refused with the file.
+    if (r.ok())
+        r = kv::CheckStatementKinds(read);
     if (r.status == kv::ReadStatus::Refused) {
         ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
         return;
     }
     if (!r.ok())
         return; // could not be read: nothing to say, nothing taken
-    // The view will load the first statement; a kind it has no page for ends the command now, before
-    // anything of the open document changes, rather than halfway through the refresh.
-    if (read.StatementCount > 0) {
-        kv::StatementControls probe;
-        kv::LoadStatementParams(read.Statements[0], probe);
-    }
     a = std::move(read);
     SplitDocumentPath(path, a.FileName, a.FilePath);
     ownFile_ = FileAt(a.FilePath + a.FileName);
