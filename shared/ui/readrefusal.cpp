@@ -24,6 +24,8 @@ QString readErrorText(int error) {
         return u("파일이 없습니다.");
     case EFBIG:
         return u("16 MiB보다 큰 파일입니다.");
+    case EILSEQ:
+        return u("텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
     case EACCES:
     case EPERM:
         return u("파일을 읽을 권한이 없습니다.");
