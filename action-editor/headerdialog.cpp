@@ -36,10 +36,6 @@ namespace {
 const char *const ColonRefused = "':' is not allowed.";
 // Asked before a modified document is closed or replaced: Yes saves, No drops it, Cancel keeps it.
 const char *const UnsavedQuestion = "변경된 내용을 저장하시겠습니까?";
-// Open met a file it cannot read: the path, then the cause.
-const char *const OpenUnreadable = "파일을 읽을 수 없습니다: %1\n%2";
-// The cause when the path names something other than a regular file (a folder, a device, a FIFO).
-const char *const NotARegularFile = "일반 파일이 아닙니다.";
 
 // What the reader tells the tabs, held back until the whole file was read.
 class TabEvents : public kv::ActionReadObserver {
@@ -79,14 +75,6 @@ void showOptionalText(QLineEdit *edit, const std::string &text) {
 
 QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-// Why Open could not read the file at path; error as the reader gives it.
-QString unreadableText(const QString &path, int error) {
-    const QString cause = error == ENOENT && QFileInfo::exists(path)
-                              ? QString::fromUtf8(NotARegularFile)
-                              : QString::fromLocal8Bit(std::strerror(error));
-    return QString::fromUtf8(OpenUnreadable).arg(path, cause);
 }
 
 // The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
@@ -478,21 +466,16 @@ void FileCommands::OpenSbtnClick() {
         return;
     // The file is read into a copy, which the document takes over only when the whole read succeeded:
     // a file that fails to open leaves the document, its name, its tabs and the view as they were. A
-    // reader error (empty file, bad field) ends the command here with its message.
+    // field that does not convert ends the command here with its message.
     kv::sActionInfo read = a;
     TabEvents tabs;
-    const kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
+    kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
+    // The view shows every statement: one of a kind it has no page for is refused with the file.
+    if (r.ok())
+        r = kv::CheckStatementKinds(read);
     if (!r.ok()) { // refused whole, or not read at all: nothing taken, and the user is told why
-        ctx_.dialogs.showMessage(r.status == kv::ReadStatus::Refused
-                                     ? kv::actionRefusalText(r, path, a.Capacity())
-                                     : unreadableText(path, r.error));
+        ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
         return;
-    }
-    // The view will load the first statement; a kind it has no page for ends the command now, before
-    // anything of the open document changes, rather than halfway through the refresh.
-    if (read.StatementCount > 0) {
-        kv::StatementControls probe;
-        kv::LoadStatementParams(read.Statements[0], probe);
     }
     a = std::move(read);
     SplitDocumentPath(path, a.FileName, a.FilePath);

@@ -209,7 +209,7 @@ void VelmoraWindow::DownloadSbtnClick() {
         return;
 
     // The chosen file goes into a record of its own: the open document and its unsaved edits stay as
-    // they are. A reader error (empty file, bad field) ends the download with its message.
+    // they are. A field that does not convert ends the download with its message.
     kv::sActionInfo action(kv::VelmoraStatementCapacity);
     const kv::ReadResult read = kv::ReadActionFile(QFile::encodeName(chosen).toStdString(), action);
     if (!read.ok()) {

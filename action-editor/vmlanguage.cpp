@@ -46,9 +46,10 @@ const Row CaptionRows[] = {
 } // namespace
 
 void VelmoraWindow::languageStep() {
-    // Anything but a regular file of a sensible size there (a folder, say) is no language file.
+    // Only a file that reads as text is a language file: anything else of its name (a folder, a file that
+    // fails to read, UTF-16 text) gives the built-in texts, as no file does.
     const kv::IniFile file(QFile::encodeName(QDir(exeDir_).filePath("lang_vm.ini")).toStdString());
-    if (!file.found()) {
+    if (!file.wasRead()) {
         texts.setBuiltIn();
         return;
     }

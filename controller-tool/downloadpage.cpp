@@ -4,6 +4,7 @@
 #include "langtexts.h"
 
 #include "core/codepage.h"
+#include "core/errors.h"
 #include "core/platform.h"
 #include "link/controllerlink.h"
 #include "link/serialport.h"
@@ -449,31 +450,37 @@ void DownloadPage::showText(const std::string &cp949) {
 }
 
 void DownloadPage::showReadFailure(const kv::ReadResult &r, const QString &path) {
-    QString text = kv::fromCp949(ctx_.texts.readFailure());
-    const QString why = kv::actionRefusalText(r, path, kv::ToolStatementCapacity);
-    if (!why.isEmpty())
-        text += QLatin1Char('\n') + why;
-    ctx_.dialogs.showMessage(text);
+    showRefused({kv::actionRefusalText(r, path, kv::ToolStatementCapacity)});
 }
 
-bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec) {
+bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec, QStringList &refused) {
     // Paths are kept as code page 949 texts; a name it cannot hold could never be found again.
     const std::optional<std::string> stored = kv::tryToCp949(path);
     if (!stored) {
-        ctx_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + path);
+        refused << QString::fromUtf8("코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + path;
         return false;
     }
     kv::ReadResult r;
     try {
         r = lists_.add(kind, path, *stored, rec);
-    } catch (...) {
-        // The error ends the operation, with the list shown as it now is.
-        RefreshDownloadList();
-        throw;
+    } catch (const kv::KvError &e) {
+        // A field that does not convert refuses this file alone; the files after it are still added.
+        refused << path + QStringLiteral(": ") + kv::fromCp949(e.what());
+        return false;
     }
     if (r.readFailure())
-        showReadFailure(r, path);
+        refused << kv::actionRefusalText(r, path, kv::ToolStatementCapacity);
     return r.ok();
+}
+
+void DownloadPage::showRefused(const QStringList &refused) {
+    if (refused.isEmpty())
+        return;
+    QStringList lines{kv::fromCp949(ctx_.texts.readFailure())};
+    for (const QString &why : refused)
+        if (!why.isEmpty())
+            lines << why;
+    ctx_.dialogs.showMessage(lines.join(QLatin1Char('\n')));
 }
 
 void DownloadPage::addFiles(bool selectedOnly) {
@@ -482,6 +489,7 @@ void DownloadPage::addFiles(bool selectedOnly) {
     const Kind kind = shownKind();
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
     FileRecords rec;
+    QStringList refused;
     for (int n = 0; n < FileListBox1->count(); ++n) {
         QListWidgetItem *item = FileListBox1->item(n);
         if (selectedOnly && !item->isSelected())
@@ -490,9 +498,10 @@ void DownloadPage::addFiles(bool selectedOnly) {
         SlotLists::List l = lists_.list(kind);
         if (extensionOf(path) != ext || l.count >= l.capacity)
             continue;
-        addFile(kind, path, rec);
+        addFile(kind, path, rec, refused);
     }
     RefreshDownloadList();
+    showRefused(refused);
 }
 
 void DownloadPage::Button1Click() {
@@ -507,12 +516,13 @@ void DownloadPage::AddDroppedFiles(const QStringList &paths) {
     const Kind kind = shownKind();
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
     FileRecords rec;
+    QStringList refused;
     for (const QString &dropped : paths) {
         const QString path = QFileInfo(dropped).absoluteFilePath();
         SlotLists::List l = lists_.list(kind);
         if (extensionOf(path) != ext || l.count >= l.capacity)
             continue;
-        if (!addFile(kind, path, rec))
+        if (!addFile(kind, path, rec, refused))
             continue;
         QString folder = QFileInfo(path).absolutePath();
         if (!folder.endsWith(u'/'))
@@ -524,6 +534,7 @@ void DownloadPage::AddDroppedFiles(const QStringList &paths) {
         }
     }
     RefreshDownloadList();
+    showRefused(refused);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -108,14 +108,16 @@ class DownloadPage : public QObject {
 
   private:
     void addFiles(bool selectedOnly);
-    // Adds one file at slot count; false when it was left out.
-    bool addFile(Kind kind, const QString &path, FileRecords &rec);
+    // Adds one file at slot count; false when it was left out, with why (naming the file) added to refused.
+    bool addFile(Kind kind, const QString &path, FileRecords &rec, QStringList &refused);
+    // The read-failure message once, with a line for each file left out (empty lines are passed over).
+    void showRefused(const QStringList &refused);
     void deleteEntry();
     void moveEntry(int step);
     void markRow(int row);
     void setStatusPanels(const QStringList &texts);
     void showText(const std::string &cp949);
-    // The read-failure message for the file at path; an action file refused for its contents adds why.
+    // The read-failure message for the file at path, and why.
     void showReadFailure(const kv::ReadResult &r, const QString &path);
     void readFileList();
     void ensureStatusPanels();

@@ -71,9 +71,10 @@ void setColumns(QWidget *root, const char *name, const QStringList &titles, cons
 
 void KvdeskWindow::languageStep() {
     texts.LangLoaded = false;
-    // Anything but a regular file of a sensible size there (a folder, say) is no language file.
+    // Only a file that reads as text is a language file: anything else of its name (a folder, a file that
+    // fails to read, UTF-16 text) gives the built-in texts, as no file does.
     const kv::IniFile file(QFile::encodeName(QDir(exeDir_).filePath("lang_kvd.ini")).toStdString());
-    if (file.found()) {
+    if (file.wasRead()) {
         texts.loadFile(file);
         ApplyLangFonts();
         ApplyLangCaptions();

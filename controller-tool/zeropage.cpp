@@ -10,6 +10,7 @@
 #include "ui/dialogs.h"
 #include "ui/guard.h"
 #include "ui/programfiles.h"
+#include "ui/readrefusal.h"
 #include "ui/refuse.h"
 
 #include <QDir>
@@ -339,8 +340,10 @@ std::optional<std::array<uint8_t, 31>> ZeroPointPage::readZeroPointFile(const QS
     const kv::IniFile ini(localPath(name));
     // Missing, not read (too large, a failed read, text the reader cannot take) or no zero-point file:
     // nothing to load, and nothing is guessed.
-    if (ini.readError() != 0 || !ini.sectionExists("LINK"))
-        return refuse(QString());
+    if (!ini.wasRead())
+        return refuse(kv::readErrorText(ini.readError()));
+    if (!ini.sectionExists("LINK"))
+        return refuse(QString::fromUtf8("영점 값([LINK])이 없는 파일입니다."));
     std::array<uint8_t, 31> loaded{};
     for (int n = 0; n < 31; ++n) {
         const std::string key = idKey(n).toStdString();

@@ -1,7 +1,6 @@
 #include "core/actionfile.h"
 
 #include "core/convert.h"
-#include "core/errors.h"
 #include "core/filereplace.h"
 
 #include <algorithm>
@@ -174,19 +173,19 @@ ReadResult readActionLine(std::string_view line, sActionInfo &a, ActionReadObser
 ReadResult ReadActionData(std::string_view content, sActionInfo &info, ActionReadObserver *observer) {
     auto line = FirstLine(content);
     if (!line)
-        throw ListIndexError(0);
+        return {ReadStatus::Refused, Refusal::EmptyFile};
     return readActionLine(*line, info, observer);
 }
 
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer) {
     LoadedLine l = LoadFirstLine(path);
     if (!l.loaded) {
-        ReadResult failed{ReadStatus::LoadFailed};
-        failed.error = l.error;
-        return failed;
+        ReadResult r{ReadStatus::LoadFailed};
+        r.error = l.error;
+        return r;
     }
     if (!l.hasLine)
-        throw ListIndexError(0);
+        return {ReadStatus::Refused, Refusal::EmptyFile};
     return readActionLine(l.line, info, observer);
 }
 

@@ -78,14 +78,15 @@ class ActionReadObserver {
     virtual void ExecKindRead(uint8_t /*kind*/) {}
 };
 
-// Reads the action file at path into info (both programs; the capacity is info's).
-// LoadFailed: cannot be opened or read (an empty path included), info untouched; error tells why.
-// Velmora's Open says so; the tool shows its read-failure message.
-// Refused, info untouched, with the reason in refusal: StatementCount above info's capacity, or a
-// line that ends before the last field of its last statement (a field lacking its closing ":"
-// counts as missing), the header included.
-// Throws ListIndexError(0) for an empty file (info untouched) and ConversionError for a field that
-// must be an integer and is not (info keeps what was written before it).
+// Reads the action file at path into info (both programs; the capacity is info's). A UTF-8 byte-order
+// mark before the line is read past.
+// LoadFailed: cannot be opened or read (an empty path included), or larger than MaxFileBytes; info
+// untouched, and error says why.
+// Refused, info untouched, with the reason in refusal: an empty file, StatementCount above info's
+// capacity, or a line that ends before the last field of its last statement (a field lacking its
+// closing ":" counts as missing), the header included.
+// Throws ConversionError for a field that must be an integer and is not (info keeps what was written
+// before it).
 // Sets neither FileName, FilePath, Modified nor ListMark; statements past the count keep their values.
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer = nullptr);
 // The same on a file's bytes already in memory.

@@ -13,6 +13,7 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace kv {
 
@@ -68,28 +69,57 @@ int reserve(int fd, off_t oldSize, size_t length, bool canRestore) {
     return err;
 }
 
-// The same file is written again, for when a new file cannot take its place. It is locked for the whole
-// write, so that two saves cannot mix their texts, and its room on disk is taken first. The old bytes, where
-// they may be read, are kept too and put back if the write fails all the same.
-int writeInPlace(const PathAt &at, std::string_view data) {
+// The file itself, opened for writing (and for reading where that is allowed, so that its old bytes can be
+// kept) and locked for the whole save, whichever way it is saved: two saves cannot mix their texts, and
+// another program's lock is honoured. A lock kept past the wait fails the save with the file untouched,
+// instead of freezing the program until the holder ends.
+class LockedFile {
+  public:
+    LockedFile() = default;
+    LockedFile(const LockedFile &) = delete;
+    LockedFile &operator=(const LockedFile &) = delete;
+    ~LockedFile() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    int open(const PathAt &at, LockWait *wait) {
+        fd_ = ::openat(at.dir.get(), at.name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        readable_ = fd_ >= 0;
+        if (fd_ < 0 && errno == EACCES) // may write, may not read
+            fd_ = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        if (fd_ < 0)
+            return errno;
+        if (const int err = LockFile(fd_, LOCK_EX, wait))
+            return err;
+        if (::fstat(fd_, &st_) != 0)
+            return errno;
+        return S_ISREG(st_.st_mode) ? 0 : ENOENT; // swapped since it was looked at
+    }
+
+    int fd() const { return fd_; }
+    bool readable() const { return readable_; }
+    const struct stat &st() const { return st_; }
+    // Closes the file (which lets the lock go); err, or what close reports.
+    int close(int err) { return closeFile(std::exchange(fd_, -1), err); }
+
+  private:
+    int fd_ = -1;
+    bool readable_ = false;
+    struct stat st_ {};
+};
+
+// The same file is written again, for when a new file cannot take its place. Its room on disk is taken
+// first, and the old bytes, where they may be read, are kept too and put back if the write fails all the
+// same.
+int writeInPlace(LockedFile &file, std::string_view data) {
+    const int fd = file.fd();
     std::optional<std::string> old;
-    int fd = ::openat(at.dir.get(), at.name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd >= 0)
-        old.emplace();
-    else if (errno == EACCES) // may write, may not read
-        fd = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return errno;
-    // Another program that keeps its lock must not freeze the save: past the wait it fails, file untouched.
-    int err = LockFile(fd, LOCK_EX);
-    struct stat st {};
-    if (err == 0 && ::fstat(fd, &st) != 0)
-        err = errno;
-    if (err == 0 && !S_ISREG(st.st_mode)) // swapped since it was looked at
-        err = ENOENT;
-    if (err == 0 && old) {
+    int err = 0;
+    if (file.readable()) {
         // Whatever its size: a size limit for settings is no reason to refuse a save. Old bytes too many to
         // hold leave the reservation alone to keep the file whole, and only where there is one.
+        old.emplace();
         err = ReadAll(fd, *old, SIZE_MAX);
         if (err == ENOMEM) {
             old.reset();
@@ -97,15 +127,15 @@ int writeInPlace(const PathAt &at, std::string_view data) {
         }
     }
     if (err == 0)
-        err = reserve(fd, st.st_size, data.size(), old.has_value());
+        err = reserve(fd, file.st().st_size, data.size(), old.has_value());
     if (err != 0)
-        return closeFile(fd, err);
+        return file.close(err);
     err = overwrite(fd, data);
     if (err == 0 && ::fsync(fd) != 0)
         err = errno;
     if (err != 0 && old)
         overwrite(fd, *old);
-    return closeFile(fd, err);
+    return file.close(err);
 }
 
 // Root passes every permission check, so for root a file without any write bit is read-only; anyone
@@ -143,15 +173,15 @@ int createTemp(const PathAt &at, mode_t mode, std::string &tmp) {
     return -1;
 }
 
-// Writes a new file beside the file and renames it over the file once every byte is on disk. old: what
-// stands there now, whose mode and group the new file takes.
-int replaceByNewFile(const PathAt &at, std::string_view data, const struct stat *old) {
+// Writes a new file beside the file and renames it over the file once every byte is on disk. old: the file
+// that stands there now, locked, whose mode and group the new file takes; null when there is none.
+int replaceByNewFile(const PathAt &at, std::string_view data, LockedFile *old) {
     std::string tmp;
     const int fd = createTemp(at, old ? 0600 : 0666, tmp);
     if (fd < 0) {
         // The folder refuses a new file, yet the file itself may be writable.
         if (old && (errno == EACCES || errno == EPERM))
-            return writeInPlace(at, data);
+            return writeInPlace(*old, data);
         return errno;
     }
     const int dir = at.dir.get();
@@ -159,13 +189,13 @@ int replaceByNewFile(const PathAt &at, std::string_view data, const struct stat 
     if (old) {
         // A new file that cannot keep the file's group would change who may use it: write in place.
         struct stat made {};
-        if (::fstat(fd, &made) == 0 && made.st_gid != old->st_gid &&
-            ::fchown(fd, uid_t(-1), old->st_gid) != 0) {
+        if (::fstat(fd, &made) == 0 && made.st_gid != old->st().st_gid &&
+            ::fchown(fd, uid_t(-1), old->st().st_gid) != 0) {
             ::close(fd);
             ::unlinkat(dir, tmp.c_str(), 0);
-            return writeInPlace(at, data);
+            return writeInPlace(*old, data);
         }
-        if (::fchmod(fd, old->st_mode & 07777) != 0)
+        if (::fchmod(fd, old->st().st_mode & 07777) != 0)
             err = errno;
     }
     if (err == 0)
@@ -180,7 +210,7 @@ int replaceByNewFile(const PathAt &at, std::string_view data, const struct stat 
     return err;
 }
 
-int replace(const std::string &path, std::string_view data) {
+int replace(const std::string &path, std::string_view data, LockWait *wait) {
     // Without a name there is no file to write; nothing may be made up in its place.
     if (path.empty())
         return ENOENT;
@@ -199,10 +229,13 @@ int replace(const std::string &path, std::string_view data) {
         return writeDevice(at, data);
     if (const int err = mayWrite(at, st))
         return err;
+    LockedFile old;
+    if (const int err = old.open(at, wait))
+        return err;
     // A new file would not be the one the other hard links name, and would belong to the saver.
-    if (st.st_nlink > 1 || st.st_uid != ::geteuid())
-        return writeInPlace(at, data);
-    return replaceByNewFile(at, data, &st);
+    if (old.st().st_nlink > 1 || old.st().st_uid != ::geteuid())
+        return writeInPlace(old, data);
+    return replaceByNewFile(at, data, &old);
 }
 
 } // namespace
@@ -213,8 +246,8 @@ std::string WriteErrorText(int error) {
     return std::strerror(error);
 }
 
-bool ReplaceFile(const std::string &path, std::string_view data, int *error) {
-    const int err = replace(path, data);
+bool ReplaceFile(const std::string &path, std::string_view data, int *error, LockWait *wait) {
+    const int err = replace(path, data, wait);
     if (err != 0 && error)
         *error = err;
     return err == 0;

@@ -5,6 +5,7 @@
 #include "core/filereplace.h"
 #include "core/regularfile.h"
 
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <strings.h>
@@ -14,8 +15,6 @@ namespace kv {
 namespace {
 
 constexpr const char *Blanks = " \t\r\n";
-// Text editors often start a UTF-8 file with this mark; it is no part of the first line.
-constexpr std::string_view Utf8Mark = "\xEF\xBB\xBF";
 
 // s without its leading and trailing blanks; an all-blank s gives the empty view at its end.
 std::string_view trim(std::string_view s) {
@@ -27,6 +26,33 @@ std::string_view trim(std::string_view s) {
 
 bool equalsNoCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// A trimmed value without one pair of quotes, double or single, that encloses it: translators keep the
+// blanks at a text's ends that way.
+std::string_view unquote(std::string_view v) {
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+// Text that the reader cannot take as code page bytes: its lines would be no lines, and a save would
+// turn the file into something else.
+bool unreadableText(std::string_view data) {
+    return data.find('\0') != std::string_view::npos || data.starts_with("\xFF\xFE") ||
+           data.starts_with("\xFE\xFF");
+}
+
+// Why a file that stands there was not read, in words.
+std::string unreadReason(int error) {
+    switch (error) {
+    case EFBIG:
+        return "larger than 16 MiB";
+    case EILSEQ:
+        return "not plain text: UTF-16 or NUL bytes";
+    default:
+        return std::strerror(error);
+    }
 }
 
 } // namespace
@@ -63,7 +89,7 @@ void IniFile::parse(Line &l) {
         return;
     if (const size_t eq = all.find('='); eq != std::string_view::npos) {
         const std::string_view key = trim(all.substr(0, eq));
-        const std::string_view value = trim(all.substr(eq + 1));
+        const std::string_view value = unquote(trim(all.substr(eq + 1)));
         l.kind = Line::Key;
         l.nameAt = offset(key);
         l.nameSize = key.size();
@@ -73,15 +99,17 @@ void IniFile::parse(Line &l) {
 }
 
 IniFile::IniFile(std::string path) : path_(std::move(path)) {
-    std::optional<std::string> data = ReadRegularFile(path_, &readError_);
+    std::optional<std::string> data = ReadRegularFile(path_, &readError_, &lockWait_);
     if (!data)
         return;
+    if (unreadableText(*data)) {
+        readError_ = EILSEQ;
+        return;
+    }
     file_ = std::make_shared<const std::string>(std::move(*data));
     std::string_view all(*file_);
-    if (all.starts_with(Utf8Mark)) {
-        byteOrderMark_ = true;
-        all.remove_prefix(Utf8Mark.size());
-    }
+    byteOrderMarks_ = all.substr(0, Utf8MarkBytes(all));
+    all.remove_prefix(byteOrderMarks_.size());
     size_t start = 0;
     while (start < all.size()) {
         size_t end = all.find('\n', start);
@@ -165,7 +193,10 @@ std::vector<std::string> IniFile::readSection(const std::string &section) const 
 void IniFile::writeString(const std::string &section, const std::string &key, const std::string &value) {
     // A line break would start lines of its own (keys or sections that were never written), so the
     // value ends before the first one.
-    std::string line = std::string(trim(key)) + "=" + value.substr(0, value.find_first_of("\r\n"));
+    std::string v = value.substr(0, value.find_first_of("\r\n"));
+    if (unquote(trim(v)) != v)
+        v = '"' + v + '"';
+    std::string line = std::string(trim(key)) + "=" + v;
     long sec = findSection(section);
     if (sec < 0) {
         // A blank line before a new section, as files written by hand usually have.
@@ -220,23 +251,23 @@ void IniFile::save() const {
     if (batch_)
         return;
     if (readError_ != 0 && readError_ != ENOENT)
-        throw IniWriteError(path_);
-    size_t size = byteOrderMark_ ? Utf8Mark.size() : 0;
+        throw IniWriteError(path_, "the file could not be read (" + unreadReason(readError_) +
+                                       ") and is kept as it is");
+    size_t size = byteOrderMarks_.size();
     for (const Line &l : lines_)
         size += l.text().size() + 2;
-    // The next read would take the file as missing, and the save after that would lose every line.
+    // The next read would not take the file, and the save after that could not write it.
     if (size > MaxFileBytes)
-        throw IniWriteError(path_);
+        throw IniWriteError(path_, "the settings would grow past 16 MiB");
     std::string data;
     data.reserve(size);
-    if (byteOrderMark_)
-        data += Utf8Mark;
+    data += byteOrderMarks_;
     for (const Line &l : lines_) {
         data += l.text();
         data += "\r\n";
     }
     int error = 0;
-    if (!ReplaceFile(path_, data, &error))
+    if (!ReplaceFile(path_, data, &error, &lockWait_))
         throw IniWriteError(path_, error == EWOULDBLOCK ? WriteErrorText(error) : std::string());
 }
 

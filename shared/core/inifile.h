@@ -1,6 +1,9 @@
 #pragma once
 // INI file with the semantics stored settings rely on: case-insensitive sections and keys, trimmed
-// values, updates in place that keep every other line, bytes not re-encoded, no escaping.
+// values, one pair of quotes around a value dropped, updates in place that keep every other line, bytes not
+// re-encoded, no escaping.
+#include "core/regularfile.h"
+
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -13,19 +16,24 @@ class IniFile {
   public:
     static constexpr size_t MaxValueBytes = 2047;
 
-    // Reads the file now if it is a regular one; a missing file, anything else of that name, or a file that
-    // cannot be read is an empty one. A UTF-8 byte-order mark at its start is skipped, and kept on writing.
+    // Reads the file now if it is a regular one. A missing file, or anything else of that name, is an empty
+    // one. A file that stands there but cannot be read as text is not read (see readError); its sections
+    // read as absent. UTF-8 byte-order marks at its start are skipped, and kept on writing.
     explicit IniFile(std::string path);
 
     const std::string &path() const { return path_; }
-    // 0 when the file was read, else why not (as ReadRegularFile tells: ENOENT when there is no regular
-    // file, EFBIG when it is far too large for an INI file).
+    // 0 when the file was read, else why not: ENOENT when there is no regular file, EFBIG when it is far too
+    // large for an INI file, EILSEQ when it is not text that can be read as code page bytes (it holds NUL
+    // bytes or starts with a UTF-16 byte-order mark), or the errno value of the failed open or read.
     int readError() const { return readError_; }
-    // A file stood there to be read, even if reading it failed: neither missing nor far too large.
-    bool found() const { return readError_ != ENOENT && readError_ != EFBIG; }
+    // The file was read.
+    bool wasRead() const { return readError_ == 0; }
+    // No file is there: it reads as empty, and a write makes it.
+    bool missing() const { return readError_ == ENOENT; }
     bool sectionExists(const std::string &section) const;
     bool valueExists(const std::string &section, const std::string &key) const;
-    // The value, trimmed and cut to MaxValueBytes; def when the key is absent.
+    // The value, trimmed, without one pair of quotes (double or single) that encloses it, and cut to
+    // MaxValueBytes; def when the key is absent.
     std::string readString(const std::string &section, const std::string &key, const std::string &def) const;
     // The value converted strictly (decimal or hex prefixes); def when absent or not a number.
     int readInteger(const std::string &section, const std::string &key, int def) const;
@@ -33,9 +41,11 @@ class IniFile {
     // Key names of a section, in file order.
     std::vector<std::string> readSection(const std::string &section) const;
 
-    // Each write updates the file on disk at once; IniWriteError when it cannot be written. A file that
-    // stands there but was not read (too large, or unreadable) is never written: it would lose all it holds.
-    // Nor is a text larger than a file that would be read (MaxFileBytes).
+    // Each write updates the file on disk at once; IniWriteError, saying why, when it cannot be written. A
+    // file that stands there but was not read is never written: it would lose all it holds. Nor is a text
+    // larger than a file that would be read (MaxFileBytes). A value that would not read back as itself
+    // (blanks at its ends, or enclosed in quotes) is written in double quotes. The reading of the file and
+    // the writes share one bounded wait for another program's lock (LockWait).
     void writeString(const std::string &section, const std::string &key, const std::string &value);
     void writeInteger(const std::string &section, const std::string &key, int value);
     void writeBool(const std::string &section, const std::string &key, bool value);
@@ -77,7 +87,8 @@ class IniFile {
     std::string path_;
     int readError_ = 0;
     bool batch_ = false;
-    bool byteOrderMark_ = false;
+    std::string byteOrderMarks_; // as the file starts, written back before its first line
+    mutable LockWait lockWait_;
     // Shared by copies, which keep their views into it; never changed once read.
     std::shared_ptr<const std::string> file_;
     std::vector<Line> lines_;

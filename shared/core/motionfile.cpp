@@ -1,7 +1,6 @@
 #include "core/motionfile.h"
 
 #include "core/convert.h"
-#include "core/errors.h"
 
 namespace kv {
 
@@ -28,7 +27,7 @@ bool countsExceed(std::string_view line) {
 
 ReadResult readMotionLine(std::string_view line, MOTION_INFO &m) {
     if (countsExceed(line))
-        return {ReadStatus::Refused};
+        return {ReadStatus::Refused, Refusal::CountsExceed};
 
     FieldReader f(line);
     m.LeadCode = f.byte();
@@ -72,7 +71,7 @@ ReadResult readMotionLine(std::string_view line, MOTION_INFO &m) {
 ReadResult ReadMotionData(std::string_view content, MOTION_INFO &info) {
     auto line = FirstLine(content);
     if (!line)
-        throw ListIndexError(0);
+        return {ReadStatus::Refused, Refusal::EmptyFile};
     return readMotionLine(*line, info);
 }
 
@@ -80,10 +79,13 @@ ReadResult ReadMotionFile(const std::string &path, MOTION_INFO &info) {
     if (path.empty())
         return {ReadStatus::NoPath};
     LoadedLine l = LoadFirstLine(path);
-    if (!l.loaded)
-        return {ReadStatus::LoadFailed};
+    if (!l.loaded) {
+        ReadResult r{ReadStatus::LoadFailed};
+        r.error = l.error;
+        return r;
+    }
     if (!l.hasLine)
-        throw ListIndexError(0);
+        return {ReadStatus::Refused, Refusal::EmptyFile};
     return readMotionLine(l.line, info);
 }
 

@@ -18,8 +18,8 @@ namespace kv {
 namespace {
 
 // A descriptor of the regular file that path names, for reading; -1 with error set when there is none
-// (ENOENT) or it cannot be opened.
-int openRegular(const std::string &path, int &error) {
+// (ENOENT), it is larger than MaxFileBytes (EFBIG), or it cannot be opened.
+int openRegular(const std::string &path, int &error, LockWait *wait) {
     PathAt at;
     struct stat st {};
     // Checked before opening, and the open does not wait, so a FIFO without a writer cannot hold it either.
@@ -38,43 +38,58 @@ int openRegular(const std::string &path, int &error) {
         error = ENOENT;
         return -1;
     }
+    // Refused before a byte is read: no reader of these files needs more, however its lines end.
+    if (static_cast<unsigned long long>(st.st_size) > MaxFileBytes) {
+        ::close(fd);
+        error = EFBIG;
+        return -1;
+    }
     // A lock kept past the wait (or none to be had) must not cost the user the read.
-    LockFile(fd, LOCK_SH);
+    LockFile(fd, LOCK_SH, wait);
     return fd;
 }
 
 } // namespace
 
-int LockFile(int fd, int operation) {
+int LockFile(int fd, int operation, LockWait *wait) {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(FileLockWaitMs);
+    LockWait own;
+    LockWait &budget = wait ? *wait : own;
+    const Clock::time_point start = Clock::now();
+    const Clock::time_point deadline = start + std::max(budget.left, Clock::duration::zero());
     // Asked again after sleeps that grow, so a short hold costs little and a long one no CPU.
     Clock::duration pause = std::chrono::microseconds(500);
     for (;;) {
-        if (::flock(fd, operation | LOCK_NB) == 0)
-            return 0;
-        if (errno == EINTR)
+        int err = 0;
+        if (::flock(fd, operation | LOCK_NB) != 0)
+            err = errno;
+        if (err == EINTR)
             continue;
-        if (errno != EWOULDBLOCK)
-            return errno;
         const Clock::time_point now = Clock::now();
-        if (now >= deadline)
-            return EWOULDBLOCK;
-        std::this_thread::sleep_for(std::min(pause, deadline - now));
-        pause = std::min<Clock::duration>(pause * 2, std::chrono::milliseconds(20));
+        if (err == EWOULDBLOCK && now < deadline) {
+            std::this_thread::sleep_for(std::min(pause, deadline - now));
+            pause = std::min<Clock::duration>(pause * 2, std::chrono::milliseconds(20));
+            continue;
+        }
+        budget.left -= now - start;
+        return err;
     }
 }
 
 FilePtr OpenRegularFile(const std::string &path, int *error) {
     int err = 0;
-    const int fd = openRegular(path, err);
-    FILE *f = fd < 0 ? nullptr : ::fdopen(fd, "rb");
-    if (fd >= 0 && !f) {
-        err = errno;
+    const int fd = openRegular(path, err, nullptr);
+    if (fd < 0) {
+        if (error)
+            *error = err;
+        return FilePtr(nullptr, &std::fclose);
+    }
+    FILE *f = ::fdopen(fd, "rb");
+    if (!f) {
+        if (error)
+            *error = errno;
         ::close(fd);
     }
-    if (!f && error)
-        *error = err;
     return FilePtr(f, &std::fclose);
 }
 
@@ -108,10 +123,10 @@ int ReadAll(int fd, std::string &out, size_t limit) {
     }
 }
 
-std::optional<std::string> ReadRegularFile(const std::string &path, int *error) {
+std::optional<std::string> ReadRegularFile(const std::string &path, int *error, LockWait *wait) {
     int err = 0;
     std::string data;
-    if (const int fd = openRegular(path, err); fd >= 0) {
+    if (const int fd = openRegular(path, err, wait); fd >= 0) {
         err = ReadAll(fd, data);
         ::close(fd);
     }
@@ -120,6 +135,14 @@ std::optional<std::string> ReadRegularFile(const std::string &path, int *error) 
     if (error)
         *error = err;
     return std::nullopt;
+}
+
+size_t Utf8MarkBytes(std::string_view text) {
+    constexpr std::string_view mark = "\xEF\xBB\xBF";
+    size_t n = 0;
+    while (text.substr(n).starts_with(mark))
+        n += mark.size();
+    return n;
 }
 
 } // namespace kv

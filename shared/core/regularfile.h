@@ -2,10 +2,12 @@
 // Reading files that users name: only a regular file is read. A FIFO would hang the reader and a device
 // (/dev/zero) would never end, so both read as missing, as a folder does, and so does a link that may not be
 // followed (see pathwalk.h). Settings and text files are small: one far larger is no such file.
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace kv {
 
@@ -16,16 +18,23 @@ inline constexpr size_t MaxFileBytes = size_t(16) << 20;
 // saves hold theirs for milliseconds; a holder that keeps it longer must not freeze the window.
 inline constexpr int FileLockWaitMs = 1000;
 
+// What is left of one such wait, shared by the steps of one operation: a settings save reads the file and
+// then writes it, and waits FileLockWaitMs in all, not once for each step.
+struct LockWait {
+    std::chrono::steady_clock::duration left = std::chrono::milliseconds(FileLockWaitMs);
+};
+
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE *)>;
 
-// Takes the lock (flock's LOCK_SH or LOCK_EX) on the file, waiting at most FileLockWaitMs in short sleeps;
-// 0, EWOULDBLOCK when another holder kept it past that, or the errno value.
-int LockFile(int fd, int operation);
+// Takes the lock (flock's LOCK_SH or LOCK_EX) on the file, waiting in short sleeps at most what is left of
+// wait (FileLockWaitMs without one), and taking the time waited off it; 0, EWOULDBLOCK when another holder
+// kept it past that, or the errno value.
+int LockFile(int fd, int operation, LockWait *wait = nullptr);
 
-// The file opened for reading, or null when path names no regular file (a link to one counts) or it cannot
-// be opened; error then tells why, as for ReadRegularFile. Never blocks, not even on a FIFO without a writer.
-// Both readers share the file's lock while they read, so that they never see half of a save that writes the
-// file in place; past FileLockWaitMs they read without it.
+// The file opened for reading, or null when path names no regular file (a link to one counts), it is
+// larger than MaxFileBytes or it cannot be opened; error then tells why, as for ReadRegularFile. Never
+// blocks, not even on a FIFO without a writer. Both readers share the file's lock while they read, so that
+// they never see half of a save that writes the file in place; past FileLockWaitMs they read without it.
 FilePtr OpenRegularFile(const std::string &path, int *error = nullptr);
 
 // Appends what is left to read from the descriptor to out; 0, EFBIG when the file is larger than limit
@@ -35,6 +44,12 @@ int ReadAll(int fd, std::string &out, size_t limit = MaxFileBytes);
 
 // The whole file; nullopt when it is no regular file or cannot be read. error then tells why: ENOENT for no
 // regular file, EFBIG for one larger than MaxFileBytes, else the errno value of the failed open or read.
-std::optional<std::string> ReadRegularFile(const std::string &path, int *error = nullptr);
+// wait: the lock wait this read takes its share of.
+std::optional<std::string> ReadRegularFile(const std::string &path, int *error = nullptr,
+                                           LockWait *wait = nullptr);
+
+// The bytes of UTF-8 byte-order marks at the start of text. Editors put one there, and a file saved again by
+// another that adds its own has two; none is part of the text.
+size_t Utf8MarkBytes(std::string_view text);
 
 } // namespace kv

@@ -37,41 +37,47 @@ int32_t FieldReader::number() {
 std::optional<std::string_view> FirstLine(std::string_view content) {
     if (content.empty())
         return std::nullopt;
+    content.remove_prefix(Utf8MarkBytes(content));
     return content.substr(0, content.find_first_of("\r\n"));
 }
 
 LoadedLine LoadFirstLine(const std::string &path) {
     LoadedLine out;
-    out.error = ENOENT;
-    if (path.empty())
+    if (path.empty()) {
+        out.error = ENOENT;
         return out;
+    }
     const FilePtr f = OpenRegularFile(path, &out.error);
     if (!f)
         return out;
-    out.error = 0;
-    // Only the first line matters; stop reading once its end is seen.
+    // Only the first line matters; stop reading once its end is seen, or once the file gives more than
+    // its size said (it may grow, or not tell it).
     char buf[65536];
-    bool any = false;
-    for (;;) {
-        size_t n = std::fread(buf, 1, sizeof buf, f.get());
+    size_t left = MaxFileBytes;
+    bool any = false, ended = false;
+    errno = 0;
+    while (!ended) {
+        const size_t n = std::fread(buf, 1, sizeof buf, f.get());
         if (n == 0)
             break;
-        any = true;
-        std::string_view chunk(buf, n);
-        size_t end = chunk.find_first_of("\r\n");
-        out.line.append(chunk.substr(0, end));
-        if (end != std::string_view::npos) {
-            out.loaded = true;
-            out.hasLine = true;
+        if (n > left) {
+            out.error = EFBIG;
+            out.line.clear();
             return out;
         }
+        left -= n;
+        any = true;
+        const std::string_view chunk(buf, n);
+        const size_t end = chunk.find_first_of("\r\n");
+        out.line.append(chunk.substr(0, end));
+        ended = end != std::string_view::npos;
     }
-    if (std::ferror(f.get())) { // an I/O error
-        const int error = errno != 0 ? errno : EIO;
-        out = LoadedLine{};
-        out.error = error;
+    if (!ended && std::ferror(f.get())) { // an I/O error
+        out.error = errno ? errno : EIO;
+        out.line.clear();
         return out;
     }
+    out.line.erase(0, Utf8MarkBytes(out.line));
     out.loaded = true;
     out.hasLine = any;
     return out;

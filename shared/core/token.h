@@ -32,43 +32,50 @@ class FieldReader {
     std::string_view rest_;
 };
 
-// The first line of a file's bytes (ends at CR, LF or CR LF); nullopt when there is no line at all.
+// The first line of a file's bytes (ends at CR, LF or CR LF), after any UTF-8 byte-order marks; nullopt
+// when there is no line at all.
 std::optional<std::string_view> FirstLine(std::string_view content);
 
 // Outcome of loading a file's first line from disk.
 struct LoadedLine {
     bool loaded = false;  // the file could be opened and read
     bool hasLine = false; // false for an empty file
-    std::string line;
-    int error = 0; // not loaded: ENOENT for no regular file (or an empty path), else the errno value
+    int error = 0;        // why it was not loaded: as ReadRegularFile tells (ENOENT, EFBIG, ...)
+    std::string line;     // after any UTF-8 byte-order marks
 };
+// Refuses a file larger than MaxFileBytes before reading it, as the readers of the other files do.
 LoadedLine LoadFirstLine(const std::string &path);
 
 enum class ReadStatus {
     Ok,
     NoPath,     // the motion reader was given an empty path: nothing done, nothing shown
-    LoadFailed, // the file could not be opened or read; the record is untouched
-    Refused,    // counts do not fit the record; the record is untouched
+    LoadFailed, // the file could not be opened or read (ReadResult::error says why); the record is untouched
+    Refused,    // empty, or its counts do not fit the record; the record is untouched
 };
 
 // The controller tool's read-failure message: language texts T23, T25, T26 joined by blanks.
 inline constexpr std::array<int, 3> ReadFailureTextKeys{23, 25, 26};
 
-// Why the action reader refused a file.
+// Why a reader refused a file.
 enum class Refusal {
     None,
+    EmptyFile,          // the file holds no line at all
     TooManyStatements,  // StatementCount above the record's capacity
     HeaderEndsEarly,    // the line ends before the header's last field
     StatementsEndEarly, // the line ends before the last field of the last statement
+    CountsExceed,       // a motion's ServoCount or SceneCount does not fit the record
+    UnknownCondition,   // a statement's CondKind has no page in the editor (CheckStatementKinds)
+    UnknownExecution,   // a statement's ExecKind has none
 };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
-    // Set by the action reader when Refused; the motion reader refuses for its counts only.
+    // Set when Refused.
     Refusal refusal = Refusal::None;
     // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
+    // UnknownCondition, UnknownExecution: the statement's index, and its kind.
     uint32_t counted = 0, whole = 0;
-    // LoadFailed (action reader): why, as LoadedLine::error tells it.
+    // LoadFailed: why, as ReadRegularFile tells (ENOENT for no regular file, EFBIG for one far too large).
     int error = 0;
     bool ok() const { return status == ReadStatus::Ok; }
     // Whether the controller tool shows its read-failure message for this outcome.

@@ -6,6 +6,7 @@
 #include "core/regularfile.h"
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <csignal>
@@ -262,23 +263,30 @@ class TestFileReplace : public QObject {
             QCOMPARE(inode(target), inodeBefore); // written in place: still one file under every name
     }
 
-    // A save written in place takes the file's lock, so that two saves at once cannot mix their texts. A lock
-    // that another program (here the test) lets go while the save waits is waited for; one kept fails the
-    // save after a bounded wait, with the file as it was, instead of freezing the program until the holder
-    // ends.
-    void inPlaceSaveAndAnotherProgramsLock_data() {
+    // A save takes the file's lock, whether it writes the file in place or replaces it by a new one, so that
+    // two saves at once cannot mix their texts and another program's lock is honoured. A lock that another
+    // program (here the test) lets go while the save waits is waited for; one kept fails the save after a
+    // bounded wait, with the file as it was, instead of freezing the program until the holder ends.
+    void saveAndAnotherProgramsLock_data() {
+        QTest::addColumn<bool>("inPlace");
         QTest::addColumn<int>("holdMs"); // -1: kept until the save has ended
-        QTest::newRow("let go while the save waits") << 100;
-        QTest::newRow("kept") << -1;
+        for (const bool inPlace : {true, false}) {
+            const char *how = inPlace ? "in place" : "by a new file";
+            QTest::addRow("%s, let go while the save waits", how) << inPlace << 100;
+            QTest::addRow("%s, kept", how) << inPlace << -1;
+        }
     }
-    void inPlaceSaveAndAnotherProgramsLock() {
+    void saveAndAnotherProgramsLock() {
+        QFETCH(bool, inPlace);
         QFETCH(int, holdMs);
         QTemporaryDir dir;
         const QString folder = dir.path();
         QVERIFY(QDir(folder).mkdir("work"));
         const QString file = folder + "/a.kva";
         put(file, OldText);
-        QCOMPARE(::link(local(file).c_str(), local(folder + "/b.kva").c_str()), 0); // so written in place
+        if (inPlace)
+            QCOMPARE(::link(local(file).c_str(), local(folder + "/b.kva").c_str()), 0);
+        const ino_t before = inode(file);
         const int held = ::open(local(file).c_str(), O_RDONLY | O_CLOEXEC);
         QVERIFY(held >= 0);
         QCOMPARE(::flock(held, LOCK_EX), 0);
@@ -294,20 +302,47 @@ class TestFileReplace : public QObject {
         if (holdMs >= 0) {
             QCOMPARE(out.error, 0);
             QCOMPARE(contentOf(file), NewText);
+            QCOMPARE(inode(file) == before, inPlace);
             return;
         }
         QCOMPARE(out.error, EWOULDBLOCK);
         QCOMPARE(contentOf(file), OldText);
-        // A settings file says why it could not be written.
-        IniFile ini(local(file));
-        try {
-            ini.writeString("RS-232", "COM Port", "COM3");
-            QFAIL("the settings were written under another program's lock");
-        } catch (const IniWriteError &e) {
-            QCOMPARE(QString(e.what()), "Unable to write to " + file + ": another program holds the file");
-        }
+        QCOMPARE(inode(file), before);
         ::close(held);
-        QCOMPARE(contentOf(file), OldText);
+    }
+
+    // A settings save reads the file, then writes it. With another program holding the lock all along, the
+    // two steps wait about a second in all, not a second each, and the save says why it failed.
+    void settingsSaveWaitsOnceForALock_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::newRow("in place") << true;
+        QTest::newRow("by a new file") << false;
+    }
+    void settingsSaveWaitsOnceForALock() {
+        QFETCH(bool, inPlace);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("kvdesk.INI");
+        const QByteArray text = "[RS-232]\r\nCOM Port=COM7\r\n";
+        put(file, text);
+        if (inPlace)
+            QCOMPARE(::link(local(file).c_str(), local(dir.filePath("again.INI")).c_str()), 0);
+        const int held = ::open(local(file).c_str(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(held >= 0);
+        QCOMPARE(::flock(held, LOCK_EX), 0);
+        QElapsedTimer clock;
+        clock.start();
+        QString message;
+        try {
+            IniFile ini(local(file));
+            ini.writeString("RS-232", "COM Port", "COM3");
+        } catch (const IniWriteError &e) {
+            message = e.what();
+        }
+        const qint64 waited = clock.elapsed();
+        ::close(held);
+        QCOMPARE(message, "Unable to write to " + file + ": another program holds the file");
+        QVERIFY2(waited < FileLockWaitMs * 3 / 2, qPrintable(QString("waited %1 ms").arg(waited)));
+        QCOMPARE(contentOf(file), text);
     }
 
     // The size limit of settings is a rule for reading them, not for saving: a file written in place keeps

@@ -1,10 +1,16 @@
 // IniFile: what each kind of line means, and look-ups that copy no line, so that a very long line costs
 // its reading once and nothing per key.
+#include "core/errors.h"
 #include "core/inifile.h"
+#include "core/regularfile.h"
+
+#include "specialfile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <new>
 #include <string>
@@ -18,6 +24,21 @@ std::string writeFile(const QTemporaryDir &dir, const std::string &content) {
     const std::string path = (dir.path() + "/x.ini").toStdString();
     std::ofstream(path, std::ios::binary) << content;
     return path;
+}
+
+QByteArray bytesOf(const std::string &path) {
+    QFile f(QString::fromStdString(path));
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unread>");
+}
+
+// The message of the IniWriteError that a write of one key throws; empty when it throws none.
+QString writeRefusal(kv::IniFile &ini) {
+    try {
+        ini.writeString("RS-232", "COM Port", "COM3");
+    } catch (const kv::IniWriteError &e) {
+        return QString::fromStdString(e.what());
+    }
+    return {};
 }
 
 } // namespace
@@ -100,6 +121,101 @@ class TestIniFile : public QObject {
         const kv::IniFile ini(writeFile(dir, content.toStdString()));
         QTEST(QString::fromStdString(ini.readString(section.toStdString(), key.toStdString(), "<none>")),
               "value");
+    }
+
+    // A value in one pair of quotes, double or single, is read without them; anything else keeps its quotes.
+    void quotedValues_data() {
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("double quotes keep blanks") << "k=\" and \""
+                                                   << " and ";
+        QTest::newRow("single quotes keep blanks") << "k = ' is between' "
+                                                   << " is between";
+        QTest::newRow("quotes inside") << "k=\"say \"hi\"\""
+                                       << "say \"hi\"";
+        QTest::newRow("empty quotes") << "k=\"\""
+                                      << "";
+        QTest::newRow("one quote") << "k=\""
+                                   << "\"";
+        QTest::newRow("mixed quotes") << "k=\"a'"
+                                      << "\"a'";
+        QTest::newRow("opening quote only") << "k=\"a b"
+                                            << "\"a b";
+        QTest::newRow("quote inside only") << "k=a\"b\""
+                                           << "a\"b\"";
+    }
+    void quotedValues() {
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        const kv::IniFile ini(writeFile(dir, "[S]\r\n" + line.toStdString() + "\r\n"));
+        QTEST(QString::fromStdString(ini.readString("S", "k", "<none>")), "value");
+    }
+
+    // A value written reads back as it was, and a write keeps every other line's bytes.
+    void writtenValuesReadBack() {
+        QTemporaryDir dir;
+        const std::string kept = "[S]\r\na=\" and \"\r\nb = 'x' \r\n; \"note\"\r\n";
+        const std::string path = writeFile(dir, kept);
+        const std::string values[] = {" a ", "\"q\"", "'q'", "\"", "plain", "", "it's \"x\""};
+        for (const std::string &v : values) {
+            kv::IniFile ini(path);
+            ini.writeString("S", "c", v);
+            QCOMPARE(kv::IniFile(path).readString("S", "c", "<none>"), v);
+            QCOMPARE(kv::IniFile(path).readString("S", "a", "<none>"), std::string(" and "));
+            QVERIFY(bytesOf(path).startsWith(QByteArray::fromStdString(kept)));
+        }
+    }
+
+    // A file that stands there but cannot be read as text is never taken as empty: it is not read, never
+    // written over, and the write says why. A file that is not there reads as empty and is made by a write.
+    void unreadableFiles_data() { unreadableRows(); }
+    void unreadableFiles() {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString file = dir.filePath("x.ini");
+        QVERIFY(placeUnreadableRow(file, "[RS-232]\r\nCOM Port=COM7\r\n"));
+        const QByteArray before = heldAt(file);
+        kv::IniFile ini(QFile::encodeName(file).toStdString());
+        QVERIFY(!ini.wasRead());
+        QVERIFY(!ini.missing());
+        const bool text = kind == "<NUL>" || kind.startsWith("<UTF-16");
+        if (text)
+            QCOMPARE(ini.readError(), EILSEQ);
+        QVERIFY(ini.readError() != 0 && ini.readError() != ENOENT && ini.readError() != EFBIG);
+        QCOMPARE(ini.readString("RS-232", "COM Port", "COM1"), std::string("COM1"));
+        const QString why = text ? QString("not plain text: UTF-16 or NUL bytes")
+                                 : QString::fromLocal8Bit(std::strerror(ini.readError()));
+        QCOMPARE(writeRefusal(ini), "Unable to write to " + file + ": the file could not be read (" + why +
+                                        ") and is kept as it is");
+        QCOMPARE(heldAt(file), before);
+    }
+    void missingFile() {
+        QTemporaryDir dir;
+        const std::string path = QFile::encodeName(dir.filePath("x.ini")).toStdString();
+        kv::IniFile ini(path);
+        QVERIFY(ini.missing());
+        QVERIFY(!ini.wasRead());
+        QCOMPARE(ini.readError(), ENOENT);
+        QCOMPARE(writeRefusal(ini), QString());
+        QCOMPARE(bytesOf(path), QByteArray("[RS-232]\r\nCOM Port=COM3\r\n"));
+        QVERIFY(kv::IniFile(path).wasRead());
+    }
+
+    // Byte-order marks of UTF-8 at the start, one or more, are read past and written back as they were.
+    void byteOrderMarks_data() {
+        QTest::addColumn<QByteArray>("marks");
+        QTest::newRow("one") << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("two") << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF");
+    }
+    void byteOrderMarks() {
+        QFETCH(QByteArray, marks);
+        QTemporaryDir dir;
+        const std::string path = writeFile(dir, (marks + "[RS-232]\r\nCOM Port=COM7\r\n").toStdString());
+        kv::IniFile ini(path);
+        QVERIFY(ini.wasRead());
+        QCOMPARE(ini.readString("RS-232", "COM Port", "COM1"), std::string("COM7"));
+        QCOMPARE(writeRefusal(ini), QString());
+        QCOMPARE(bytesOf(path), marks + "[RS-232]\r\nCOM Port=COM3\r\n");
     }
 
     // A look-up allocates no more than its answer, however long the file's lines are.

@@ -308,18 +308,20 @@ class TestActionFile : public QObject {
         QTest::addColumn<int>("capacity");
         QTest::addColumn<QString>("content"); // "<missing>" and "<dir>" for paths that cannot be read
         QTest::addColumn<int>("status");
+        QTest::addColumn<int>("error"); // what a failed load reports
         QTest::newRow("1001 in Velmora")
-            << 1000 << QString::fromStdString(Header + "1001:2:") << int(ReadStatus::Refused);
+            << 1000 << QString::fromStdString(Header + "1001:2:") << int(ReadStatus::Refused) << 0;
         QTest::newRow("2001 in the tool")
-            << 2000 << QString::fromStdString(Header + "2001:2:") << int(ReadStatus::Refused);
+            << 2000 << QString::fromStdString(Header + "2001:2:") << int(ReadStatus::Refused) << 0;
         QTest::newRow("header cut short")
-            << 1000 << "1:13:0000000000000:a:b:4:name:0:(null):0:1:" << int(ReadStatus::Refused);
+            << 1000 << "1:13:0000000000000:a:b:4:name:0:(null):0:1:" << int(ReadStatus::Refused) << 0;
         QTest::newRow("count as hex -1")
-            << 2000 << QString::fromStdString(Header + "$FFFFFFFF:2:") << int(ReadStatus::Refused);
-        QTest::newRow("missing file") << 1000 << "<missing>" << int(ReadStatus::LoadFailed);
-        QTest::newRow("folder") << 1000 << "<dir>" << int(ReadStatus::LoadFailed);
-        QTest::newRow("FIFO") << 1000 << "<fifo>" << int(ReadStatus::LoadFailed);
-        QTest::newRow("link to a device") << 1000 << "<device>" << int(ReadStatus::LoadFailed);
+            << 2000 << QString::fromStdString(Header + "$FFFFFFFF:2:") << int(ReadStatus::Refused) << 0;
+        QTest::newRow("missing file") << 1000 << "<missing>" << int(ReadStatus::LoadFailed) << ENOENT;
+        QTest::newRow("folder") << 1000 << "<dir>" << int(ReadStatus::LoadFailed) << ENOENT;
+        QTest::newRow("FIFO") << 1000 << "<fifo>" << int(ReadStatus::LoadFailed) << ENOENT;
+        QTest::newRow("link to a device") << 1000 << "<device>" << int(ReadStatus::LoadFailed) << ENOENT;
+        QTest::newRow("read error") << 1000 << "<read error>" << int(ReadStatus::LoadFailed) << EIO;
     }
     void refusedOrFailedLeavesRecord() {
         QFETCH(int, capacity);
@@ -334,6 +336,7 @@ class TestActionFile : public QObject {
         Recorder r;
         ReadResult res = ReadActionFile(path, a, &r);
         QCOMPARE(int(res.status), status);
+        QTEST(res.error, "error");
         QVERIFY(res.readFailure());
         QVERIFY(a == marked(capacity));
         QVERIFY(r.events.isEmpty());
@@ -367,18 +370,49 @@ class TestActionFile : public QObject {
         QCOMPARE(a.Author, std::string("a"));
     }
 
+    // An empty file is refused, with the record as it was; a lone line end is a line, whose fields all read
+    // as "-1", and its count of -1 is refused too.
     void emptyFile() {
         QTemporaryDir dir;
         sActionInfo a = marked();
-        try {
-            ReadActionFile(writeFile(dir, "e.kva", ""), a);
-            QFAIL("no error");
-        } catch (const ListIndexError &e) {
-            QCOMPARE(QString(e.what()), QString("List index out of bounds (0)"));
-        }
+        ReadResult r = ReadActionFile(writeFile(dir, "e.kva", ""), a);
+        QCOMPARE(int(r.status), int(ReadStatus::Refused));
+        QCOMPARE(int(r.refusal), int(Refusal::EmptyFile));
         QVERIFY(a == marked());
-        // A lone line end is a line: every field reads as "-1", and the count -1 is refused.
-        QCOMPARE(int(ReadActionFile(writeFile(dir, "n.kva", "\n"), a).status), int(ReadStatus::Refused));
+        QCOMPARE(int(ReadActionData("", a).refusal), int(Refusal::EmptyFile));
+        r = ReadActionFile(writeFile(dir, "n.kva", "\n"), a);
+        QCOMPARE(int(r.status), int(ReadStatus::Refused));
+        QCOMPARE(int(r.refusal), int(Refusal::HeaderEndsEarly));
+        QVERIFY(a == marked());
+    }
+
+    // A UTF-8 byte-order mark before the line, as some editors put there, is read past.
+    void byteOrderMarkIsSkipped() {
+        QTemporaryDir dir;
+        const std::string line = "\xEF\xBB\xBF"
+                                 "5:13:0000000000000:(null):(null):4:name:0:(null):0:1:0:2:";
+        sActionInfo a;
+        QVERIFY(ReadActionFile(writeFile(dir, "m.kva", line + "\r\n"), a).ok());
+        QCOMPARE(int(a.LeadCode), 5);
+        QCOMPARE(a.StatementCount, 0u);
+        sActionInfo b;
+        QVERIFY(ReadActionData(line, b).ok());
+        QVERIFY(a == b);
+    }
+
+    // Action files are read under the size limit of the other files: a larger one is refused at once,
+    // however its line ends, and the reader says why.
+    void sizeLimit_data() { sizeLimitRows(QByteArray::fromStdString(Header) + "0:2:"); }
+    void sizeLimit() {
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        if (!placeSizeLimitRow(dir.filePath("big.kva")))
+            return;
+        sActionInfo a = marked();
+        const ReadResult r = ReadActionFile(dir.filePath("big.kva").toStdString(), a);
+        QCOMPARE(int(r.status), int(error ? ReadStatus::LoadFailed : ReadStatus::Ok));
+        QCOMPARE(r.error, error);
+        QCOMPARE(a.StatementCount, error ? 2u : 0u);
     }
 };
 

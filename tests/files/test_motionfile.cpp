@@ -142,17 +142,39 @@ class TestMotionFile : public QObject {
         MOTION_INFO m = marked();
         ReadResult r = ReadMotionFile(path, m);
         QCOMPARE(int(r.status), status);
+        QCOMPARE(int(r.refusal),
+                 int(status == int(ReadStatus::Refused) ? Refusal::CountsExceed : Refusal::None));
+        QCOMPARE(r.error, status == int(ReadStatus::LoadFailed) ? ENOENT : 0);
         QCOMPARE(r.readFailure(), status != int(ReadStatus::NoPath));
         QVERIFY(m == marked());
     }
 
+    // An empty file is refused with the record as it was; a line after a UTF-8 byte-order mark is read.
     void fileOnDisk() {
         QTemporaryDir dir;
         MOTION_INFO m = marked();
-        QVERIFY_THROWS_EXCEPTION(ListIndexError, ReadMotionFile(writeFile(dir, "e.kvm", ""), m));
+        const ReadResult r = ReadMotionFile(writeFile(dir, "e.kvm", ""), m);
+        QCOMPARE(int(r.status), int(ReadStatus::Refused));
+        QCOMPARE(int(r.refusal), int(Refusal::EmptyFile));
         QVERIFY(m == marked());
-        QVERIFY(ReadMotionFile(writeFile(dir, "m.kvm", OneByOne + "\r\n9:9:"), m).ok());
+        QVERIFY(ReadMotionFile(writeFile(dir, "m.kvm", "\xEF\xBB\xBF" + OneByOne + "\r\n9:9:"), m).ok());
+        QCOMPARE(int(m.LeadCode), 1);
         QCOMPARE(m.Scenes[0].Time, 500);
+    }
+
+    // Motion files are read under the size limit of the other files: a larger one is refused at once,
+    // however its line ends, and the reader says why.
+    void sizeLimit_data() { sizeLimitRows(QByteArray::fromStdString(OneByOne)); }
+    void sizeLimit() {
+        QFETCH(int, error);
+        QTemporaryDir dir;
+        if (!placeSizeLimitRow(dir.filePath("big.kvm")))
+            return;
+        MOTION_INFO m = marked();
+        const ReadResult r = ReadMotionFile(dir.filePath("big.kvm").toStdString(), m);
+        QCOMPARE(int(r.status), int(error ? ReadStatus::LoadFailed : ReadStatus::Ok));
+        QCOMPARE(r.error, error);
+        QCOMPARE(m.SceneCount, error ? 3 : 1);
     }
 
     void motionImage() {

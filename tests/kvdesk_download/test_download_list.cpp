@@ -1,7 +1,10 @@
 // The download lists of the download page: adding, dropping, deleting, moving, the estimate and the chart.
 #include "fixtures.h"
 
+#include "specialfile.h"
+
 #include "core/codepage.h"
+#include "core/regularfile.h"
 #include "ui/programfiles.h"
 
 #include <QChartView>
@@ -214,7 +217,10 @@ class TestDownloadList : public QObject {
         // Nothing of the left-out files stays behind the count.
         QVERIFY(win.w->st.MotionPaths[3].empty());
         QCOMPARE(win.w->st.MotionFileSize[3], 0);
-        QCOMPARE(win.dialogs.messages, (QStringList{ReadFailure, ReadFailure}));
+        QCOMPARE(win.dialogs.messages,
+                 QStringList{ReadFailure + '\n' + win.file("missing.kvm") +
+                             QString::fromUtf8(": 파일이 없습니다.") + '\n' + refused +
+                             QString::fromUtf8(": 모듈 수나 씬 수가 읽을 수 있는 범위를 벗어납니다.")});
         QCOMPARE(kv::fromCp949(win.w->st.LastMotionPath), win.files() + "/");
         QCOMPARE(p.dirTreeFolder(), win.files());
 
@@ -249,6 +255,7 @@ class TestDownloadList : public QObject {
         QTest::newRow("more statements than the tool keeps")
             << QByteArray(three).replace(":3:2:", ":2001:2:")
             << "%1 holds more statements than an action can keep (2000).";
+        QTest::newRow("empty") << QByteArray() << QString::fromUtf8("%1: 빈 파일입니다.");
     }
     void damagedActionFileLeftOut() {
         QFETCH(QByteArray, content);
@@ -268,25 +275,42 @@ class TestDownloadList : public QObject {
         QCOMPARE(win.w->st.ActionStatementCount[2], 0);
     }
 
-    // A file whose contents stop the reader ends the drop with the reader's message; the files added
-    // before it stay listed and the slot it took is free again.
-    void dropStoppedByReaderError() {
+    // ">>" and a drop list every file that reads, whatever files around it are refused, and then say once
+    // which files were refused and why, each named.
+    void everyReadableFileIsListed_data() {
+        QTest::addColumn<bool>("byDrop");
+        QTest::newRow(">>") << false;
+        QTest::newRow("drop") << true;
+    }
+    void everyReadableFileIsListed() {
+        QFETCH(bool, byDrop);
         fx::Window win;
         DownloadPage &p = win.page();
         const QString a = win.motion("a.kvm", 1, 1, 1);
-        const QString bad = fx::write(win.file("bad.kvm"), "1:4:c:a:e:z:n:0:1:0:0:0:0:");
-        const QString empty = fx::write(win.file("empty.kvm"), "");
-        const QString b = win.motion("b.kvm", 1, 1, 1);
-        drop(p, {a, bad, b});
-        QCOMPARE(win.dialogs.messages, QStringList{"'z' is not a valid integer value"});
-        QCOMPARE(win.w->st.MotionCount, 1);
-        QCOMPARE(listed(p), QStringList{"a.kvm"});
-        QVERIFY(win.w->st.MotionPaths[1].empty());
-
-        drop(p, {empty});
-        QCOMPARE(win.dialogs.messages.last(), QStringLiteral("List index out of bounds (0)"));
-        QCOMPARE(win.w->st.MotionCount, 1);
-        QVERIFY(win.w->st.MotionPaths[1].empty());
+        const QString bad = fx::write(win.file("b.kvm"), "1:4:c:a:e:z:n:0:1:0:0:0:0:");
+        const QString c = win.motion("c.kvm", 2, 1, 1);
+        const QString empty = fx::write(win.file("d.kvm"), "");
+        const QString counts = fx::write(win.file("e.kvm"), fx::motionLine(1, 0, 0, 500, 40)); // 40 modules
+        const QString large = win.file("f.kvm");
+        QVERIFY(placeSparseFile(large, fx::motionLine(1, 1, 1) + "\r\n", qint64(kv::MaxFileBytes) + 1));
+        const QString g = win.motion("g.kvm", 3, 1, 1);
+        if (byDrop) {
+            drop(p, {a, bad, c, empty, counts, large, g});
+        } else {
+            p.setFileListFolder(win.files());
+            click(p.Button2);
+        }
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "c.kvm", "g.kvm"}));
+        QCOMPARE(win.w->st.MotionCount, 3);
+        QCOMPARE(win.w->st.MotionPlatform[2], 3);
+        QVERIFY(win.w->st.MotionPaths[3].empty());
+        QCOMPARE(win.w->st.MotionFileSize[3], 0);
+        const QStringList lines{ReadFailure, bad + ": 'z' is not a valid integer value",
+                                empty + QString::fromUtf8(": 빈 파일입니다."),
+                                counts +
+                                    QString::fromUtf8(": 모듈 수나 씬 수가 읽을 수 있는 범위를 벗어납니다."),
+                                large + QString::fromUtf8(": 16 MiB보다 큰 파일입니다.")};
+        QCOMPARE(win.dialogs.messages, QStringList{lines.join('\n')});
     }
 
     void dropNameOutsideCodePage() {

@@ -100,16 +100,23 @@ class TestDownloadTransfer : public QObject {
     }
 
     // A file that is there but no longer reads stops the download; the image before it is not resent.
-    // A damaged action file adds the reason, naming the file (%1).
+    // The message adds the reason, naming the file (%1).
     void unreadableFileStops_data() {
         QTest::addColumn<bool>("action");
+        QTest::addColumn<QByteArray>("content"); // what b holds at the download
         QTest::addColumn<QString>("reason");
-        QTest::newRow("motion of 40 modules") << false << QString();
+        // 40 modules are more than a record holds; the action loses the end of its last statement.
+        QTest::newRow("motion of 40 modules")
+            << false << fx::motionLine(1, 0, 0, 500, 40)
+            << QString::fromUtf8("\n%1: 모듈 수나 씬 수가 읽을 수 있는 범위를 벗어납니다.");
+        QTest::newRow("motion emptied") << false << QByteArray() << QString::fromUtf8("\n%1: 빈 파일입니다.");
         QTest::newRow("action cut short")
-            << true << "\n%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+            << true << fx::actionLine(1, 2).chopped(2)
+            << "\n%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
     }
     void unreadableFileStops() {
         QFETCH(bool, action);
+        QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         Rig r;
         QVERIFY(r.open());
@@ -117,8 +124,7 @@ class TestDownloadTransfer : public QObject {
         const QString a = action ? r.action("a.kva", 1, 2) : r.motion("a.kvm", 1, 1, 1);
         const QString b = action ? r.action("b.kva", 1, 2) : r.motion("b.kvm", 1, 1, 1);
         r.drop({a, b});
-        // 40 modules are more than a record holds; the action loses the end of its last statement.
-        fx::write(b, action ? fx::actionLine(1, 2).chopped(2) : fx::motionLine(1, 0, 0, 500, 40));
+        fx::write(b, content);
         const int queries = r.sim.commandCount(15);
         r.download();
         QCOMPARE(r.dialogs.messages,

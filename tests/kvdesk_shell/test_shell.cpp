@@ -1,7 +1,9 @@
 // KVdesk's window frame: the program INI read at start and written at close, the language texts and
 // fonts, the layout, and the editor buttons.
+#include "downloadpage.h"
 #include "kvdeskwindow.h"
 #include "memo.h"
+#include "radiogroup.h"
 
 #include "specialfile.h"
 
@@ -26,6 +28,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -360,6 +363,36 @@ class TestShell : public QObject {
         QVERIFY(!w.texts.q("T156").isEmpty());
     }
 
+    // A language file that stands there but cannot be read as text gives the built-in texts, as a missing one
+    // does, and stays as it was.
+    void unreadableLanguageFile_data() { unreadableRows(); }
+    void unreadableLanguageFile() {
+        QVERIFY(placeUnreadableRow(path("lang_kvd.ini"), "[TEXT]\r\nT1=read\r\nT4=open\r\n"));
+        const QByteArray before = heldAt(path("lang_kvd.ini"));
+        {
+            KvdeskWindow w(d, dir->path());
+            QVERIFY(!w.texts.LangLoaded);
+            QCOMPARE(w.windowTitle(), u("카베노르 도구"));
+            QCOMPARE(w.PortOpenBt->text(), u("포트열기"));
+            QCOMPARE(w.SText2->text(), u("COM포트"));
+            QCOMPARE(w.downloadPage->RadioGroup1->items().value(0), u("모션 파일 (*.kvm)"));
+            QCOMPARE(firstMemoLine(w.Memo1), w.texts.q("T156"));
+            QVERIFY(!w.texts.q("T156").isEmpty());
+            w.FormClose();
+        }
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(heldAt(path("lang_kvd.ini")), before);
+    }
+
+    // Quotes around a value keep the blanks at its ends, which the reader otherwise trims.
+    void quotedLanguageTexts() {
+        writeCp949(path("lang_kvd.ini"), "[TEXT]\nT1=\" 로봇 도구 \"\nT2=' 포트'\nT4=\"열기'\n");
+        KvdeskWindow w(d, dir->path());
+        QCOMPARE(w.windowTitle(), u(" 로봇 도구 "));
+        QCOMPARE(w.SText2->text(), u(" 포트"));
+        QCOMPARE(w.PortOpenBt->text(), u("\"열기'"));
+    }
+
     void languageFileTextsAndFont_data() {
         QTest::addColumn<QString>("config");
         QTest::addColumn<int>("charset");
@@ -370,6 +403,8 @@ class TestShell : public QObject {
                                                        << 1 << 8 << QByteArray();
         QTest::newRow("UTF-8 byte-order mark") << "CHSET=129\nFSIZE=10\n"
                                                << 129 << 10 << QByteArray("\xEF\xBB\xBF");
+        QTest::newRow("UTF-8 byte-order mark twice") << "CHSET=129\nFSIZE=10\n"
+                                                     << 129 << 10 << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBF");
     }
     void languageFileTextsAndFont() {
         QFETCH(QString, config);
@@ -412,12 +447,17 @@ class TestShell : public QObject {
     void settingsAtTheSizeLimitAreKept_data() {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("port"); // as the start shows it
-        QTest::newRow("at the limit") << qint64(kv::MaxFileBytes) << "COM7";
-        QTest::newRow("one byte over") << qint64(kv::MaxFileBytes) + 1 << "COM1";
+        QTest::addColumn<QString>("why");  // as the close says it
+        QTest::newRow("at the limit") << qint64(kv::MaxFileBytes) << "COM7"
+                                      << "the settings would grow past 16 MiB";
+        QTest::newRow("one byte over")
+            << qint64(kv::MaxFileBytes) + 1 << "COM1"
+            << "the file could not be read (larger than 16 MiB) and is kept as it is";
     }
     void settingsAtTheSizeLimitAreKept() {
         QFETCH(qint64, size);
         QFETCH(QString, port);
+        QFETCH(QString, why);
         QByteArray text = "[RS-232]\r\nCOM Port=COM7\r\nBaud rate=3\r\n;";
         text += QByteArray(size - text.size() - 2, 'x') + "\r\n";
         QVERIFY(putBytes(iniPath(), text));
@@ -428,10 +468,54 @@ class TestShell : public QObject {
                 w.ComPortBox->setEditText("/dev/ttyUSB1");
                 w.FormClose();
             }
-            QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath()});
+            QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath() + ": " + why});
             d.messages.clear();
             QVERIFY(readAll(iniPath()) == text);
         }
+    }
+
+    // Settings that stand there but cannot be read as text are not read: the start takes the defaults, and
+    // the close says why it leaves them as they were.
+    void unreadableSettingsAreKept_data() { unreadableRows(); }
+    void unreadableSettingsAreKept() {
+        QFETCH(QString, kind);
+        QVERIFY(placeUnreadableRow(iniPath(), "[RS-232]\r\nCOM Port=COM7\r\n"));
+        const QByteArray before = heldAt(iniPath());
+        const int error = kv::IniFile(ini()).readError();
+        const QString why = kind.startsWith("<UTF-16") || kind == "<NUL>"
+                                ? QString("not plain text: UTF-16 or NUL bytes")
+                                : QString::fromLocal8Bit(std::strerror(error));
+        for (int start = 0; start < 2; ++start) {
+            {
+                KvdeskWindow w(d, dir->path());
+                QCOMPARE(w.ComPortBox->currentText(), QString("COM1"));
+                w.ComPortBox->setEditText("/dev/ttyUSB1");
+                w.FormClose();
+            }
+            QCOMPARE(d.messages,
+                     QStringList{"Unable to write to " + iniPath() + ": the file could not be read (" + why +
+                                 ") and is kept as it is"});
+            d.messages.clear();
+            QCOMPARE(heldAt(iniPath()), before);
+        }
+    }
+
+    // Settings that begin with the UTF-8 mark twice are read whole, and written back with both marks and
+    // with no section twice.
+    void settingsWithADoubledMark() {
+        const QByteArray marks = "\xEF\xBB\xBF\xEF\xBB\xBF";
+        QVERIFY(putBytes(iniPath(), marks + "[RS-232]\r\nCOM Port=COM7\r\nBaud rate=3\r\n"));
+        {
+            KvdeskWindow w(d, dir->path());
+            QCOMPARE(w.ComPortBox->currentText(), QString("COM7"));
+            QCOMPARE(w.BaudRateBox->currentIndex(), 3);
+            w.ComPortBox->setEditText("/dev/ttyUSB1");
+            w.FormClose();
+        }
+        QVERIFY(d.messages.isEmpty());
+        const QByteArray after = readAll(iniPath());
+        QVERIFY(after.startsWith(marks + "[RS-232]\r\nCOM Port=/dev/ttyUSB1\r\nBaud rate=3\r\n"));
+        QCOMPARE(after.count("[RS-232]"), 1);
     }
 
     void closeEventWritesTheIni() {

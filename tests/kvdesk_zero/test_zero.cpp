@@ -441,13 +441,15 @@ class TestZeroPage : public QObject {
         QTest::addColumn<QByteArray>("bytes"); // empty: no file
         QTest::addColumn<QString>("reason");   // what the message adds after the file's name
         const QByteArray good = "[LINK]\r\nID0=10\r\nID1=11\r\n";
-        QTest::newRow("missing file") << QByteArray() << QString();
-        QTest::newRow("no [LINK] section")
-            << QByteArray("[RS-232]\r\nCOM Port=/dev/ttyUSB0\r\n") << QString();
+        QTest::newRow("missing file") << QByteArray() << QString::fromUtf8("파일이 없습니다.");
+        QTest::newRow("no [LINK] section") << QByteArray("[RS-232]\r\nCOM Port=/dev/ttyUSB0\r\n")
+                                           << QString::fromUtf8("영점 값([LINK])이 없는 파일입니다.");
         QByteArray utf16("\xFF\xFE", 2);
         for (const char c : good)
             utf16 += QByteArray(1, c) + QByteArray(1, '\0');
-        QTest::newRow("UTF-16 text") << utf16 << QString();
+        QTest::newRow("UTF-16 text") << utf16
+                                     << QString::fromUtf8(
+                                            "텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
         QTest::newRow("300 for ID3") << good + "ID3=300\r\n" << invalidValue("key ID3", "300");
         QTest::newRow("-1 for ID30") << good + "ID30=-1\r\n" << invalidValue("key ID30", "-1");
         QTest::newRow("not a number, last key") << good + "ID30=1O\r\n" << invalidValue("key ID30", "1O");
@@ -463,8 +465,7 @@ class TestZeroPage : public QObject {
         const QStringList before = r.pageState();
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
-        QCOMPARE(r.dialogs.messages,
-                 QStringList{ReadFailure + "\n" + path + (reason.isEmpty() ? "" : "\n" + reason)});
+        QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path + "\n" + reason});
         QCOMPARE(r.pageState(), before);
         QCOMPARE(r.readFile("zp.INI"), bytes);
     }
@@ -479,7 +480,8 @@ class TestZeroPage : public QObject {
         const QString path = "/proc/self/mem";
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
-        QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path});
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        QVERIFY(r.dialogs.messages[0].startsWith(ReadFailure + "\n" + path + "\n"));
         QCOMPARE(r.pageState(), before);
     }
 
@@ -500,7 +502,8 @@ class TestZeroPage : public QObject {
             for (int id = 0; id < 31; ++id)
                 QCOMPARE(r.edit(id)->text(), QString::number(100 + id));
         } else {
-            QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path});
+            QCOMPARE(r.dialogs.messages.size(), 1);
+            QVERIFY(r.dialogs.messages[0].startsWith(ReadFailure + "\n" + path + "\n"));
             QCOMPARE(r.pageState(), before);
         }
         QCOMPARE(r.readFile("zp.INI"), text);
@@ -547,7 +550,8 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
         QVERIFY(!fifo || !fifo->wasRead());
-        QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path});
+        QCOMPARE(r.dialogs.messages.size(), 1);
+        QVERIFY(r.dialogs.messages[0].startsWith(ReadFailure + "\n" + path + "\n"));
         QCOMPARE(r.edit(0)->text(), QString("200"));
         QVERIFY(r.edit(1)->text().isEmpty());
     }
@@ -580,7 +584,9 @@ class TestZeroPage : public QObject {
         r.click(r.page().BtLoadFile);
         QCOMPARE(r.edit(0)->text(), QString("10"));
         QCOMPARE(r.dialogs.openNames, QList<kv::OpenName>(3, kv::OpenName::Any));
-        QCOMPARE(r.dialogs.messages, QStringList({ReadFailure + "\n" + typed, ReadFailure + "\n" + nowhere}));
+        const QString missing = QString::fromUtf8("\n파일이 없습니다.");
+        QCOMPARE(r.dialogs.messages,
+                 QStringList({ReadFailure + "\n" + typed + missing, ReadFailure + "\n" + nowhere + missing}));
     }
 
     void saveReplacesTheExtensionAndKeepsOtherSections() {

@@ -1,7 +1,8 @@
 #pragma once
 // Paths that are no regular file but carry a reader's extension: a FIFO nobody writes to ("<fifo>")
-// and a link to an endless device ("<device>"); and for window tests, tables of such paths, and of a file
-// far too large to be a settings or text file, whose rows fail, not hang, when a reader opens them.
+// and a link to an endless device ("<device>"), and a link to a file whose read fails ("<read error>"); and
+// for window tests, tables of such paths, of a file far too large to be a settings or text file, whose rows
+// fail, not hang, when a reader opens them, of files that cannot be read as text, and of sizes at the limit.
 #include "boundedrow.h"
 
 #include <QDir>
@@ -9,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
+#include <cerrno>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -16,12 +18,18 @@
 #include <thread>
 #include <unistd.h>
 
+// A regular file whose read fails with an input/output error for every user, root included: nothing is
+// mapped at address 0. And one that no user may read: root may open it, but its read fails all the same.
+inline const QString ReadErrorFile = QStringLiteral("/proc/self/mem");
+inline const QString WriteOnlyFile = QStringLiteral("/proc/self/clear_refs");
+
 inline std::string specialFile(const QTemporaryDir &dir, const QString &kind, const char *name) {
     const QString path = dir.filePath(QString::fromUtf8(name));
     const QByteArray native = QFile::encodeName(path);
-    if (kind == "<fifo>" ? ::mkfifo(native.constData(), 0600) != 0 : !QFile::link("/dev/zero", path))
-        return {};
-    return native.toStdString();
+    const bool made = kind == "<fifo>"         ? ::mkfifo(native.constData(), 0600) == 0
+                      : kind == "<read error>" ? QFile::link(ReadErrorFile, path)
+                                               : QFile::link("/dev/zero", path);
+    return made ? native.toStdString() : std::string();
 }
 
 // A FIFO whose writer waits to hand its text to the first reader and then closes. A reader that should
@@ -101,4 +109,76 @@ inline bool placeNoFileRow(const QString &path, const std::string &text, std::un
                       : kind == "<dir>"    ? QDir().mkdir(path)
                                            : true;
     return QTest::qVerify(made, "placeNoFileRow", qPrintable(kind), __FILE__, __LINE__);
+}
+
+// The rows of a table over files that stand there but cannot be read as text, in the column "kind": a read
+// that fails with an input/output error, one that no user may make (root may open the file, but its read
+// fails all the same), a text with NUL bytes, and texts in UTF-16 with either byte-order mark.
+inline void unreadableRows() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("read error") << "<read error>";
+    QTest::newRow("not allowed") << "<not allowed>";
+    QTest::newRow("NUL bytes") << "<NUL>";
+    QTest::newRow("UTF-16") << "<UTF-16>";
+    QTest::newRow("UTF-16, big-endian") << "<UTF-16BE>";
+}
+
+// Puts the current row's file of an unreadableRows() table at path, holding text where it holds any. The two
+// failing reads are links to files of the system whose reads fail for every user.
+inline bool placeUnreadableRow(const QString &path, const QByteArray &text) {
+    QFETCH(QString, kind);
+    if (kind == "<read error>")
+        return QFile::link(ReadErrorFile, path);
+    if (kind == "<not allowed>")
+        return QFile::link(WriteOnlyFile, path);
+    QByteArray bytes;
+    if (kind == "<NUL>") {
+        bytes = text;
+        bytes.insert(bytes.indexOf('\n') + 1, QByteArray(1, '\0'));
+    } else {
+        const bool big = kind == "<UTF-16BE>";
+        bytes = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+        for (const char c : text)
+            bytes += big ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+    }
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// What a path of such a table holds, for comparing before and after: a link's target, else the file's bytes.
+inline QByteArray heldAt(const QString &path) {
+    const QString target = QFile::symLinkTarget(path);
+    if (!target.isEmpty())
+        return "link to " + QFile::encodeName(target);
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unread>");
+}
+
+// A file of size bytes that begins with text; the rest is a hole that takes no room on disk.
+inline bool placeSparseFile(const QString &path, const QByteArray &text, qint64 size) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size() &&
+           f.resize(size);
+}
+
+// The rows of a table over file sizes at the limit that readers keep to: the size, the first bytes (line,
+// a whole first line with its line end) and the error of the read (0: read).
+inline void sizeLimitRows(const QByteArray &line) {
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<QByteArray>("start");
+    QTest::addColumn<int>("error");
+    const auto limit = qint64(16) << 20;
+    QTest::newRow("at the limit") << limit << line + "\r\n" << 0;
+    QTest::newRow("one byte over, its line short") << limit + 1 << line + "\r\n" << EFBIG;
+    QTest::newRow("1 GiB without a line end") << (qint64(1) << 30) << line << EFBIG;
+}
+
+// Sets up the current row of a sizeLimitRows() table at path. The 1 GiB row runs in a bounded child (see
+// boundedrow.h). False when the row ends here: run in the child, or not set up.
+inline bool placeSizeLimitRow(const QString &path) {
+    QFETCH(qint64, size);
+    QFETCH(QByteArray, start);
+    if (size >= (qint64(1) << 30) && !bounded::runHere())
+        return false;
+    return QTest::qVerify(placeSparseFile(path, start, size), "placeSparseFile", "", __FILE__, __LINE__);
 }

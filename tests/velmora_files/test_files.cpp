@@ -380,14 +380,10 @@ class TestFiles : public QObject {
     void failedOpenKeepsTheDocument_data() {
         QTest::addColumn<QByteArray>("content"); // "<none>": no such file; "<dir>", "<fifo>": one of these
         QTest::addColumn<QString>("message");    // "%1": the file's path
-        const QString unreadable = QString::fromUtf8("파일을 읽을 수 없습니다: %1\n");
-        QTest::newRow("missing") << QByteArray("<none>")
-                                 << unreadable + QString::fromLocal8Bit(std::strerror(ENOENT));
-        QTest::newRow("folder") << QByteArray("<dir>")
-                                << unreadable + QString::fromUtf8("일반 파일이 아닙니다.");
-        QTest::newRow("FIFO") << QByteArray("<fifo>")
-                              << unreadable + QString::fromUtf8("일반 파일이 아닙니다.");
-        QTest::newRow("empty") << QByteArray() << "List index out of bounds (0)";
+        QTest::newRow("missing") << QByteArray("<none>") << QString::fromUtf8("%1: 파일이 없습니다.");
+        QTest::newRow("folder") << QByteArray("<dir>") << QString::fromUtf8("%1: 일반 파일이 아닙니다.");
+        QTest::newRow("FIFO") << QByteArray("<fifo>") << QString::fromUtf8("%1: 일반 파일이 아닙니다.");
+        QTest::newRow("empty") << QByteArray() << QString::fromUtf8("%1: 빈 파일입니다.");
         QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
                                                  "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
                                    << "'x' is not a valid integer value";
@@ -411,10 +407,16 @@ class TestFiles : public QObject {
         QTest::newRow("count larger than the data")
             << QByteArray(TwoStatements).replace(":1:2:2:", ":1:3:2:")
             << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
-        // Whole, but its first statement, which the editor would show, has a condition kind without a page.
-        QTest::newRow("first statement of an unknown kind")
+        // Whole, but a statement has a kind that the editor has no page for.
+        QTest::newRow("condition of an unknown kind")
             << QByteArray(TwoStatements).replace(":(null):2:4:3:", ":(null):2:7:3:")
-            << "List index out of bounds (7)";
+            << QString::fromUtf8("%1: 1번째 문의 조건 종류(7)를 알 수 없습니다.");
+        QTest::newRow("execution of an unknown kind")
+            << QByteArray(TwoStatements).replace(":3:0:100:0:0:", ":9:0:100:0:0:")
+            << QString::fromUtf8("%1: 2번째 문의 실행 종류(9)를 알 수 없습니다.");
+        QTest::newRow("UTF-8 byte-order mark, then a kind 6")
+            << "\xEF\xBB\xBF" + QByteArray(TwoStatements).replace(":d:2:0:", ":d:2:6:")
+            << QString::fromUtf8("%1: 2번째 문의 조건 종류(6)를 알 수 없습니다.");
     }
     void failedOpenKeepsTheDocument() {
         QFETCH(QByteArray, content);

@@ -202,6 +202,40 @@ class TestShell : public QObject {
         QVERIFY(d.messages.isEmpty());
     }
 
+    // A language file that stands there but cannot be read as text gives the built-in texts, as a missing one
+    // does, and stays as it was.
+    void unreadableLanguageFile_data() { unreadableRows(); }
+    void unreadableLanguageFile() {
+        QVERIFY(placeUnreadableRow(path("lang_vm.ini"), "[TEXT]\r\nT1=read\r\nT4=open\r\n"));
+        const QByteArray before = heldAt(path("lang_vm.ini"));
+        {
+            auto w = window();
+            QVERIFY(!w->LangLoaded);
+            QCOMPARE(w->windowTitle(), u("벨모라 v1.66"));
+            QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+            QCOMPARE(w->NewSbtn->text(), u("새 파일"));
+            QCOMPARE(w->HyperlinkCb->itemText(0), u("바로 가기"));
+            QCOMPARE(w->texts.StatementText, kv::BuiltInStatementTexts());
+            QVERIFY(w->close());
+        }
+        QVERIFY(d.messages.isEmpty());
+        QCOMPARE(heldAt(path("lang_vm.ini")), before);
+    }
+
+    // Translators keep the blanks at a fragment's ends with quotes, single or double; a value that only
+    // starts with one, or holds them inside, is taken as it is.
+    void quotedLanguageTexts() {
+        QVERIFY(kv::StatementFragmentKey(17) == "CON1_F1_4");
+        writeCp949(path("lang_vm.ini"), u("[TEXT]\nT1=\"벨모라 \"\nT4='a \"b\" '\nT6=\"열기\n"
+                                          "[STATEMENT]\nCON1_F1_4=\" and \"\nCON1_F1_3 = ' is between' \n"));
+        auto w = window();
+        QCOMPARE(w->windowTitle(), u("벨모라  v1.66"));
+        QCOMPARE(w->PortOpenBt->text(), QString("a \"b\" "));
+        QCOMPARE(w->BtPortScan->text(), u("\"열기"));
+        QCOMPARE(w->texts.StatementText[17], std::string(" and "));
+        QCOMPARE(w->texts.StatementText[16], std::string(" is between"));
+    }
+
     void emptyLanguageFile() {
         writeCp949(path("lang_vm.ini"), "");
         auto w = window();

@@ -276,12 +276,12 @@ class TestVmConnection : public QObject {
         QVERIFY(*w->ActionInfo == before);
     }
 
-    // A file that does not read sends nothing; a refused one says why, naming the file (%1).
+    // A file that does not read sends nothing, and the message says why, naming the file (%1).
     void downloadOfUnreadableFile_data() {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::addColumn<QString>("message");
-        QTest::newRow("missing") << QByteArray() << u("다운로드 실패입니다");
-        QTest::newRow("empty") << QByteArray("") << "List index out of bounds (0)";
+        QTest::newRow("missing") << QByteArray() << u("%1: 파일이 없습니다.");
+        QTest::newRow("empty") << QByteArray("") << u("%1: 빈 파일입니다.");
         QTest::newRow("no statement count") << QByteArray("2:x:") << "The header of %1 ends early.";
         QTest::newRow("bad field") << QByteArray("bad lead") << "'x' is not a valid integer value";
         const QByteArray header = "1:13:0000000000000:(null):(null):4:Walk:0:(null):1:1:3:2:";
