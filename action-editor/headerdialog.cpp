@@ -13,6 +13,7 @@
 #include "ui/guard.h"
 #include "ui/readrefusal.h"
 #include "ui/refuse.h"
+#include "ui/textfit.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -25,7 +26,9 @@
 #include <QScreen>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <sys/stat.h>
 #include <utility>
@@ -229,6 +232,7 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
     connect(PF_Cb, &QComboBox::activated, this, guardedSlot(d, [this] { PF_CbChange(); }));
     connect(OK_Bbtn, &QPushButton::clicked, this, guardedSlot(d, [this] { OK_BbtnClick(); }));
     connect(Cancel_Bbtn, &QPushButton::clicked, this, guardedSlot(d, [this] { Cancel_BbtnClick(); }));
+    fitTexts();
 }
 
 void TForm2::showEvent(QShowEvent *event) {
@@ -341,6 +345,59 @@ void TForm2::SetLangTexts(bool forConfig) {
             b->setText(t.q(key));
         control->setFont(font);
     }
+    fitTexts();
+}
+
+void TForm2::fitTexts() {
+    // The labels' column; the red marks and everything right of them follow it.
+    int markedRight = 0, plainRight = 0;
+    for (QLabel *l : {Label67, Label68, Label69})
+        markedRight = std::max(markedRight, kv::fitAlone(l));
+    for (QLabel *l : {Label70, Label71, Label72})
+        plainRight = std::max(plainRight, kv::fitAlone(l));
+    const int labelGap = 4, markGap = 6;
+    for (QLabel *mark : {Label7, Label8, Label9})
+        mark->move(std::max(mark->x(), markedRight + labelGap), mark->y());
+    const int column =
+        std::max({AnameEdit->x(), Label7->x() + Label7->width() + markGap, plainRight + labelGap});
+    const int shift = column - AnameEdit->x();
+    std::vector<QWidget *> right{AnameEdit, FnameEdit, BrowseBtn, PF_Cb, AuthorEdit, EmailEdit, DescEdit};
+    for (QCheckBox *c : FeatureCbs())
+        right.push_back(c);
+    for (QWidget *w : right)
+        w->move(w->x() + shift, w->y());
+    setFixedSize(width() + shift, height());
+    for (QPushButton *b : {OK_Bbtn, Cancel_Bbtn})
+        b->move(b->x() + shift, b->y());
+    // Widening keeps the right margin: the long edits grow, the buttons at the right move.
+    auto widen = [this](int by) {
+        setFixedSize(width() + by, height());
+        for (QLineEdit *e : {AnameEdit, EmailEdit, DescEdit})
+            e->resize(e->width() + by, e->height());
+        for (QPushButton *b : {OK_Bbtn, Cancel_Bbtn})
+            b->move(b->x() + by, b->y());
+    };
+
+    // The feature boxes in their rows, as far right as the rows reach as laid out.
+    const int boxLimit = RemoconCb->x() + RemoconCb->width();
+    int over = 0;
+    for (const std::vector<kv::RowCell> &row :
+         std::vector<std::vector<kv::RowCell>>{{{{DistanceCb}}, {{SoundInCb}}, {{TouchIrCb}}, {{RemoconCb}}},
+                                               {{{AccelCb}}},
+                                               {{{MotionPlayCb}}, {{SoundOutCb}}}})
+        over = std::max(over, kv::fitRow(row, boxLimit) - boxLimit);
+    if (over > 0) {
+        widen(over);
+        FnameEdit->resize(FnameEdit->width() + over, FnameEdit->height());
+        BrowseBtn->move(BrowseBtn->x() + over, BrowseBtn->y());
+    }
+    // Browse: the file name box gives up room first.
+    const int browseLimit = AnameEdit->x() + AnameEdit->width();
+    const int browseRight =
+        kv::fitRow({{{FnameEdit}, FnameEdit->minimumSizeHint().width()}, {{BrowseBtn}}}, browseLimit);
+    if (browseRight > browseLimit)
+        widen(browseRight - browseLimit);
+    kv::fitRow({{{OK_Bbtn}}, {{Cancel_Bbtn}}}, INT_MAX);
 }
 
 void TForm2::FillPlatforms() {

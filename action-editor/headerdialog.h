@@ -84,6 +84,9 @@ class TForm2 : public QDialog {
 
     // Texts and font of the language file (New: T53, Config: T55); nothing without one.
     void SetLangTexts(bool forConfig);
+    // Room for the captions in the font in force: labels grow, what stands right of them shifts, and the
+    // dialog widens as far as that needs.
+    void fitTexts();
     // PF_Cb := the 51 names of the main window's gPfCb.
     void FillPlatforms();
     // Required fields: action name, file name and a platform other than "None".

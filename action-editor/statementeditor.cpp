@@ -178,7 +178,7 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
         label(AccelTs, textName, text, QRect(left, 4, 126, 18));
         lo = spin(AccelTs, lower, kv::AccelBounds, QRect(left, 24, 36, 24));
         l = list(AccelTs, cb, kv::AxisItems(name), QRect(left + 37, 24, 54, 24));
-        kv::showWholeText(l); // "≤ X ≤" is wider than the list
+        kv::showWholeText(l); // laid out narrower than "≤ X ≤"; the window widens it for its font
         up = spin(AccelTs, upper, kv::AccelBounds, QRect(left + 92, 24, 36, 24));
     };
     axis(" X축 가속도", "SText40", 'X', "C5P2_Edit", "C5P1_Cb", "C5P3_Edit", 2, C5P2_Edit, C5P1_Cb,

@@ -1,5 +1,7 @@
 #include "stmttabs.h"
 
+#include "ui/textfit.h"
+
 #include <QEvent>
 #include <QTabBar>
 #include <QTabWidget>
@@ -40,16 +42,25 @@ void StmtTabButtons::sync() {
 }
 
 void StmtTabButtons::arrange() {
-    const int perRow = std::max(1, width() / TabWidth);
-    int n = 0;
+    // Tabs keep their laid-out width unless a caption needs more; a row takes as many as fit.
+    int widest = TabWidth;
+    for (QToolButton *b : buttons_)
+        if (!b->isHidden())
+            widest = std::max(widest, kv::textNeed(b));
+    setMinimumWidth(widest);
+    int x = 0, y = 0;
     for (QToolButton *b : buttons_) {
         if (b->isHidden())
             continue;
-        b->setGeometry((n % perRow) * TabWidth, (n / perRow) * TabHeight, TabWidth, TabHeight);
-        ++n;
+        const int w = std::max(TabWidth, kv::textNeed(b));
+        if (x > 0 && x + w > width()) {
+            x = 0;
+            y += TabHeight;
+        }
+        b->setGeometry(x, y, w, TabHeight);
+        x += w;
     }
-    const int rows = std::max(1, (n + perRow - 1) / perRow);
-    setFixedHeight(rows * TabHeight);
+    setFixedHeight(y + TabHeight);
 }
 
 bool StmtTabButtons::eventFilter(QObject *watched, QEvent *event) {

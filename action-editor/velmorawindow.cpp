@@ -67,6 +67,7 @@ VelmoraWindow::VelmoraWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidge
         dialogs.showMessage(kv::fromCp949(e.what()));
     }
     createParts();
+    fitTexts();
     handover.listen(kv::PortHandover::Program::ActionEditor);
 }
 
@@ -91,7 +92,7 @@ void VelmoraWindow::buildLayout() {
     // System menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
-    setMinimumWidth(MinWindowWidth - FrameWidth);
+    setMinimumWidth(WindowWidth - FrameWidth);
     setFixedHeight(WindowHeight - FrameHeight);
     resize(WindowWidth - FrameWidth, WindowHeight - FrameHeight);
 
@@ -335,13 +336,14 @@ void VelmoraWindow::FormResize() {
         resize(width(), WindowHeight - FrameHeight);
     const int W = outerWidth();
     const int H = outerHeight();
-    // Below the minimum width nothing may become negative.
-    const int panel1 = std::max(0, W - 428);
+    // The right-hand panel keeps its width (as laid out unless its texts needed more); Panel1 takes the rest.
+    const int right = Panel3->width() + Panel3Margin;
+    const int panel1 = std::max(0, W - right - 2);
     Panel1->resize(panel1, Panel1->height());
     ActionNameEdit->resize(std::max(0, panel1 - 12), ActionNameEdit->height());
     GroupBox4->resize(std::max(0, panel1 - 11), GroupBox4->height());
     ListView1->resize(std::max(0, panel1 - 12), ListView1->height());
-    Panel3->move(W - 426, Panel3->y());
+    Panel3->move(W - right, Panel3->y());
     ProgressBar1->move(W - 115, ProgressBar1->y());
     StatusBar1->setGeometry(0, H - 57, std::max(0, W - 16), StatusBar1->height());
     resizing_ = false;

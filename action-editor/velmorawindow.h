@@ -70,8 +70,10 @@ class VelmoraWindow : public QMainWindow {
     // The frame around the client area that the outer size includes.
     static constexpr int FrameWidth = 8;
     static constexpr int FrameHeight = 34;
-    // Narrowest outer width: the statement list keeps 120 pixels.
-    static constexpr int MinWindowWidth = 548;
+    // Panel3 stands this far from the right edge; Panel1 ends two pixels before it.
+    static constexpr int Panel3Margin = 13;
+    // Between the tool bar and the right-hand panel.
+    static constexpr int ToolBarGap = 3;
 
     QFrame *Panel1 = nullptr, *Panel3 = nullptr;
     QWidget *Panel2 = nullptr; // filled by the statement editor
@@ -106,6 +108,11 @@ class VelmoraWindow : public QMainWindow {
     int outerHeight() const;
     // Sets the outer size (the frame is added to the client size).
     void resizeOuter(int w, int h);
+    // Narrowest outer width: the right-hand panel stays clear of the tool bar and GroupBox4 shows its texts.
+    int minOuterWidth() const;
+    // Room for every caption in the font in force: controls grow and shift only as far as their texts need,
+    // the right-hand panel widens when its contents need it, and the window's least width follows.
+    void fitTexts();
 
     void FormCreate();
     void FormResize();
@@ -150,6 +157,8 @@ class VelmoraWindow : public QMainWindow {
     void fillPortBox(const std::vector<std::string> &names);
 
     bool resizing_ = false;
+    // The narrowest Panel1 in which GroupBox4's texts show (0: as laid out).
+    int panel1Least_ = 0;
 
   protected:
     QString exeDir_;

@@ -249,6 +249,7 @@ void KvdeskWindow::FormCreate() {
         for (int i = 0; i < gPfCb->count(); ++i)
             diagPage->DiagPfCb1->addItem(gPfCb->itemText(i));
     }
+    fitTexts();
 }
 
 void KvdeskWindow::readProgramIni() {

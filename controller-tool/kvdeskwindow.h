@@ -92,6 +92,9 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     // Language (built-in texts or lang_kvd.ini).
     void ApplyLangFonts();
     void ApplyLangCaptions();
+    // Room for every caption in the font in force: controls grow and shift only as far as their texts need,
+    // and the window widens when the top row needs it.
+    void fitTexts();
 
     // Port and identification.
     void PortOpenBtClick();

@@ -6,6 +6,7 @@
 #include "radiogroup.h"
 
 #include "specialfile.h"
+#include "textroom.h"
 
 #include "core/codepage.h"
 #include "core/inifile.h"
@@ -44,6 +45,22 @@ void writeCp949(const QString &path, const char *utf8) {
     const std::string bytes = kv::cp949FromUtf8(utf8);
     f.write(bytes.data(), qint64(bytes.size()));
 }
+
+// A translator's English file: texts longer than the built-in ones, in a font of its own.
+const char *const EnglishLanguage =
+    "[CONFIG]\nFONT=Arial\nCHSET=0\nFSIZE=9\n[TEXT]\nT1=Kavenor Tool\nT2=COM Port\nT3=Baud Rate\n"
+    "T4=Open Port\nT5=Close Port\nT6=Port Scan\nT9=Data Type\nT10=Motion File (*.kvm)\n"
+    "T11=Action File (*.kva)\nT12=Directory\nT13=File\nT16=Files to Download\nT17=Memory Space\nT18=No.\n"
+    "T19=File Name\nT20=Delete\nT21=Delete All\nT22=Download\nT25=Read\nT31=Memory\nT32=Exceeded\n"
+    "T50=Move Up\nT51=Move Down\nT60=Remote Control\nT61=Download Tool\nT62=Diagnostic Tool\n"
+    "T63=Zeropoint Tool\nT64=Tessaline\nT65=Velmora\nT66=Check vSM(QRT) Connections\n"
+    "T67=Scan and Check vSM(QRT) ID\nT68=STOP\nT71=Firmware Version\nT72=Platform\nT73=Send\n"
+    "T74=Serial Number\nT97=Check vSM(QRT) Connections\nT98=Checking vSM(QRT) communication...\n"
+    "T101=Test the next ID (current ID [\nT102= ])\nT119=1.Check Error Code\nT120=2.Check vSM(QRT)\n"
+    "T121=3.Check Assembly\nT123=Error Code\nT124=IDs to Check\nT125=Current ID\nT126=New ID\n"
+    "T127=Change ID\nT128=* Keyboard control :  [ decrease , ]  increase\nT152=Sequence of diagnostic\n"
+    "T162=Read Zeropoint\nT163=Write Zeropoint\nT164=Default Zeropoint\nT165=Load File\nT166=Save File\n"
+    "T168=Zeropoint Data\nT169=Check Basic Posture\n";
 
 QByteArray readAll(const QString &path) {
     QFile f(path);
@@ -287,6 +304,45 @@ class TestShell : public QObject {
             QCOMPARE(w.diagPage->DiagPfCb1->count(), 51);
             QCOMPARE(w.diagPage->DiagPfCb1->itemText(45), w.gPfCb->itemText(45));
         }
+    }
+
+    // A language file's texts show whole on every page, also the captions that buttons take later, and
+    // nothing covers a neighbour that the laid-out window leaves uncovered.
+    void languageTextsShowWhole() {
+        KvdeskWindow laidOut(d, dir->path());
+        writeCp949(path("lang_kvd.ini"), EnglishLanguage);
+        KvdeskWindow w(d, dir->path());
+        for (KvdeskWindow *k : {&laidOut, &w}) {
+            k->show();
+            // Shown by the port-open sequence.
+            for (QPushButton *b : {k->diagPage->BtStep1, k->diagPage->BtStep1Stop, k->diagPage->BtStep2,
+                                   k->diagPage->BtStep2Stop})
+                b->show();
+        }
+        // Captions the buttons take while the port is open and while a check runs.
+        const QList<QList<std::pair<QPushButton *, QString>>> states = {
+            {},
+            {{w.PortOpenBt, w.texts.q("T5")},
+             {w.diagPage->BtStep1, w.texts.q("T98")},
+             {w.diagPage->BtStep2, w.texts.q("T101") + "30" + w.texts.q("T102")}},
+        };
+        for (const auto &state : states) {
+            for (const auto &[button, caption] : state)
+                button->setText(caption);
+            for (int page = 0; page < w.PageControl1->count(); ++page) {
+                for (int sheet = 0; sheet < w.diagPage->PageControl2->count(); ++sheet) {
+                    for (KvdeskWindow *k : {&laidOut, &w}) {
+                        k->PageControl1->setCurrentIndex(page);
+                        k->diagPage->PageControl2->setCurrentIndex(sheet);
+                    }
+                    QCOMPARE(rig::textsCut(&laidOut).join("; "), QString());
+                    QCOMPARE(rig::textsCut(&w).join("; "), QString());
+                    QCOMPARE(rig::newOverlaps(&w, &laidOut).join("; "), QString());
+                }
+            }
+        }
+        // The window keeps its size when the texts fit in it.
+        QCOMPARE(laidOut.size(), QSize(963, 675));
     }
 
     void builtInTextsWithoutLanguageFile() {

@@ -3,6 +3,7 @@
 #include "velmorawindow.h"
 
 #include "specialfile.h"
+#include "textroom.h"
 
 #include "core/codepage.h"
 #include "core/inifile.h"
@@ -51,6 +52,34 @@ QStringList headerTexts(QTreeWidget *t) {
     return l;
 }
 
+// A translator's English file: texts longer than the built-in ones, in a font of its own.
+const char *const EnglishLanguage =
+    "[CONFIG]\nFONT=Arial\nCHSET=0\nFSIZE=9\n[TEXT]\nT1=Velmora\n"
+    "T2=COM Port\nT3=Baud Rate\nT4=Open Port\nT5=Close Port\nT6=Port Scan\n"
+    "T7=New File\nT8=Open\nT9=Save\nT10=Save As\nT11=Config\nT12=Download\n"
+    "T13=Action Name\nT14=Robot Platform :\nT15=None\nT16=Total Statements :\n"
+    "T17=Index\nT18=Statement Name\nT19=Condition\nT20=Execution\nT21=Description\n"
+    "T22=Statement Name :\nT23=Description :\nT24=Add\nT25=Delete\nT26=Update\n"
+    "T27=Condition  [ If ]\nT28=Execution  [ Then ]\nT29=None\n"
+    "T30=No Condition\nT31=Distance\nT32=Distance Input  [cm]\n"
+    "T33=Sound Input\nT34=Sound Input\nT35=Touch, IR\n"
+    "T36=Touch, IR Sensor Input\nT37=Remocon\nT38=Remocon Input\n"
+    "T39=Acceleration\nT40= X-axis Acceleration\nT41= Y-axis Acceleration\n"
+    "T42= Z-axis Acceleration\nT43=None\nT44=No Execution\nT45=Motion Play\n"
+    "T46=Motion Play\nT47=Sound Output\nT48=Sound Output\nT49=Delay Time\n"
+    "T50=Delay Time  [msec]\nT51=Jump Index\nT52=Jump to Index\n"
+    "T53=New Action\nT55=Action Config\nT67=Action Name\nT68=File Name\n"
+    "T69=Robot Platform\nT70=Author\nT71=E-mail/Contact\nT72=Description\n"
+    "T73=Browse\nT77=Kavenor Homepage\nT79=Manual\nT80=Shortcuts\n"
+    "T81=MZ Homepage\n";
+
+// Rows of a table: no language file, and the English one.
+void languageRows() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("built-in texts") << QString();
+    QTest::newRow("English file") << QString::fromLatin1(EnglishLanguage);
+}
+
 QList<int> columnWidths(QTreeWidget *t) {
     QList<int> l;
     for (int i = 0; i < t->columnCount(); ++i)
@@ -74,6 +103,16 @@ class TestShell : public QObject {
                 opened->append(url);
             return true;
         };
+        return w;
+    }
+
+    // The window, shown, with the table row's language file (none for an empty text).
+    std::unique_ptr<VelmoraWindow> shownWithLanguage() {
+        QFETCH(QString, language);
+        if (!language.isEmpty())
+            writeCp949(path("lang_vm.ini"), language);
+        auto w = window();
+        w->show();
         return w;
     }
 
@@ -124,44 +163,46 @@ class TestShell : public QObject {
         QVERIFY(!w->isVisible());
     }
 
+    // Widths beyond the start width; the right-hand panel is as laid out, or wider where its texts need room
+    // (the window then starts as much wider, with Panel1 as laid out).
     void resizeRules_data() {
-        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("wider");
         QTest::addColumn<int>("height");
         QTest::addColumn<int>("panel1");
         QTest::addColumn<int>("panel3Left");
-        QTest::addColumn<int>("progressLeft");
-        QTest::addColumn<int>("statusWidth");
-        QTest::newRow("start size") << 806 << 492 << 378 << 380 << 691 << 790;
-        QTest::newRow("100 wider, taller") << 906 << 600 << 478 << 480 << 791 << 890;
-        QTest::newRow("100 wider, lower") << 906 << 300 << 478 << 480 << 791 << 890;
-        QTest::newRow("narrowest") << 300 << 492 << VelmoraWindow::MinWindowWidth - 428
-                                   << VelmoraWindow::MinWindowWidth - 426
-                                   << VelmoraWindow::MinWindowWidth - 115
-                                   << VelmoraWindow::MinWindowWidth - 16;
+        QTest::newRow("start size") << 0 << 492 << 378 << 380;
+        QTest::newRow("100 wider, taller") << 100 << 600 << 478 << 480;
+        QTest::newRow("100 wider, lower") << 100 << 300 << 478 << 480;
+        // The narrowest width keeps the right-hand panel clear of the tool bar.
+        QTest::newRow("narrowest") << -500 << 492 << 378 << 380;
     }
     void resizeRules() {
-        QFETCH(int, width);
+        QFETCH(int, wider);
         QFETCH(int, height);
         QFETCH(int, panel1);
         QFETCH(int, panel3Left);
-        QFETCH(int, progressLeft);
-        QFETCH(int, statusWidth);
         auto w = window();
         w->show();
-        QCOMPARE(w->outerWidth(), 806);
-        w->resizeOuter(width, height);
+        const int panel3 = w->Panel3->width();
+        QVERIFY(panel3 >= 413);
+        const int start = 806 + panel3 - 413;
+        QCOMPARE(w->outerWidth(), start);
+        const QPoint hyperlink = w->HyperlinkCb->pos();
+        w->resizeOuter(start + wider, height);
+        const int W = std::max(start, start + wider);
         QCOMPARE(w->outerHeight(), 492);
         QCOMPARE(w->Panel1->width(), panel1);
         QCOMPARE(w->ActionNameEdit->width(), panel1 - 12);
         QCOMPARE(w->GroupBox4->width(), panel1 - 11);
         QCOMPARE(w->ListView1->width(), panel1 - 12);
         QCOMPARE(w->Panel3->pos(), QPoint(panel3Left, 0));
-        QCOMPARE(w->ProgressBar1->pos(), QPoint(progressLeft, 439));
-        QCOMPARE(w->StatusBar1->geometry(), QRect(0, 435, statusWidth, 19));
+        QCOMPARE(w->ProgressBar1->pos(), QPoint(W - 115, 439));
+        QCOMPARE(w->StatusBar1->geometry(), QRect(0, 435, W - 16, 19));
         // Nothing else moves.
         QCOMPARE(w->DownloadSbtn->geometry(), QRect(310, 0, 67, 35));
         QCOMPARE(w->Panel1->pos(), QPoint(0, 40));
-        QCOMPARE(w->HyperlinkCb->pos(), QPoint(266, 9));
+        QCOMPARE(w->Panel3->width(), panel3);
+        QCOMPARE(w->HyperlinkCb->pos(), hyperlink);
     }
 
     // Only a regular file is a language file: anything else of its name gives the built-in texts.
@@ -398,6 +439,81 @@ class TestShell : public QObject {
         axis->setCurrentIndex(axis->count() - 1);
         QCOMPARE(axis->toolTip(), axis->currentText());
         QVERIFY(axis->currentText().count(QChar(0x2264)) == 2); // both bounds: "≤ X ≤"
+    }
+
+    // At every width the window allows, each tool bar button shows and is the control a click there reaches.
+    void toolBarAtTheNarrowestWidth_data() { languageRows(); }
+    void toolBarAtTheNarrowestWidth() {
+        auto w = shownWithLanguage();
+        w->resizeOuter(300, 492);
+        QCOMPARE(w->width(), w->minimumWidth());
+        for (QToolButton *b :
+             {w->NewSbtn, w->OpenSbtn, w->SaveSbtn, w->SaveasSbtn, w->ConfigSbtn, w->DownloadSbtn}) {
+            QVERIFY(b->isVisible());
+            QCOMPARE(w->centralWidget()->childAt(b->geometry().center()), b);
+            QVERIFY2(!w->Panel3->geometry().intersects(b->geometry()), qPrintable(b->objectName()));
+        }
+        QCOMPARE(rig::textsCut(w.get()).join("; "), QString());
+    }
+
+    // Each mode of an acceleration axis shows its whole text, the three axes side by side on their page.
+    void accelerationModesShowWhole_data() { languageRows(); }
+    void accelerationModesShowWhole() {
+        auto w = shownWithLanguage();
+        StatementEditor *e = w->editor;
+        e->PageControl1->setCurrentWidget(e->AccelTs);
+        QCoreApplication::processEvents(); // the page control lays the page out
+        QVERIFY(e->AccelTs->isVisible());
+        for (QComboBox *axis : {e->C5P1_Cb, e->C5P4_Cb, e->C5P7_Cb}) {
+            for (int i = 0; i < axis->count(); ++i) {
+                axis->setCurrentIndex(i);
+                QVERIFY2(rig::textWidth(axis, axis->currentText()) <= rig::listRoom(axis),
+                         qPrintable(axis->objectName() + ": " + axis->currentText()));
+            }
+        }
+        const QList<QWidget *> parts = e->AccelTs->findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+        for (QWidget *a : parts) {
+            QVERIFY2(e->AccelTs->rect().contains(a->geometry()), qPrintable(a->objectName()));
+            for (QWidget *b : parts)
+                QVERIFY2(a == b || !a->geometry().intersects(b->geometry()),
+                         qPrintable(a->objectName() + "/" + b->objectName()));
+        }
+    }
+
+    // A language file's texts show whole, on every page and in the header dialog, and nothing covers a
+    // neighbour that the laid-out window leaves uncovered.
+    void languageTextsShowWhole() {
+        auto laidOut = window();
+        writeCp949(path("lang_vm.ini"), QString::fromLatin1(EnglishLanguage));
+        auto w = window();
+        laidOut->show();
+        w->show();
+        // The port button's caption once the port is open needs its room too.
+        for (const char *key : {"T4", "T5"}) {
+            w->PortOpenBt->setText(w->texts.q(key));
+            for (int c = 0; c < w->editor->PageControl1->count(); ++c) {
+                for (int x = 0; x < w->editor->PageControl2->count(); ++x) {
+                    for (VelmoraWindow *v : {laidOut.get(), w.get()}) {
+                        v->editor->PageControl1->setCurrentIndex(c);
+                        v->editor->PageControl2->setCurrentIndex(x);
+                    }
+                    QCOMPARE(rig::textsCut(laidOut.get()).join("; "), QString());
+                    QCOMPARE(rig::textsCut(w.get()).join("; "), QString());
+                    QCOMPARE(rig::newOverlaps(w.get(), laidOut.get()).join("; "), QString());
+                }
+            }
+        }
+        QVERIFY(rig::textWidth(w->HyperlinkCb, w->HyperlinkCb->currentText()) <=
+                rig::listRoom(w->HyperlinkCb));
+        for (bool config : {false, true}) {
+            w->Form2->SetLangTexts(config);
+            w->Form2->show();
+            laidOut->Form2->show();
+            QCOMPARE(rig::textsCut(laidOut->Form2).join("; "), QString());
+            QCOMPARE(rig::textsCut(w->Form2).join("; "), QString());
+            QCOMPARE(rig::newOverlaps(w->Form2, laidOut->Form2).join("; "), QString());
+            w->Form2->hide();
+        }
     }
 
     // An empty caption stays empty: the desktop is not left to put the program's name there.
