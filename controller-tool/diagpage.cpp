@@ -216,6 +216,12 @@ void DiagPage::enterDirectMode() {
         ctx_.link.SetDirectMode(true);
 }
 
+int DiagPage::readPosition(int id) {
+    // A remote key sent between two reads has left direct mode: the module would not hear this one.
+    enterDirectMode();
+    return ctx_.link.ServoReadPosition(uint8_t(id));
+}
+
 // ---- error explanation ----
 
 void DiagPage::BtErrReadClick() {
@@ -386,8 +392,12 @@ void DiagPage::Timer2Timer() {
     ToolState &st = ctx_.st;
     memo::clear(m);
     memo::setColor(m, Black);
-    // The first pass of a check has no pass before it to sum up: it shows only what it reads.
-    if (st.MissingCountKnown && st.MissingCount > 0) {
+    if (nextTickedId(-1) < 0) {
+        // Nothing to read, so nothing to report: no module is missing, but none was recognised either.
+        st.MissingCountKnown = false;
+        memo::append(m, diagtext::noIdTicked());
+    } else if (st.MissingCountKnown && st.MissingCount > 0) {
+        // The first pass of a check has no pass before it to sum up: it shows only what it reads.
         memo::setBold(m, true);
         memo::append(m, t.q("T82") + QLatin1Char(' '));
         memo::setColor(m, Red);
@@ -405,7 +415,7 @@ void DiagPage::Timer2Timer() {
     }
 
     st.MissingCount = 0;
-    bool whole = true;
+    bool whole = true, readAny = false;
     for (int id = 0; id <= 30; ++id) {
         if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
             continue;
@@ -413,7 +423,8 @@ void DiagPage::Timer2Timer() {
             whole = false;
             break;
         }
-        st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
+        st.ServoPositions[id] = readPosition(id);
+        readAny = true;
         if (st.ServoPositions[id] == kv::ServoSilent) {
             memo::setStyle(m, Red, true);
             ++st.MissingCount;
@@ -424,7 +435,7 @@ void DiagPage::Timer2Timer() {
         memo::setColor(m, Black);
         kv::ControllerLink::ProcessMessages();
     }
-    st.MissingCountKnown = whole;
+    st.MissingCountKnown = whole && readAny;
 
     if (BtStep1->text() == t.q("T97"))
         Timer2->stop();
@@ -539,7 +550,7 @@ void DiagPage::Timer1Timer() {
         for (int attempt = 0; attempt < 3 && !answered && portOpen(); ++attempt) {
             kv::ControllerLink::ProcessMessages();
             kv::ControllerLink::Delay(100);
-            st.ServoPositions[id] = ctx_.link.ServoReadPosition(uint8_t(id));
+            st.ServoPositions[id] = readPosition(id);
             answered = st.ServoPositions[id] != kv::ServoSilent;
         }
         if (overtaken())
@@ -592,13 +603,13 @@ void DiagPage::BtChangeIDClick() {
     if (current < 0 || ctx_.link.refuseWhileBusy())
         return;
     const int newId = CbVSM_NEW_ID->currentIndex();
-    enterDirectMode();
     // Two modules on one ID could no longer be told apart: asked first when the new ID answers already.
-    if (newId != current && ctx_.link.ServoReadPosition(uint8_t(newId)) != kv::ServoSilent &&
+    if (newId != current && readPosition(newId) != kv::ServoSilent &&
         ctx_.dialogs.ask(diagtext::idTaken(newId), ctx_.texts.q("T1"), false) != kv::Dialogs::Yes)
         return;
     if (!portOpen() || ctx_.link.refuseWhileBusy()) // the question let other events run
         return;
+    enterDirectMode(); // a key sent meanwhile left it
     uint8_t reply[2] = {};
     const bool answered =
         ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply);
@@ -653,7 +664,9 @@ void DiagPage::ID0_PosDialChange(int) {
     }
     // The position after the bounds, not Index: the bounds may have moved it.
     const int position = ID0_PosDial->Position();
-    if (position >= ID0_PosDial->MinPos() && position <= ID0_PosDial->MaxPos())
+    if (position >= ID0_PosDial->MinPos() && position <= ID0_PosDial->MaxPos()) {
+        enterDirectMode(); // a key sent after the bounds' read left it
         ctx_.link.ServoMove(uint8_t(current), uint8_t(position), 2);
+    }
     ID0_PosLabel->setText(QString::number(position));
 }

@@ -76,6 +76,8 @@ class DiagPage : public QObject {
   private:
     bool portOpen() const;
     void enterDirectMode();
+    // One module's position, read in direct mode (kv::ServoSilent when it does not answer).
+    int readPosition(int id);
     void writeAssemblyLines(int id);
     // The first ticked ID after `after` (-1 looks from ID 0), or -1 when none is ticked.
     int nextTickedId(int after) const;

@@ -270,6 +270,47 @@ class TestDiagPage : public QObject {
         r.click(p.BtStep1Stop);
     }
 
+    // A remote key clicked while a pass reads the modules goes out between two reads and takes the
+    // controller out of direct mode: the reads after it still reach their modules, so no module that
+    // answers is counted missing.
+    void keyDuringAPassMissesNoModule() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+        DiagPage &p = r.page();
+        auto *key = r.w->findChild<QPushButton *>("IrBtn_A");
+        QVERIFY(key);
+        rig::onceReceived(
+            r.sim, [&] { return rig::receivedBytes(r.sim, rig::readPositionFrame(3)); }, 0,
+            [&] { QTest::mouseClick(key, Qt::LeftButton); });
+        r.click(p.BtStep1);
+        const QString ids = " 0 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15";
+        // The pass after the key's sums it up.
+        QVERIFY(QTest::qWaitFor([&] { return r.memoText().endsWith(ids) && r.memoText() != ids; }, 10000));
+        r.click(p.BtStep1Stop);
+        QCOMPARE(r.sim.remoteKeys, std::vector<uint8_t>{1});
+        QCOMPARE(r.memoLines(), (QStringList{r.t("T85"), r.t("T86"), ids}));
+        QCOMPARE(r.w->st.MissingCount, 0);
+    }
+
+    // With no ID ticked a pass reads nothing, so it has nothing to report: not "all recognised", and
+    // step 2 stays as it was.
+    void connectionCheckWithNothingTicked() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0, 1}));
+        DiagPage &p = r.page();
+        for (QCheckBox *cb : p.IdCheckBoxes)
+            if (cb)
+                cb->setChecked(false);
+        p.BtStep2->setEnabled(false);
+        int passes = 0; // each pass empties the memo first
+        connect(r.w->Memo1, &QTextEdit::textChanged, r.w.get(), [&] { passes += r.memoText().isEmpty(); });
+        r.click(p.BtStep1);
+        QVERIFY(QTest::qWaitFor([&] { return passes >= 3 && !r.memoText().isEmpty(); }, 10000));
+        r.click(p.BtStep1Stop);
+        QCOMPARE(r.memoText(), diagtext::noIdTicked());
+        QVERIFY(!p.BtStep2->isEnabled());
+    }
+
     // The module under test swings around its resting position, one step a tick; the memo shows the
     // value of the next move.
     void assemblyWiggle_data() {
