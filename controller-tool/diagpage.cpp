@@ -595,7 +595,7 @@ void DiagPage::BtChangeIDClick() {
     enterDirectMode();
     // Two modules on one ID could no longer be told apart: asked first when the new ID answers already.
     if (newId != current && ctx_.link.ServoReadPosition(uint8_t(newId)) != kv::ServoSilent &&
-        ctx_.dialogs.ask(diagtext::idTaken(newId), ctx_.texts.q("T1"), false) != kv::Dialogs::Yes)
+        ctx_.dialogs.ask(diagtext::idTaken(newId), false) != kv::Dialogs::Yes)
         return;
     if (!portOpen() || ctx_.link.refuseWhileBusy()) // the question let other events run
         return;
