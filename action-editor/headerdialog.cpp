@@ -4,6 +4,7 @@
 #include "velmoratexts.h"
 
 #include "core/actionfile.h"
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/features.h"
 #include "core/platform.h"
@@ -37,8 +38,6 @@
 namespace {
 
 const char *const ColonRefused = "':' is not allowed.";
-// Asked before a modified document is closed or replaced: Yes saves, No drops it, Cancel keeps it.
-const char *const UnsavedQuestion = "변경된 내용을 저장하시겠습니까?";
 
 // What the reader tells the tabs, held back until the whole file was read.
 class TabEvents : public kv::ActionReadObserver {
@@ -83,12 +82,11 @@ QString fsText(const std::string &bytes) {
 // The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
 // over a file that is not the document's own. True when nothing stands at path (file-system bytes), it
 // is own, or the user agrees to replace it.
-bool mayReplace(kv::Dialogs &dialogs, const std::string &path, const QString &caption,
+bool mayReplace(kv::Dialogs &dialogs, const std::string &path,
                 const std::optional<FileId> &own = std::nullopt) {
     const std::optional<FileId> there = FileAt(path);
     return !there || there == own ||
-           dialogs.ask(QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(fsText(path)),
-                       caption, false) == kv::Dialogs::Yes;
+           dialogs.ask(kv::MsgQ(kv::Msg::ReplaceFile, {fsText(path)}), false) == kv::Dialogs::Yes;
 }
 
 } // namespace
@@ -279,7 +277,7 @@ void TForm2::BrowseBtnClick() {
         return;
     const QString path = ForceKvaExtension(chosen);
     const std::string bytes = QFile::encodeName(path).toStdString();
-    if (!mayReplace(ctx_.dialogs, bytes, QStringLiteral("Save As")))
+    if (!mayReplace(ctx_.dialogs, bytes))
         return;
     FnameEdit->setText(path);
     // Asked once: the Save that follows does not ask again about this very file.
@@ -468,7 +466,8 @@ bool FileCommands::mayDropDocument() {
     kv::sActionInfo &a = ctx_.doc;
     if (!a.Modified)
         return true;
-    switch (ctx_.dialogs.ask(QString::fromUtf8(UnsavedQuestion), ctx_.texts.q("T1"), true)) {
+    // Yes saves, No drops the changes, Cancel keeps them.
+    switch (ctx_.dialogs.ask(kv::MsgQ(kv::Msg::SaveChanges), true)) {
     case kv::Dialogs::Yes:
         SaveSbtnClick();
         return !a.Modified; // a failed save has shown its message and keeps everything
@@ -550,7 +549,7 @@ void FileCommands::SaveSbtnClick() {
     // New and Config name a file without looking at it: one standing there that this document neither
     // read nor wrote is another lesson, asked about before it is replaced. No keeps it and the document
     // stays unsaved.
-    if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, QStringLiteral("Save"), ownFile_))
+    if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, ownFile_))
         return;
     writeDocument(a.FileName, a.FilePath);
 }
@@ -561,8 +560,7 @@ bool FileCommands::writeDocument(const std::string &fileName, const std::string 
     std::string error;
     if (!kv::WriteActionFile(path, a, &error)) {
         // The name, Modified and Save stay as they were, so the user can choose another name or try again.
-        ctx_.dialogs.showMessage(QStringLiteral("The action file %1 could not be written: %2")
-                                     .arg(fsText(path), QString::fromLocal8Bit(error)));
+        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::ActionWriteFailed, {fsText(path), kv::fromCp949(error)}));
         return false;
     }
     // A save puts a new file in place of the old one: this is the document's file now.
@@ -580,7 +578,7 @@ void FileCommands::SaveasSbtnClick() {
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString(), QStringLiteral("Save As")))
+    if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString()))
         return;
     std::string fileName, filePath;
     SplitDocumentPath(path, fileName, filePath);

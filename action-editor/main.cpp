@@ -9,7 +9,6 @@ int main(int argc, char **argv) {
     kv::QtDialogs dialogs;
     app.setDialogs(&dialogs);
     VelmoraWindow w(dialogs);
-    dialogs.setParent(&w);
     // Centred on the screen when shown.
     if (const QScreen *screen = w.screen()) {
         QRect r = w.frameGeometry();

@@ -4,6 +4,7 @@
 #include "stmttabs.h"
 #include "velmoratexts.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/copybuffer.h"
 #include "core/errors.h"
@@ -95,7 +96,7 @@ void applyRule(const kv::BoundVisibility &v, QSpinBox *lower, QSpinBox *upper) {
 } // namespace
 
 void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs) {
-    kv::guardCodePage(edit, dialogs, QStringLiteral("This character cannot be stored in an action file."));
+    kv::guardCodePage(edit, dialogs, kv::MsgQ(kv::Msg::ActionCharacter));
 }
 
 StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
@@ -766,8 +767,7 @@ void StatementEditor::showCopyFailures(const std::vector<uint32_t> &rows) {
 }
 
 void StatementEditor::tellFull() {
-    ctx_.dialogs.showMessage(
-        QStringLiteral("An action holds at most %1 statements.").arg(ctx_.doc.Capacity()));
+    ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::ActionFull, {QString::number(ctx_.doc.Capacity())}));
 }
 
 void StatementEditor::Popup1_InsertClick() {

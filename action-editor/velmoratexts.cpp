@@ -1,5 +1,6 @@
 #include "velmoratexts.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/inifile.h"
@@ -91,9 +92,12 @@ void VelmoraTexts::setBuiltIn() {
     }();
     text = table;
     StatementText = kv::BuiltInStatementTexts();
+    kv::UseBuiltInMsgTexts();
 }
 
 void VelmoraTexts::loadFile(const kv::IniFile &ini) {
+    // The added messages first: a bad number below must not leave them unread.
+    kv::ReadMsgTexts(ini);
     text.clear();
     StatementText.fill({});
     LangFontName = ini.readString("CONFIG", "FONT", "Arial");

@@ -27,10 +27,11 @@ struct VelmoraTexts {
 
     // The version T1 ends in.
     static constexpr const char *Version = "1.66";
-    // The built-in Korean texts and fragments; the font settings stay as they are.
+    // The built-in Korean texts and fragments, and those of the added messages (core/addedtexts.h); the font
+    // settings stay as they are.
     void setBuiltIn();
-    // Everything from the language file (code page 949), in the file's reading order. A "CHSET"
-    // or "FSIZE" that is not a whole number throws ConversionError there: what was read before stays
-    // set, everything after stays empty.
+    // Everything from the language file (code page 949), in the file's reading order after the added
+    // messages' texts. A "CHSET" or "FSIZE" that is not a whole number throws ConversionError there: what was
+    // read before stays set, everything after stays empty.
     void loadFile(const kv::IniFile &ini);
 };

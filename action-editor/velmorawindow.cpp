@@ -56,6 +56,7 @@ VelmoraWindow::VelmoraWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidge
       urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
     setObjectName("Form1");
+    dialogs.setParent(this); // its boxes bear this window's title
     buildLayout();
     FormVerbose = new kv::TFormVerbose();
     FormVerbose->setObjectName("FormVerbose");

@@ -1,6 +1,7 @@
 // Opening, pinging, scanning and releasing the controller's port, and the download of one action.
 #include "velmorawindow.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/errors.h"
@@ -150,7 +151,7 @@ void VelmoraWindow::ApdComPort1PortClose() {
 }
 
 void VelmoraWindow::ApdComPort1DeviceLost() {
-    const QString line = QString::fromLocal8Bit(ApdComPort1.lostText());
+    const QString line = kv::fromCp949(ApdComPort1.lostText());
     StatusBar1->showMessage(line);
     log(line);
 }
@@ -183,7 +184,7 @@ void VelmoraWindow::BtPortScanClick() {
 }
 
 void VelmoraWindow::exchangeRefused() {
-    StatusBar1->showMessage(tr("The controller is still answering the previous request; try again."), 3000);
+    StatusBar1->showMessage(kv::MsgQ(kv::Msg::ControllerBusy), 3000);
 }
 
 void VelmoraWindow::WMReleasePort() {
@@ -227,7 +228,7 @@ void VelmoraWindow::DownloadSbtnClick() {
     });
     // Closed by the user under the download: the controller is not to blame, and the user knows.
     if (outcome.result != kv::TransferResult::Ok && link.closedOnRequest()) {
-        StatusBar1->showMessage(tr("The port was closed; the download did not finish."), 5000);
+        StatusBar1->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), 5000);
         return;
     }
     switch (outcome.result) {

@@ -3,6 +3,7 @@
 
 #include "memo.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "link/portlist.h"
@@ -24,11 +25,6 @@ namespace {
 void enable(QWidget *w, bool on) {
     if (w)
         w->setEnabled(on);
-}
-
-// The message area's line when no controller answered the version query on a port.
-QString noControllerText(const QString &port) {
-    return port + QString::fromUtf8(" 포트에서 응답하는 컨트롤러가 없습니다.");
 }
 
 } // namespace
@@ -127,7 +123,7 @@ void KvdeskWindow::ApdComPort1PortOpen() {
         return;
     }
     if (!versionOk) {
-        memo::addLine(Memo1, noControllerText(port));
+        memo::addLine(Memo1, kv::MsgQ(kv::Msg::NoController, {port}));
         ControllerLink::Delay(100);
         log("No ack." + port + " " + "Closing...");
         PortOpenBt->setIcon(ClosePortImage->pixmap());
@@ -240,7 +236,7 @@ void KvdeskWindow::ApdComPort1PortClose() {
 }
 
 void KvdeskWindow::ApdComPort1DeviceLost() {
-    const QString line = QString::fromLocal8Bit(ApdComPort1.lostText());
+    const QString line = kv::fromCp949(ApdComPort1.lostText());
     memo::addLine(Memo1, line);
     log(line);
 }

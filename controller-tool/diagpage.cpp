@@ -605,7 +605,7 @@ void DiagPage::BtChangeIDClick() {
     const int newId = CbVSM_NEW_ID->currentIndex();
     // Two modules on one ID could no longer be told apart: asked first when the new ID answers already.
     if (newId != current && readPosition(newId) != kv::ServoSilent &&
-        ctx_.dialogs.ask(diagtext::idTaken(newId), ctx_.texts.q("T1"), false) != kv::Dialogs::Yes)
+        ctx_.dialogs.ask(diagtext::idTaken(newId), false) != kv::Dialogs::Yes)
         return;
     if (!portOpen() || ctx_.link.refuseWhileBusy()) // the question let other events run
         return;

@@ -1,6 +1,6 @@
 #pragma once
-// Messages of the self-diagnosis page and the controller's platform field that have no language key yet.
-// Every such text lives here, so that giving them keys later touches one file.
+// Messages of the self-diagnosis page and the controller's platform field that the numbered language texts
+// do not give (their keys: core/addedtexts.h).
 #include <QString>
 
 struct KvdeskTexts;

@@ -3,6 +3,7 @@
 #include "downloadrun.h"
 #include "langtexts.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/platform.h"
@@ -55,11 +56,6 @@ QString extensionOf(const QString &path) {
     const QString name = QFileInfo(path).fileName();
     const qsizetype dot = name.lastIndexOf(u'.');
     return dot < 0 ? QString() : name.mid(dot).toLower();
-}
-
-// Why a download ended when a sibling program took the port.
-QString handedOverText() {
-    return QString::fromUtf8("다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다.");
 }
 
 bool folderExists(const QString &folder) {
@@ -457,7 +453,7 @@ bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec, QSt
     // Paths are kept as code page 949 texts; a name it cannot hold could never be found again.
     const std::optional<std::string> stored = kv::tryToCp949(path);
     if (!stored) {
-        refused << QString::fromUtf8("코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + path;
+        refused << kv::MsgQ(kv::Msg::FileNameNotCp949, {path});
         return false;
     }
     kv::ReadResult r;
@@ -558,8 +554,7 @@ void DownloadPage::DirTree1Click() {
     if (const auto bytes = kv::tryToCp949(treeFolder_))
         lists_.list(shownKind()).lastPath = *bytes;
     else
-        ctx_.dialogs.showMessage(QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ") +
-                                 treeFolder_);
+        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::FolderNameNotCp949, {treeFolder_}));
     RefreshDownloadList();
 }
 
@@ -720,9 +715,9 @@ void DownloadPage::DownloadBtClick() {
     // controller is not to blame. The user who closed it knows; a hand-over is told.
     if (run.result == DownloadOutcome::Result::NotSent && ctx_.link.closedOnRequest()) {
         if (ctx_.link.handedOver())
-            ctx_.dialogs.showMessage(handedOverText());
+            ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
         else
-            ctx_.statusBar->showMessage(tr("The port was closed; the download did not finish."), 5000);
+            ctx_.statusBar->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), 5000);
         return;
     }
     switch (run.result) {

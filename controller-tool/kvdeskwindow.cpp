@@ -6,6 +6,7 @@
 #include "memo.h"
 #include "pictures.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/inifile.h"
@@ -45,6 +46,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     : QMainWindow(parent), link(ApdComPort1), dialogs(dialogs), portLister(kv::GetComportList),
       exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
     setObjectName("Form1");
+    dialogs.setParent(this); // its boxes bear this window's title
     link.setDisplay(this);
     buildLayout();
     FormVerbose = new kv::TFormVerbose();
@@ -386,5 +388,5 @@ void KvdeskWindow::showZeroPoint(int id, uint8_t value, bool setUpDown) {
 }
 
 void KvdeskWindow::exchangeRefused() {
-    StatusBar1->showMessage(tr("The controller is still answering the previous request; try again."), 3000);
+    StatusBar1->showMessage(kv::MsgQ(kv::Msg::ControllerBusy), 3000);
 }

@@ -1,5 +1,6 @@
 #include "langtexts.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/inifile.h"
@@ -152,6 +153,7 @@ void KvdeskTexts::setBuiltIn() {
         return t;
     }();
     LangLoaded = false;
+    kv::UseBuiltInMsgTexts();
     LangFontName = DefaultFont;
     LangCharset = DefaultCharset;
     LangFontSize = DefaultFontSize;
@@ -160,6 +162,7 @@ void KvdeskTexts::setBuiltIn() {
 
 void KvdeskTexts::loadFile(const kv::IniFile &ini) {
     LangLoaded = true;
+    kv::ReadMsgTexts(ini);
     LangFontName = ini.readString("CONFIG", "FONT", DefaultFont);
     // A value that is not a whole number keeps the default.
     LangCharset =

@@ -27,9 +27,10 @@ struct KvdeskTexts {
 
     // Every key, in the order the language file is read.
     static const std::vector<std::string> &keys();
-    // The built-in Korean texts and the default font; LangLoaded false.
+    // The built-in Korean texts, those of the added messages too (core/addedtexts.h), and the default font;
+    // LangLoaded false.
     void setBuiltIn();
-    // Texts and font from a language file (code page 949); keys it lacks take their defaults.
-    // LangLoaded true.
+    // Texts and font from a language file (code page 949), the added messages' too; keys it lacks take their
+    // defaults. LangLoaded true.
     void loadFile(const kv::IniFile &ini);
 };

@@ -12,12 +12,14 @@ int main(int argc, char **argv) {
     app.setDialogs(&dialogs);
     try {
         KvdeskWindow w(dialogs);
-        dialogs.setParent(&w);
         w.show();
         return app.exec();
     } catch (const std::exception &e) {
-        // Something that went wrong while the window was made: say what, and end.
-        QMessageBox::critical(nullptr, app.applicationName(), kv::fromCp949(e.what()));
+        // Something that went wrong while the window was made: say what, under the program's built-in title,
+        // and end.
+        KvdeskTexts builtIn;
+        builtIn.setBuiltIn();
+        QMessageBox::critical(nullptr, builtIn.q("T1"), kv::fromCp949(e.what()));
         return 0;
     }
 }

@@ -5,6 +5,7 @@
 #include "pictures.h"
 #include "toolstate.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "link/controllerlink.h"
@@ -35,11 +36,6 @@ constexpr KeyPlace KeyPlaces[kv::RemoteKeyCount] = {
 constexpr int KeyW = 25, KeyH = 17;
 
 const QColor Black(0, 0, 0), Blue(0, 0, 255), Red(255, 0, 0);
-
-// BtSend refuses a typed code that one byte cannot hold.
-QString codeOutOfRangeText(const QString &typed) {
-    return QString::fromUtf8("보낼 코드는 0부터 255까지의 숫자여야 합니다: ") + typed;
-}
 
 using kv::make;
 
@@ -207,7 +203,8 @@ void RemotePanel::BtSendClick() {
     const QString typed = ButtonListEdit->text();
     const int32_t code = kv::strToInt(kv::toCp949(typed));
     if (code < 0 || code > 255) {
-        ctx_.dialogs.showMessage(codeOutOfRangeText(typed));
+        // One byte cannot hold it.
+        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::CodeOutOfRange, {typed}));
         return;
     }
     ctx_.link.SendRemoteKey(static_cast<uint8_t>(code));

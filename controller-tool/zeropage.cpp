@@ -2,6 +2,7 @@
 
 #include "langtexts.h"
 
+#include "core/addedtexts.h"
 #include "core/codepage.h"
 #include "core/convert.h"
 #include "core/inifile.h"
@@ -51,14 +52,11 @@ std::optional<uint8_t> zeroPointOf(const QString &text) {
     return zeroPointOf(kv::toCp949(text));
 }
 
-// The refusal of such a value; subject names the module or the file's key.
-QString invalidZeroPointText(const QString &subject, const QString &text) {
-    return QStringLiteral("Zero Point data invalid: %1 holds \"%2\", not a number from 0 to 255.")
-        .arg(subject, text);
-}
+const QString DataInvalid = QStringLiteral("Zero Point data invalid");
 
+// The refusal of such a value in the edit of a module: the page's own message, then which and why.
 QString invalidModuleText(int id, const QString &text) {
-    return invalidZeroPointText(QStringLiteral("module ID %1").arg(id), text);
+    return DataInvalid + QLatin1Char('\n') + kv::MsgQ(kv::Msg::ZeroNotAByteId, {QString::number(id), text});
 }
 
 std::string localPath(const QString &path) {
@@ -209,8 +207,7 @@ bool ZeroPointPage::mayStartExchange() {
 // cannot hold is refused as it is typed, and a paste keeps only its first line, as a one-line edit does.
 void ZeroPointPage::guardInput(QLineEdit *e) {
     kv::keepFirstLine(e);
-    kv::guardCodePage(e, ctx_.dialogs,
-                      QStringLiteral("This character cannot be stored in a zero-point file."));
+    kv::guardCodePage(e, ctx_.dialogs, kv::MsgQ(kv::Msg::ZeroCharacter));
 }
 
 void ZeroPointPage::UpDownClick(int id) {
@@ -254,7 +251,7 @@ void ZeroPointPage::BtZpWriteClick() {
         const QString text = ZeroPointEdits[id]->text();
         if (text.isEmpty()) {
             if (id < 16) {
-                ctx_.dialogs.showMessage(QStringLiteral("Zero Point data invalid"));
+                ctx_.dialogs.showMessage(DataInvalid);
                 return;
             }
             full = false;
@@ -302,8 +299,8 @@ void ZeroPointPage::BitBtn1Click() {
 
 void ZeroPointPage::BtLoadFileClick() {
     // Any name typed is taken: one without extension is completed below, a missing file is refused.
-    QString name = ctx_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), QString(),
-                                         kv::OpenName::Any);
+    QString name =
+        ctx_.dialogs.openFile(QString(), QStringLiteral("ZeroFiles[*.INI] (*INI *ini)"), kv::OpenName::Any);
     if (name.isEmpty())
         return;
     // From the first use on, a name typed without extension means the ".INI" file.
@@ -343,7 +340,7 @@ std::optional<std::array<uint8_t, 31>> ZeroPointPage::readZeroPointFile(const QS
     if (!ini.wasRead())
         return refuse(kv::readErrorText(ini.readError()));
     if (!ini.sectionExists("LINK"))
-        return refuse(QString::fromUtf8("영점 값([LINK])이 없는 파일입니다."));
+        return refuse(kv::MsgQ(kv::Msg::ZeroNoLink));
     std::array<uint8_t, 31> loaded{};
     for (int n = 0; n < 31; ++n) {
         const std::string key = idKey(n).toStdString();
@@ -351,7 +348,7 @@ std::optional<std::array<uint8_t, 31>> ZeroPointPage::readZeroPointFile(const QS
         const std::string text = ini.readString("LINK", key, "127");
         const std::optional<uint8_t> v = zeroPointOf(text);
         if (!v)
-            return refuse(invalidZeroPointText(QStringLiteral("key ") + idKey(n), kv::fromCp949(text)));
+            return refuse(kv::MsgQ(kv::Msg::ZeroNotAByteKey, {idKey(n), kv::fromCp949(text)}));
         loaded[n] = *v;
     }
     return loaded;

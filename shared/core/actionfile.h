@@ -61,7 +61,7 @@ struct sActionInfo {
 std::string ActionFileText(const sActionInfo &info);
 
 // Writes the action file at path, replacing it through a temporary file beside it. False when it
-// cannot be created or fully written; error then gets the system's reason and an existing file at
+// cannot be created or fully written; error then gets the reason (WriteErrorText) and an existing file at
 // path is left whole. The document is not changed.
 bool WriteActionFile(const std::string &path, const sActionInfo &info, std::string *error = nullptr);
 // Save: writes to FilePath + FileName and clears Modified only when that succeeded.

@@ -17,5 +17,9 @@ std::string toCp949(const QString &text);
 inline std::string cp949FromUtf8(const char *utf8) {
     return toCp949(QString::fromUtf8(utf8));
 }
+// A text of the system's own encoding (a file path, a system error text) for a message in code page 949.
+inline std::string cp949FromLocal8Bit(std::string_view local) {
+    return toCp949(QString::fromLocal8Bit(local.data(), qsizetype(local.size())));
+}
 
 } // namespace kv

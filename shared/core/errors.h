@@ -23,10 +23,11 @@ struct ListIndexError : KvError {
     long index;
 };
 
-// An INI file that could not be written; reason, where given, says why.
+// An INI file that could not be written; reason, where given, says why on a line of its own. Both are code
+// page 949 texts, as what() is shown.
 struct IniWriteError : KvError {
     explicit IniWriteError(const std::string &path, const std::string &reason = {})
-        : KvError("Unable to write to " + path + (reason.empty() ? "" : ": " + reason)) {}
+        : KvError("Unable to write to " + path + (reason.empty() ? "" : "\n" + reason)) {}
 };
 
 } // namespace kv

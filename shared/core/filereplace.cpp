@@ -1,5 +1,7 @@
 #include "core/filereplace.h"
 
+#include "core/addedtexts.h"
+#include "core/codepage.h"
 #include "core/pathwalk.h"
 #include "core/regularfile.h"
 
@@ -241,9 +243,23 @@ int replace(const std::string &path, std::string_view data, LockWait *wait) {
 } // namespace
 
 std::string WriteErrorText(int error) {
-    if (error == EWOULDBLOCK)
-        return "another program holds the file";
-    return std::strerror(error);
+    switch (error) {
+    case EWOULDBLOCK:
+        return MsgText(Msg::FileLocked);
+    case EACCES:
+    case EPERM:
+        return MsgText(Msg::WriteNoPermission);
+    case EROFS:
+        return MsgText(Msg::WriteReadOnlyDisk);
+    case ENOSPC:
+    case EDQUOT:
+        return MsgText(Msg::WriteDiskFull);
+    case ENOENT:
+    case ENOTDIR:
+        return MsgText(Msg::WriteNoFolder);
+    default:
+        return MsgText(Msg::WriteFailed, {cp949FromLocal8Bit(std::strerror(error))});
+    }
 }
 
 bool ReplaceFile(const std::string &path, std::string_view data, int *error, LockWait *wait) {

@@ -20,7 +20,7 @@ namespace kv {
 bool ReplaceFile(const std::string &path, std::string_view data, int *error = nullptr,
                  LockWait *wait = nullptr);
 
-// What a failed ReplaceFile's error means, for the user.
+// What a failed ReplaceFile's error means, for the user (code page 949).
 std::string WriteErrorText(int error);
 
 } // namespace kv

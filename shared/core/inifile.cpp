@@ -1,5 +1,7 @@
 #include "inifile.h"
 
+#include "core/addedtexts.h"
+#include "core/codepage.h"
 #include "core/convert.h"
 #include "core/errors.h"
 #include "core/filereplace.h"
@@ -41,18 +43,6 @@ std::string_view unquote(std::string_view v) {
 bool unreadableText(std::string_view data) {
     return data.find('\0') != std::string_view::npos || data.starts_with("\xFF\xFE") ||
            data.starts_with("\xFE\xFF");
-}
-
-// Why a file that stands there was not read, in words.
-std::string unreadReason(int error) {
-    switch (error) {
-    case EFBIG:
-        return "larger than 16 MiB";
-    case EILSEQ:
-        return "not plain text: UTF-16 or NUL bytes";
-    default:
-        return std::strerror(error);
-    }
 }
 
 } // namespace
@@ -247,18 +237,21 @@ void IniFile::endBatch() {
     save();
 }
 
+std::string IniFile::shownPath() const {
+    return cp949FromLocal8Bit(path_);
+}
+
 void IniFile::save() const {
     if (batch_)
         return;
     if (readError_ != 0 && readError_ != ENOENT)
-        throw IniWriteError(path_, "the file could not be read (" + unreadReason(readError_) +
-                                       ") and is kept as it is");
+        throw IniWriteError(shownPath(), MsgText(Msg::IniKeptUnread, {ReadErrorText(readError_)}));
     size_t size = byteOrderMarks_.size();
     for (const Line &l : lines_)
         size += l.text().size() + 2;
     // The next read would not take the file, and the save after that could not write it.
     if (size > MaxFileBytes)
-        throw IniWriteError(path_, "the settings would grow past 16 MiB");
+        throw IniWriteError(shownPath(), MsgText(Msg::IniWouldGrow));
     std::string data;
     data.reserve(size);
     data += byteOrderMarks_;
@@ -268,7 +261,7 @@ void IniFile::save() const {
     }
     int error = 0;
     if (!ReplaceFile(path_, data, &error, &lockWait_))
-        throw IniWriteError(path_, error == EWOULDBLOCK ? WriteErrorText(error) : std::string());
+        throw IniWriteError(shownPath(), error == EWOULDBLOCK ? WriteErrorText(error) : std::string());
 }
 
 } // namespace kv

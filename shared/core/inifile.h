@@ -77,6 +77,8 @@ class IniFile {
     static void parse(Line &l);
 
     void save() const;
+    // The path as a message shows it (code page 949).
+    std::string shownPath() const;
     // Index of the "[section]" line, or -1.
     long findSection(std::string_view section) const;
     // Index of the key's line within the section starting at sec, or -1.

@@ -1,10 +1,13 @@
 #include "core/regularfile.h"
 
+#include "core/addedtexts.h"
+#include "core/codepage.h"
 #include "core/pathwalk.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fcntl.h>
 #include <new>
 #include <stdexcept>
@@ -143,6 +146,22 @@ size_t Utf8MarkBytes(std::string_view text) {
     while (text.substr(n).starts_with(mark))
         n += mark.size();
     return n;
+}
+
+std::string ReadErrorText(int error) {
+    switch (error) {
+    case ENOENT:
+        return MsgText(Msg::FileMissing);
+    case EFBIG:
+        return MsgText(Msg::FileTooLarge);
+    case EILSEQ:
+        return MsgText(Msg::FileNotText);
+    case EACCES:
+    case EPERM:
+        return MsgText(Msg::FileNoReadPermission);
+    default:
+        return MsgText(Msg::FileReadFailed, {cp949FromLocal8Bit(std::strerror(error))});
+    }
 }
 
 } // namespace kv

@@ -48,6 +48,11 @@ int ReadAll(int fd, std::string &out, size_t limit = MaxFileBytes);
 std::optional<std::string> ReadRegularFile(const std::string &path, int *error = nullptr,
                                            LockWait *wait = nullptr);
 
+// Why a file was not read, in words (code page 949), from error as ReadRegularFile or IniFile::readError
+// tell it: ENOENT for no file, EFBIG for one far too large, EILSEQ for text the INI reader cannot take, or
+// the errno value of the failed open or read.
+std::string ReadErrorText(int error);
+
 // The bytes of UTF-8 byte-order marks at the start of text. Editors put one there, and a file saved again by
 // another that adds its own has two; none is part of the text.
 size_t Utf8MarkBytes(std::string_view text);

@@ -2,6 +2,9 @@
 
 #include "link/portlist.h"
 
+#include "core/addedtexts.h"
+#include "core/codepage.h"
+
 #include <QEventLoop>
 #include <QSerialPort>
 #include <QTimer>
@@ -52,34 +55,26 @@ std::string SerialPort::openFailureText(const std::string &path, int error) {
     case ENOENT:
     case ENODEV:
     case ENXIO:
-        return "The serial port " + path +
-               " does not exist. Check that the cable or USB adapter is plugged "
-               "in, then choose the port again.";
+        return MsgText(Msg::PortMissing, {path});
     case EACCES:
     case EPERM:
-        return "No permission to open the serial port " + path +
-               ". Add your user to the 'dialout' group "
-               "(sudo usermod -aG dialout $USER), then log out and log in again.";
+        return MsgText(Msg::PortNoPermission, {path});
     case EBUSY:
-        return "The serial port " + path +
-               " is in use by another program. Close that program or its "
-               "connection, then try again.";
+        return MsgText(Msg::PortBusy, {path});
     default:
-        return "The serial port " + path + " could not be opened: " + std::strerror(error) + ".";
+        return MsgText(Msg::PortOpenFailed, {path, cp949FromLocal8Bit(std::strerror(error))});
     }
 }
 
 std::string SerialPort::lostText() const {
-    return "The device on " + path_ +
-           " was disconnected. Check the cable or USB adapter and the controller's power, then open "
-           "the port again.";
+    return MsgText(Msg::PortLost, {path_});
 }
 
 void SerialPort::open(const std::string &portText, int baud) {
     close();
     path_ = portDevicePath(portText);
     if (path_.empty())
-        throw PortError("No serial port is chosen. Type or choose a port name such as ttyUSB0.");
+        throw PortError(MsgText(Msg::PortNotChosen));
     port_->setPortName(QString::fromLocal8Bit(path_.data(), qsizetype(path_.size())));
     port_->setBaudRate(baud);
     port_->setDataBits(QSerialPort::Data8);
@@ -89,13 +84,13 @@ void SerialPort::open(const std::string &portText, int baud) {
     port_->setReadBufferSize(settings_.inSize);
     if (!port_->open(QIODevice::ReadWrite)) {
         const auto qtError = port_->error();
-        const std::string reason = port_->errorString().toStdString();
+        const std::string reason = toCp949(port_->errorString());
         port_->clearError();
         int e = probeErrno(path_);
         if (qtError == QSerialPort::DeviceNotFoundError)
             e = ENOENT;
         if (e == 0)
-            throw PortError("The serial port " + path_ + " could not be opened: " + reason + ".");
+            throw PortError(MsgText(Msg::PortOpenFailed, {path_, reason}));
         throw PortError(openFailureText(path_, e));
     }
     // Another program of ours (or anything that locks ports) holding the same device: busy.

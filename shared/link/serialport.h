@@ -12,7 +12,7 @@ class QSerialPort;
 
 namespace kv {
 
-// Opening failed; what() says the cause and the fix in plain words.
+// Opening failed; what() says the cause and the fix in plain words (code page 949).
 struct PortError : KvError {
     using KvError::KvError;
 };
@@ -65,10 +65,10 @@ class SerialPort : public QObject {
     void FlushInBuffer();
     void FlushOutBuffer();
 
-    // The line a program shows when the device went away under the open port.
+    // The line a program shows when the device went away under the open port (code page 949).
     std::string lostText() const;
 
-    // What open() says for a failure, from the device path and the errno of the failed open.
+    // What open() says for a failure (code page 949), from the device path and the errno of the failed open.
     static std::string openFailureText(const std::string &path, int error);
 
   signals:

@@ -1,20 +1,27 @@
 #include "ui/dialogs.h"
 
-#include <QCoreApplication>
+#include "core/addedtexts.h"
+
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 namespace kv {
 
-void QtDialogs::showMessage(const QString &text) {
-    QMessageBox::information(parent_, QCoreApplication::applicationName(), text);
+QString Dialogs::title() const {
+    // Before the program has a window (a failed start), the name the system knows it by.
+    return parent_ ? parent_->window()->windowTitle() : QGuiApplication::applicationDisplayName();
 }
 
-Dialogs::Answer QtDialogs::ask(const QString &text, const QString &caption, bool withCancel) {
+void QtDialogs::showMessage(const QString &text) {
+    QMessageBox::information(parent(), title(), text);
+}
+
+Dialogs::Answer QtDialogs::ask(const QString &text, bool withCancel) {
     auto buttons = QMessageBox::Yes | QMessageBox::No;
     if (withCancel)
         buttons |= QMessageBox::Cancel;
-    switch (QMessageBox::question(parent_, caption, text, buttons)) {
+    switch (QMessageBox::question(parent(), title(), text, buttons)) {
     case QMessageBox::Yes:
         return Yes;
     case QMessageBox::No:
@@ -31,25 +38,24 @@ void setUpOpenDialog(QFileDialog &dialog, OpenName names) {
     dialog.setOption(QFileDialog::DontUseNativeDialog, names == OpenName::Any);
 }
 
-QString QtDialogs::openFile(const QString &folder, const QString &filter, const QString &title,
-                            OpenName names) {
-    QFileDialog dialog(parent_, title, folder, filter);
+QString QtDialogs::openFile(const QString &folder, const QString &filter, OpenName names) {
+    QFileDialog dialog(parent(), MsgQ(Msg::OpenTitle), folder, filter);
     setUpOpenDialog(dialog, names);
     if (dialog.exec() != QDialog::Accepted)
         return {};
     return dialog.selectedFiles().value(0);
 }
 
-QStringList QtDialogs::openFiles(const QString &folder, const QString &filter, const QString &title) {
-    return QFileDialog::getOpenFileNames(parent_, title, folder, filter);
+QStringList QtDialogs::openFiles(const QString &folder, const QString &filter) {
+    return QFileDialog::getOpenFileNames(parent(), MsgQ(Msg::OpenTitle), folder, filter);
 }
 
-QString QtDialogs::saveFile(const QString &folder, const QString &name, const QString &filter,
-                            const QString &title) {
+QString QtDialogs::saveFile(const QString &folder, const QString &name, const QString &filter) {
     // No overwrite question: the callers decide what a chosen name means (it may be completed or updated in
     // place).
-    return QFileDialog::getSaveFileName(parent_, title, folder.isEmpty() ? name : folder + "/" + name, filter,
-                                        nullptr, QFileDialog::DontConfirmOverwrite);
+    return QFileDialog::getSaveFileName(parent(), MsgQ(Msg::SaveTitle),
+                                        folder.isEmpty() ? name : folder + "/" + name, filter, nullptr,
+                                        QFileDialog::DontConfirmOverwrite);
 }
 
 } // namespace kv

@@ -1,7 +1,9 @@
 #pragma once
 // Message boxes and file dialogs go through this interface so that tests can answer them.
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 #include <deque>
 
 class QFileDialog;
@@ -20,34 +22,35 @@ class Dialogs {
   public:
     enum Answer { Ok, Cancel, Yes, No };
     virtual ~Dialogs() = default;
+    // The program's main window, which each program gives as it is made: boxes stand over it and bear its
+    // title.
+    void setParent(QWidget *parent) { parent_ = parent; }
+    QWidget *parent() const { return parent_; }
+    // The title of every message box and question: the program's title as its window shows it.
+    QString title() const;
     // Plain message with an OK button.
     virtual void showMessage(const QString &text) = 0;
     // Question with Yes and No (and Cancel when withCancel).
-    virtual Answer ask(const QString &text, const QString &caption, bool withCancel) = 0;
+    virtual Answer ask(const QString &text, bool withCancel) = 0;
     // Empty result = cancelled.
-    virtual QString openFile(const QString &folder, const QString &filter, const QString &title = {},
+    virtual QString openFile(const QString &folder, const QString &filter,
                              OpenName names = OpenName::Existing) = 0;
-    virtual QStringList openFiles(const QString &folder, const QString &filter,
-                                  const QString &title = {}) = 0;
-    virtual QString saveFile(const QString &folder, const QString &name, const QString &filter,
-                             const QString &title = {}) = 0;
-};
-
-// The real dialogs, parented to a window.
-class QtDialogs : public Dialogs {
-  public:
-    explicit QtDialogs(QWidget *parent = nullptr) : parent_(parent) {}
-    void setParent(QWidget *parent) { parent_ = parent; }
-    void showMessage(const QString &text) override;
-    Answer ask(const QString &text, const QString &caption, bool withCancel) override;
-    QString openFile(const QString &folder, const QString &filter, const QString &title,
-                     OpenName names) override;
-    QStringList openFiles(const QString &folder, const QString &filter, const QString &title) override;
-    QString saveFile(const QString &folder, const QString &name, const QString &filter,
-                     const QString &title) override;
+    virtual QStringList openFiles(const QString &folder, const QString &filter) = 0;
+    virtual QString saveFile(const QString &folder, const QString &name, const QString &filter) = 0;
 
   private:
-    QWidget *parent_;
+    QPointer<QWidget> parent_;
+};
+
+// The real dialogs.
+class QtDialogs : public Dialogs {
+  public:
+    explicit QtDialogs(QWidget *parent = nullptr) { setParent(parent); }
+    void showMessage(const QString &text) override;
+    Answer ask(const QString &text, bool withCancel) override;
+    QString openFile(const QString &folder, const QString &filter, OpenName names) override;
+    QStringList openFiles(const QString &folder, const QString &filter) override;
+    QString saveFile(const QString &folder, const QString &name, const QString &filter) override;
 };
 
 // For tests: records every message and answers from queues (Ok/Yes and empty paths when a queue is empty).
@@ -55,26 +58,31 @@ class ScriptedDialogs : public Dialogs {
   public:
     QStringList messages;
     QStringList questions;
+    QStringList titles; // of every message and question, in order
     std::deque<Answer> answers;
     std::deque<QString> files;
     std::deque<QStringList> fileLists;
     QStringList folders;       // folder each file dialog was opened in
     QList<OpenName> openNames; // what each open dialog would take
 
-    void showMessage(const QString &text) override { messages << text; }
-    Answer ask(const QString &text, const QString &, bool) override {
+    void showMessage(const QString &text) override {
+        messages << text;
+        titles << title();
+    }
+    Answer ask(const QString &text, bool) override {
         questions << text;
+        titles << title();
         if (answers.empty())
             return Yes;
         Answer a = answers.front();
         answers.pop_front();
         return a;
     }
-    QString openFile(const QString &folder, const QString &, const QString &, OpenName names) override {
+    QString openFile(const QString &folder, const QString &, OpenName names) override {
         openNames << names;
         return next(folder);
     }
-    QStringList openFiles(const QString &folder, const QString &, const QString &) override {
+    QStringList openFiles(const QString &folder, const QString &) override {
         folders << folder;
         if (fileLists.empty())
             return {};
@@ -82,7 +90,7 @@ class ScriptedDialogs : public Dialogs {
         fileLists.pop_front();
         return l;
     }
-    QString saveFile(const QString &folder, const QString &, const QString &, const QString &) override {
+    QString saveFile(const QString &folder, const QString &, const QString &) override {
         return next(folder);
     }
 

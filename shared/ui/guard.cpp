@@ -22,7 +22,9 @@ bool KvApplication::notify(QObject *receiver, QEvent *event) {
         if (dialogs_)
             dialogs_->showMessage(text);
         else
-            QMessageBox::critical(nullptr, applicationName(), text);
+            QMessageBox::critical(activeWindow(),
+                                  activeWindow() ? activeWindow()->windowTitle() : applicationDisplayName(),
+                                  text);
         return true;
     }
 }

@@ -7,9 +7,7 @@
 
 namespace kv {
 
-// Why a file that was to be read could not be, in words: error as ReadRegularFile or IniFile::readError
-// tells it (ENOENT for no file, EFBIG for one far too large, EILSEQ for an INI that is not plain text, or the
-// errno value of the failed open or read).
+// ReadErrorText (core/regularfile.h) for widgets.
 QString readErrorText(int error);
 
 // The reason for the user, naming the file at path, when a reader did not read it (refused it, or could not

@@ -1,5 +1,6 @@
 // The whole-file writer behind every save: it writes the file it is given and touches nothing beside it,
 // whatever lies at the file or next to it. And what a link in a shared folder may lead a save or a read to.
+#include "core/codepage.h"
 #include "core/errors.h"
 #include "core/filereplace.h"
 #include "core/inifile.h"
@@ -336,11 +337,12 @@ class TestFileReplace : public QObject {
             IniFile ini(local(file));
             ini.writeString("RS-232", "COM Port", "COM3");
         } catch (const IniWriteError &e) {
-            message = e.what();
+            message = kv::fromCp949(e.what());
         }
         const qint64 waited = clock.elapsed();
         ::close(held);
-        QCOMPARE(message, "Unable to write to " + file + ": another program holds the file");
+        QCOMPARE(message, "Unable to write to " + file +
+                              QString::fromUtf8("\n다른 프로그램이 파일을 사용하고 있습니다."));
         QVERIFY2(waited < FileLockWaitMs * 3 / 2, qPrintable(QString("waited %1 ms").arg(waited)));
         QCOMPARE(contentOf(file), text);
     }

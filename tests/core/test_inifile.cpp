@@ -1,5 +1,6 @@
 // IniFile: what each kind of line means, and look-ups that copy no line, so that a very long line costs
 // its reading once and nothing per key.
+#include "core/codepage.h"
 #include "core/errors.h"
 #include "core/inifile.h"
 #include "core/regularfile.h"
@@ -36,7 +37,7 @@ QString writeRefusal(kv::IniFile &ini) {
     try {
         ini.writeString("RS-232", "COM Port", "COM3");
     } catch (const kv::IniWriteError &e) {
-        return QString::fromStdString(e.what());
+        return kv::fromCp949(e.what());
     }
     return {};
 }
@@ -183,10 +184,8 @@ class TestIniFile : public QObject {
             QCOMPARE(ini.readError(), EILSEQ);
         QVERIFY(ini.readError() != 0 && ini.readError() != ENOENT && ini.readError() != EFBIG);
         QCOMPARE(ini.readString("RS-232", "COM Port", "COM1"), std::string("COM1"));
-        const QString why = text ? QString("not plain text: UTF-16 or NUL bytes")
-                                 : QString::fromLocal8Bit(std::strerror(ini.readError()));
-        QCOMPARE(writeRefusal(ini), "Unable to write to " + file + ": the file could not be read (" + why +
-                                        ") and is kept as it is");
+        QCOMPARE(writeRefusal(ini), "Unable to write to " + file + "\n" + unreadableWhy(ini.readError()) +
+                                        QString::fromUtf8(" 읽지 못한 파일이므로 그대로 둡니다."));
         QCOMPARE(heldAt(file), before);
     }
     void missingFile() {

@@ -5,6 +5,7 @@
 #include "velmorawindow.h"
 
 #include "fakecontroller.h"
+#include "toldtexts.h"
 #include "waitclicks.h"
 
 #include <QComboBox>
@@ -111,7 +112,7 @@ class TestHandoverWindows : public QObject {
         QVERIFY(port->isOpen());
         QVERIFY(inStep());
         QCOMPARE(sim.commandCount(kv::CmdReadVersion), 1);
-        QVERIFY(!toldOnSecond.isEmpty()); // the user learns why the click did nothing
+        QCOMPARE(toldOnSecond, rig::controllerBusyText()); // the user learns why the click did nothing
 
         // One click closes, without asking the controller again; the next opens.
         click("포트닫기");

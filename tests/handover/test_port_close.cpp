@@ -7,6 +7,7 @@
 
 #include "fakecontroller.h"
 #include "jobstarts.h"
+#include "toldtexts.h"
 #include "waitclicks.h"
 #include "windowrig.h"
 
@@ -142,8 +143,10 @@ class TestPortClose : public QObject {
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
         QCOMPARE(sim.commandCount(kv::CmdReadVersion), versionQueries); // not opened again
         const bool download = j == Job::MotionDownload || j == Job::ActionDownloadHead || j == Job::Download;
-        if (download)
+        if (download) {
             QCOMPARE(sim.downloads.size(), size_t(0)); // cut short
+            QCOMPARE(statusBar->currentMessage(), rig::closedInDownloadText());
+        }
         if (j == Job::ConnectionCheck)
             QVERIFY(kvdesk->st.MissingCount < 12); // the modules after the close are not counted missing
         if (kvdesk)

@@ -34,17 +34,16 @@ namespace {
 // Questions are real boxes too, answered from the queue once answerAfterMs have passed.
 class ModalDialogs : public kv::ScriptedDialogs {
   public:
-    QWidget *parent = nullptr;
     int answerAfterMs = 100;
     void showMessage(const QString &text) override {
         messages << text;
-        QMessageBox box(QMessageBox::Information, QStringLiteral("box"), text, QMessageBox::Ok, parent);
+        QMessageBox box(QMessageBox::Information, QStringLiteral("box"), text, QMessageBox::Ok, parent());
         QTimer::singleShot(100, &box, &QMessageBox::accept);
         box.exec();
     }
-    Answer ask(const QString &text, const QString &caption, bool withCancel) override {
-        const Answer answer = ScriptedDialogs::ask(text, caption, withCancel);
-        QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, parent);
+    Answer ask(const QString &text, bool withCancel) override {
+        const Answer answer = ScriptedDialogs::ask(text, withCancel);
+        QMessageBox box(QMessageBox::Question, title(), text, QMessageBox::Yes | QMessageBox::No, parent());
         QTimer::singleShot(answerAfterMs, &box, &QMessageBox::accept);
         box.exec();
         return answer;
@@ -135,7 +134,6 @@ class TestWindowClose : public QObject {
             window = kvdesk.get(), portButton = kvdesk->PortOpenBt, scanButton = kvdesk->BtPortScan;
             portBox = kvdesk->ComPortBox, port = &kvdesk->ApdComPort1;
         }
-        dialogs.parent = window;
         window->show();
         QVERIFY(sim.start());
         portBox->setEditText(QString::fromStdString(sim.portPath()));
@@ -292,7 +290,6 @@ class TestWindowClose : public QObject {
         sim.actionFree = sim.actionSize = 65536;
         sim.ackDelayUs = 40000;
         VelmoraWindow w(dialogs, dir.path());
-        dialogs.parent = &w;
         kv::sActionInfo &doc = *w.ActionInfo; // an edited document with a file of its own
         doc.FilePath = QFile::encodeName(dir.path() + "/").toStdString();
         doc.FileName = "lesson.kva";
@@ -335,7 +332,7 @@ class TestWindowClose : public QObject {
     void aBoxAfterTheWindowClosedDoesNotKeepTheProgram() {
         ModalDialogs dialogs;
         QMainWindow window;
-        dialogs.parent = &window;
+        dialogs.setParent(&window);
         window.show();
         QTimer::singleShot(0, &window, [&] {
             QEventLoop wait;

@@ -6,6 +6,7 @@
 #include "extdial.h"
 #include "fakecontroller.h"
 #include "memo.h"
+#include "toldtexts.h"
 #include "ui/dialogs.h"
 #include "waitclicks.h"
 
@@ -665,7 +666,7 @@ class TestDiagPage : public QObject {
         QTimer::singleShot(50, r.w.get(), [&] { r.click(r.page().BtErrRead); });
         std::array<uint8_t, 2> buf{};
         QVERIFY(r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf));
-        QVERIFY(!r.w->StatusBar1->currentMessage().isEmpty());
+        QCOMPARE(r.w->StatusBar1->currentMessage(), rig::controllerBusyText());
         QCOMPARE(r.memoText(), before);
         QVERIFY(r.dialogs.messages.isEmpty());
     }

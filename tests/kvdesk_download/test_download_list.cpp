@@ -242,19 +242,20 @@ class TestDownloadList : public QObject {
         const QByteArray header = three.left(three.indexOf(":2:") + 3);
         const QByteArray one = fx::actionLine(1, 1).mid(header.size());
         QTest::newRow("cut after the header")
-            << header << "%1 is damaged: its header counts 3 statements, but the file ends after 0 of them.";
+            << header
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 0개 뒤에서 끝납니다.";
         QTest::newRow("cut inside a statement")
             << three.chopped(3)
-            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 2개 뒤에서 끝납니다.";
         QTest::newRow("cut at a statement's end")
             << header + one
-            << "%1 is damaged: its header counts 3 statements, but the file ends after 1 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 1개 뒤에서 끝납니다.";
         QTest::newRow("count larger than the data")
             << QByteArray(three).replace(":3:2:", ":2000:2:")
-            << "%1 is damaged: its header counts 2000 statements, but the file ends after 3 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 2000개라고 되어 있지만 파일은 3개 뒤에서 끝납니다.";
         QTest::newRow("more statements than the tool keeps")
             << QByteArray(three).replace(":3:2:", ":2001:2:")
-            << "%1 holds more statements than an action can keep (2000).";
+            << "%1: 문이 너무 많습니다. 액션 하나에는 문을 2000개까지 넣을 수 있습니다.";
         QTest::newRow("empty") << QByteArray() << QString::fromUtf8("%1: 빈 파일입니다.");
     }
     void damagedActionFileLeftOut() {
@@ -319,7 +320,9 @@ class TestDownloadList : public QObject {
         const QString odd = win.motion(QString::fromUtf8("😀.kvm"), 1, 1, 1);
         drop(p, {odd});
         QCOMPARE(win.w->st.MotionCount, 0);
-        QCOMPARE(win.dialogs.messages.size(), 1);
+        QCOMPARE(win.dialogs.messages,
+                 QStringList{ReadFailure +
+                             QString::fromUtf8("\n코드 페이지 949로 쓸 수 없는 파일 이름입니다: ") + odd});
     }
 
     void deleteEntries() {

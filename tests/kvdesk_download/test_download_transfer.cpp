@@ -112,7 +112,7 @@ class TestDownloadTransfer : public QObject {
         QTest::newRow("motion emptied") << false << QByteArray() << QString::fromUtf8("\n%1: 빈 파일입니다.");
         QTest::newRow("action cut short")
             << true << fx::actionLine(1, 2).chopped(2)
-            << "\n%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+            << "\n%1: 손상된 파일입니다. 헤더에는 문이 2개라고 되어 있지만 파일은 1개 뒤에서 끝납니다.";
     }
     void unreadableFileStops() {
         QFETCH(bool, action);

@@ -220,8 +220,10 @@ class TestConnection : public QObject {
         auto w = window();
         w->ComPortBox->setEditText(dir->filePath("no-such-port"));
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        QCOMPARE(d.messages.size(), 1);
-        QVERIFY(!d.messages[0].isEmpty());
+        QCOMPARE(d.messages,
+                 QStringList{u("%1 포트가 없습니다. 케이블이나 USB 어댑터가 꽂혀 있는지 확인한 다음 "
+                               "포트를 다시 선택하세요.")
+                                 .arg(dir->filePath("no-such-port"))});
         QCOMPARE(int(w->st.PortOpenState), 0);
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         // The next click tries to open again (it does not take the closing branch).
@@ -310,7 +312,9 @@ class TestConnection : public QObject {
         QCOMPARE(int(w->st.PortOpenState), 0);
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         QVERIFY(w->ComPortBox->isEnabled() && w->BtPortScan->isEnabled());
-        const QString line = QString::fromStdString(w->ApdComPort1.lostText());
+        const QString line = u("%1 포트의 장치와 연결이 끊어졌습니다. 케이블이나 USB 어댑터, 컨트롤러의 "
+                               "전원을 확인한 다음 포트를 다시 여세요.")
+                                 .arg(QString::fromStdString(sim.portPath()));
         QVERIFY(w->Memo1->toPlainText().contains(line));
         QCOMPARE(logLines(*w).last(), line);
     }

@@ -5,6 +5,7 @@
 #include "memo.h"
 #include "radiogroup.h"
 
+#include "boxtitle.h"
 #include "specialfile.h"
 #include "textroom.h"
 
@@ -91,6 +92,7 @@ class TestShell : public QObject {
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         d.messages.clear();
+        d.titles.clear();
     }
 
     void firstRunUsesDefaultsAndWritesEverySlot() {
@@ -497,6 +499,43 @@ class TestShell : public QObject {
             QCOMPARE(tree->font().pointSize(), 9);
     }
 
+    // A message the program adds beyond the numbered texts has a key of its own: a language file may word it
+    // (in code page 949, as every text there); a file without the key leaves it Korean. Its box bears the
+    // window's title.
+    void languageFileWordsAnAddedMessage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message"); // %1: the port
+        QTest::addColumn<QString>("title");
+        const QString builtIn =
+            u("%1 포트가 없습니다. 케이블이나 USB 어댑터가 꽂혀 있는지 확인한 다음 포트를 다시 선택하세요.");
+        QTest::newRow("no language file") << QString() << builtIn << u("카베노르 도구");
+        QTest::newRow("file without the key") << u("[TEXT]\nT1=로봇 도구\n") << builtIn << u("로봇 도구");
+        QTest::newRow("file with the key")
+            << u("[TEXT]\nT1=Robot Tool\nMSG_PORT_MISSING=\"%1 포트를 찾지 못했습니다.\"\n")
+            << u("%1 포트를 찾지 못했습니다.") << u("Robot Tool");
+    }
+    void languageFileWordsAnAddedMessage() {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        if (!language.isEmpty())
+            writeCp949(path("lang_kvd.ini"), language.toUtf8().constData());
+        KvdeskWindow w(d, dir->path());
+        w.ComPortBox->setEditText(path("no-such-port"));
+        QTest::mouseClick(w.PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{message.arg(path("no-such-port"))});
+        QTEST(w.windowTitle(), "title");
+        QCOMPARE(d.titles, QStringList{w.windowTitle()});
+    }
+
+    // The real message box, too, is titled as the window is, not by the executable's name.
+    void messageBoxBearsTheWindowsTitle() {
+        kv::QtDialogs real;
+        KvdeskWindow w(real, dir->path());
+        w.ComPortBox->setEditText(path("no-such-port"));
+        QCOMPARE(rig::titleOfTheBoxOf([&] { QTest::mouseClick(w.PortOpenBt, Qt::LeftButton); }),
+                 u("카베노르 도구"));
+    }
+
     // Settings at the size limit are read, but a close that would grow them past it fails and leaves them as
     // they were: the next start would take a larger file as missing, and its close would then lose every
     // line. Settings past the limit are not read, and so never written over.
@@ -504,11 +543,10 @@ class TestShell : public QObject {
         QTest::addColumn<qint64>("size");
         QTest::addColumn<QString>("port"); // as the start shows it
         QTest::addColumn<QString>("why");  // as the close says it
-        QTest::newRow("at the limit") << qint64(kv::MaxFileBytes) << "COM7"
-                                      << "the settings would grow past 16 MiB";
-        QTest::newRow("one byte over")
-            << qint64(kv::MaxFileBytes) + 1 << "COM1"
-            << "the file could not be read (larger than 16 MiB) and is kept as it is";
+        QTest::newRow("at the limit")
+            << qint64(kv::MaxFileBytes) << "COM7" << u("저장하면 16 MiB보다 커지므로 쓰지 않았습니다.");
+        QTest::newRow("one byte over") << qint64(kv::MaxFileBytes) + 1 << "COM1"
+                                       << u("16 MiB보다 큰 파일입니다. 읽지 못한 파일이므로 그대로 둡니다.");
     }
     void settingsAtTheSizeLimitAreKept() {
         QFETCH(qint64, size);
@@ -524,7 +562,7 @@ class TestShell : public QObject {
                 w.ComPortBox->setEditText("/dev/ttyUSB1");
                 w.FormClose();
             }
-            QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath() + ": " + why});
+            QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath() + "\n" + why});
             d.messages.clear();
             QVERIFY(readAll(iniPath()) == text);
         }
@@ -537,10 +575,7 @@ class TestShell : public QObject {
         QFETCH(QString, kind);
         QVERIFY(placeUnreadableRow(iniPath(), "[RS-232]\r\nCOM Port=COM7\r\n"));
         const QByteArray before = heldAt(iniPath());
-        const int error = kv::IniFile(ini()).readError();
-        const QString why = kind.startsWith("<UTF-16") || kind == "<NUL>"
-                                ? QString("not plain text: UTF-16 or NUL bytes")
-                                : QString::fromLocal8Bit(std::strerror(error));
+        const QString why = unreadableWhy(kv::IniFile(ini()).readError());
         for (int start = 0; start < 2; ++start) {
             {
                 KvdeskWindow w(d, dir->path());
@@ -548,9 +583,8 @@ class TestShell : public QObject {
                 w.ComPortBox->setEditText("/dev/ttyUSB1");
                 w.FormClose();
             }
-            QCOMPARE(d.messages,
-                     QStringList{"Unable to write to " + iniPath() + ": the file could not be read (" + why +
-                                 ") and is kept as it is"});
+            QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath() + "\n" + why +
+                                             u(" 읽지 못한 파일이므로 그대로 둡니다.")});
             d.messages.clear();
             QCOMPARE(heldAt(iniPath()), before);
         }

@@ -4,6 +4,7 @@
 
 #include "fakecontroller.h"
 #include "specialfile.h"
+#include "toldtexts.h"
 #include "ui/dialogs.h"
 
 #include <QApplication>
@@ -116,10 +117,16 @@ struct Rig {
 };
 
 const QString ReadFailure = QString::fromUtf8("파일 읽기 실패입니다.");
-// The refusal of a value one byte cannot hold, for a module of the page or a key of a file.
-QString invalidValue(const QString &subject, const QString &text) {
-    return QString("Zero Point data invalid: %1 holds \"%2\", not a number from 0 to 255.")
-        .arg(subject, text);
+// The refusal of a value one byte cannot hold in the edit of a module.
+QString invalidModuleValue(int id, const QString &text) {
+    return QString::fromUtf8(
+               "Zero Point data invalid\nID %1의 값 \"%2\"은(는) 0부터 255까지의 숫자가 아닙니다.")
+        .arg(QString::number(id), text);
+}
+
+// The same for a key of a file.
+QString invalidKeyValue(const QString &key, const QString &text) {
+    return QString::fromUtf8("%1 키의 값 \"%2\"은(는) 0부터 255까지의 숫자가 아닙니다.").arg(key, text);
 }
 
 } // namespace
@@ -176,7 +183,8 @@ class TestZeroPage : public QObject {
         };
         type(QString(QChar(0x0259)));
         QCOMPARE(e->text(), QString("123"));
-        QCOMPARE(r.dialogs.messages.size(), 1);
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{QString::fromUtf8("영점 파일에 저장할 수 없는 문자입니다.")});
         type(QString::fromUtf8("가"));
         QCOMPARE(e->text(), QString::fromUtf8("123가"));
 
@@ -210,7 +218,8 @@ class TestZeroPage : public QObject {
         QApplication::clipboard()->setText(QString(QChar::ReplacementCharacter));
         e->paste();
         QCOMPARE(e->text(), QString("12"));
-        QCOMPARE(r.dialogs.messages, QStringList{"This character cannot be stored in a zero-point file."});
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{QString::fromUtf8("영점 파일에 저장할 수 없는 문자입니다.")});
         r.dialogs.files = {r.dir.filePath("zp.INI")};
         r.click(r.page().BtSaveFile);
         const QByteArray saved = r.readFile("zp.INI");
@@ -364,7 +373,7 @@ class TestZeroPage : public QObject {
         r.click(r.page().BtZpWrite);
         r.dialogs.files = {path};
         r.click(r.page().BtSaveFile);
-        const QString message = invalidValue("module ID " + QString::number(id), text);
+        const QString message = invalidModuleValue(id, text);
         QCOMPARE(r.dialogs.messages, QStringList({message, message}));
         QVERIFY(r.sim.received().empty());
         QCOMPARE(r.readFile("zp.INI"), QByteArray("[LINK]\nID0=1\n"));
@@ -406,7 +415,7 @@ class TestZeroPage : public QObject {
         QVERIFY(r.sent(kv::CmdWriteZeroPoints).empty());
         QCOMPARE(r.sent(kv::CmdReadZeroPoints).size(), size_t(1));
         QCOMPARE(r.edit(0)->text(), QString::number(r.sim.zeroPoints[0]));
-        QVERIFY(!r.w->StatusBar1->currentMessage().isEmpty());
+        QCOMPARE(r.w->StatusBar1->currentMessage(), rig::controllerBusyText());
     }
 
     void loadColoursAgainstPreviousText() {
@@ -450,10 +459,10 @@ class TestZeroPage : public QObject {
         QTest::newRow("UTF-16 text") << utf16
                                      << QString::fromUtf8(
                                             "텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
-        QTest::newRow("300 for ID3") << good + "ID3=300\r\n" << invalidValue("key ID3", "300");
-        QTest::newRow("-1 for ID30") << good + "ID30=-1\r\n" << invalidValue("key ID30", "-1");
-        QTest::newRow("not a number, last key") << good + "ID30=1O\r\n" << invalidValue("key ID30", "1O");
-        QTest::newRow("empty value") << good + "ID9=\r\n" << invalidValue("key ID9", "");
+        QTest::newRow("300 for ID3") << good + "ID3=300\r\n" << invalidKeyValue("ID3", "300");
+        QTest::newRow("-1 for ID30") << good + "ID30=-1\r\n" << invalidKeyValue("ID30", "-1");
+        QTest::newRow("not a number, last key") << good + "ID30=1O\r\n" << invalidKeyValue("ID30", "1O");
+        QTest::newRow("empty value") << good + "ID9=\r\n" << invalidKeyValue("ID9", "");
     }
     void loadIsRefusedWhole() {
         QFETCH(QByteArray, bytes);

@@ -4,10 +4,22 @@
 
 #include <sys/resource.h>
 
+#include "core/codepage.h"
+
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTimer>
 #include <cerrno>
+#include <cstring>
+
+namespace {
+
+// What the port layer says, as the programs show it.
+QString shown(const std::string &cp949) {
+    return kv::fromCp949(cp949);
+}
+
+} // namespace
 
 using namespace kv;
 
@@ -438,7 +450,7 @@ void TestProtocol::openErrors() {
         b.open(sim.portPath(), 115200);
         QFAIL("a held port opened twice");
     } catch (const PortError &e) {
-        QVERIFY2(QString(e.what()).contains("another program"), e.what());
+        QVERIFY2(shown(e.what()).contains(QString::fromUtf8("다른 프로그램이 사용")), e.what());
     }
     QVERIFY(!b.isOpen());
     a.close();
@@ -451,7 +463,7 @@ void TestProtocol::openErrors() {
         a.open("/dev/kv-no-such-port", 115200);
         QFAIL("a missing device opened");
     } catch (const PortError &e) {
-        QVERIFY2(QString(e.what()).contains("does not exist"), e.what());
+        QVERIFY2(shown(e.what()).contains(QString::fromUtf8("포트가 없습니다")), e.what());
     }
     QCOMPARE(opened.count(), 1);
 }
@@ -459,17 +471,20 @@ void TestProtocol::openErrors() {
 void TestProtocol::openFailureTexts_data() {
     QTest::addColumn<int>("error");
     QTest::addColumn<QString>("says");
-    QTest::newRow("no permission") << EACCES << "'dialout' group";
-    QTest::newRow("busy") << EBUSY << "in use by another program";
-    QTest::newRow("missing") << ENOENT << "does not exist";
-    QTest::newRow("other") << EIO << "could not be opened";
+    // The cause in words where one is known, the system's own text as a detail where none is.
+    QTest::newRow("no permission") << EACCES << QString::fromUtf8("권한이 없습니다. 사용자를 dialout 그룹에");
+    QTest::newRow("busy") << EBUSY << QString::fromUtf8("다른 프로그램이 사용하고 있습니다");
+    QTest::newRow("missing") << ENOENT << QString::fromUtf8("포트가 없습니다. 케이블이나 USB 어댑터");
+    QTest::newRow("other") << EIO
+                           << QString::fromUtf8("포트를 열 수 없습니다. (") +
+                                  QString::fromLocal8Bit(std::strerror(EIO));
 }
 
 void TestProtocol::openFailureTexts() {
     QFETCH(int, error);
     QFETCH(QString, says);
-    const QString text = QString::fromStdString(SerialPort::openFailureText("/dev/ttyUSB0", error));
-    QVERIFY2(text.contains(says) && text.contains("/dev/ttyUSB0"), qPrintable(text));
+    const QString text = shown(SerialPort::openFailureText("/dev/ttyUSB0", error));
+    QVERIFY2(text.startsWith("/dev/ttyUSB0 ") && text.contains(says), qPrintable(text));
 }
 
 void TestProtocol::peerVanishesDuringWait() {
@@ -524,7 +539,7 @@ void TestProtocol::deviceGoneClosesThePort() {
     QCOMPARE(closed.count(), 1);
     QCOMPARE(lost.count(), 1);
     QVERIFY2(cpuMs() - cpuBefore < 400, QByteArray::number(qlonglong(cpuMs() - cpuBefore)));
-    QVERIFY(QString::fromStdString(r.port->lostText()).contains("disconnected"));
+    QVERIFY(shown(r.port->lostText()).contains(QString::fromUtf8("연결이 끊어졌습니다")));
     // A later session on a healthy line is not taken for lost.
     r.sim.silent = false;
     QVERIFY(r.sim.start());

@@ -11,6 +11,7 @@
 #include <QtTest>
 #include <atomic>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <string>
@@ -143,6 +144,18 @@ inline bool placeUnreadableRow(const QString &path, const QByteArray &text) {
     }
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Why the programs say the current row's file of such a table was not read; error: as the reader met it (the
+// two failing reads fail with what the system gives).
+inline QString unreadableWhy(int error) {
+    QFETCH(QString, kind);
+    if (kind == "<NUL>" || kind.startsWith("<UTF-16"))
+        return QString::fromUtf8("텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
+    if (error == EACCES || error == EPERM)
+        return QString::fromUtf8("파일을 읽을 권한이 없습니다.");
+    return QString::fromUtf8("파일을 읽을 수 없습니다. (%1)")
+        .arg(QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // What a path of such a table holds, for comparing before and after: a link's target, else the file's bytes.

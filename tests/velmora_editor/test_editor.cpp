@@ -720,13 +720,14 @@ void TestEditor::colonRefused() {
     QCOMPARE(r.e->StDescEdit->text(), u("x"));
     r.e->StDescEdit->insert(QString::fromUcs4(U"\U0001F600"));
     QCOMPARE(r.e->StDescEdit->text(), u("x"));
-    QCOMPARE(r.d.messages.size(), 2);
+    QCOMPARE(r.d.messages,
+             (QStringList{u("':' 문자는 사용할 수 없습니다"), u("액션 파일에 저장할 수 없는 문자입니다.")}));
 
     // ":" and a character code page 949 cannot hold in one paste: refused whole, with one message.
     r.d.messages.clear();
     r.e->StDescEdit->insert(u("y:") + QString::fromUcs4(U"\U0001F600"));
     QCOMPARE(r.e->StDescEdit->text(), u("x"));
-    QCOMPARE(r.d.messages, QStringList{u("This character cannot be stored in an action file.")});
+    QCOMPARE(r.d.messages, QStringList{u("액션 파일에 저장할 수 없는 문자입니다.")});
 
     // Nothing before the caret: the refused character itself goes.
     r.d.messages.clear();
@@ -965,7 +966,7 @@ void TestEditor::capacity() {
     r.doc().Modified = false;
     r.click("AddStSbtn");
     QCOMPARE(r.doc().StatementCount, 1000u);
-    QCOMPARE(r.d.messages.size(), 1);
+    QCOMPARE(r.d.messages, QStringList{u("액션 하나에는 문을 1000개까지만 넣을 수 있습니다.")});
     QVERIFY(!r.doc().Modified);
 
     r.select({5});

@@ -389,24 +389,25 @@ class TestFiles : public QObject {
                                    << "'x' is not a valid integer value";
         QTest::newRow("too many statements")
             << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
-            << "%1 holds more statements than an action can keep (1000).";
-        QTest::newRow("header cut short")
-            << QByteArray("1:0:(null):(null):(null):0:Other:0:(null):0:7:") << "The header of %1 ends early.";
+            << "%1: 문이 너무 많습니다. 액션 하나에는 문을 1000개까지 넣을 수 있습니다.";
+        QTest::newRow("header cut short") << QByteArray("1:0:(null):(null):(null):0:Other:0:(null):0:7:")
+                                          << "%1: 손상된 파일입니다. 헤더가 중간에 끝납니다.";
         // Cut points of a file of two statements: the header counts what the line no longer holds.
         const QByteArray header = TwoStatements.left(TwoStatements.indexOf(":0:2:S0:") + 1);
         const QByteArray first =
             TwoStatements.mid(header.size(), TwoStatements.indexOf("1:2:S1:") - header.size());
         QTest::newRow("cut after the header")
-            << header << "%1 is damaged: its header counts 2 statements, but the file ends after 0 of them.";
+            << header
+            << "%1: 손상된 파일입니다. 헤더에는 문이 2개라고 되어 있지만 파일은 0개 뒤에서 끝납니다.";
         QTest::newRow("cut inside a statement")
             << TwoStatements.chopped(5)
-            << "%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 2개라고 되어 있지만 파일은 1개 뒤에서 끝납니다.";
         QTest::newRow("cut at a statement's end")
             << header + first
-            << "%1 is damaged: its header counts 2 statements, but the file ends after 1 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 2개라고 되어 있지만 파일은 1개 뒤에서 끝납니다.";
         QTest::newRow("count larger than the data")
             << QByteArray(TwoStatements).replace(":1:2:2:", ":1:3:2:")
-            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 2개 뒤에서 끝납니다.";
         // Whole, but a statement has a kind that the editor has no page for.
         QTest::newRow("condition of an unknown kind")
             << QByteArray(TwoStatements).replace(":(null):2:4:3:", ":(null):2:7:3:")
@@ -605,7 +606,7 @@ class TestFiles : public QObject {
         d.questions.clear();
         add("Second");
 
-        const QString replace = QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(lesson);
+        const QString replace = QString::fromUtf8("%1 파일이 이미 있습니다.\n바꾸시겠습니까?").arg(lesson);
         QStringList asked;
         bool closed = false;
         if (close) {
@@ -678,8 +679,9 @@ class TestFiles : public QObject {
     void saveOfAnUnwritableFileKeepsModified() {
         newDocument(QStringLiteral("missing-folder/a.kva"));
         QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
-        QCOMPARE(d.messages.size(), 1);
-        QVERIFY(d.messages[0].contains(path("missing-folder/a.kva")));
+        QCOMPARE(d.messages,
+                 QStringList{QString::fromUtf8("액션 파일 %1을(를) 저장하지 못했습니다.\n폴더가 없습니다.")
+                                 .arg(path("missing-folder/a.kva"))});
         QVERIFY(doc().Modified);
         QVERIFY(w->SaveSbtn->isEnabled());
     }
@@ -1094,8 +1096,9 @@ class TestFiles : public QObject {
             change();
             click("UpdateStSbtn");
         }
-        QCOMPARE(d.messages,
-                 refused ? QStringList{"This character cannot be stored in an action file."} : QStringList{});
+        QCOMPARE(d.messages, refused
+                                 ? QStringList{QString::fromUtf8("액션 파일에 저장할 수 없는 문자입니다.")}
+                                 : QStringList{});
         const kv::sStatement &st = doc().Statements[0];
         const std::string &bytes = inHeader               ? doc().*header.at(edit)
                                    : edit == "StNameEdit" ? st.Name
@@ -1126,7 +1129,7 @@ class TestFiles : public QObject {
             f.FnameEdit->setText(path("new.kva"));
             pickPlatform(f, 1);
         });
-        QCOMPARE(d.messages, QStringList{"This character cannot be stored in an action file."});
+        QCOMPARE(d.messages, QStringList{QString::fromUtf8("액션 파일에 저장할 수 없는 문자입니다.")});
         QCOMPARE(doc().Author, std::string());
         QCOMPARE(doc().ActionName, std::string("N?x"));
         click("SaveSbtn");
@@ -1172,7 +1175,7 @@ class TestFiles : public QObject {
         e->end(false);
         QApplication::clipboard()->setText(pasted);
         e->paste();
-        QCOMPARE(d.messages, QStringList{"This character cannot be stored in an action file."});
+        QCOMPARE(d.messages, QStringList{QString::fromUtf8("액션 파일에 저장할 수 없는 문자입니다.")});
         QCOMPARE(e->text(), QStringLiteral("Kim"));
     }
 
@@ -1183,7 +1186,7 @@ class TestFiles : public QObject {
         QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString::fromUtf8("😀"));
         QApplication::sendEvent(e, &typed);
         QCOMPARE(e->text(), QString::fromUtf8("김"));
-        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages, QStringList{QString::fromUtf8("액션 파일에 저장할 수 없는 문자입니다.")});
     }
 
     // ':' typed or pasted into an edit that refuses it: one message for the edit, and only the ':' go.

@@ -2,6 +2,7 @@
 #include "ui/captions.h"
 #include "velmorawindow.h"
 
+#include "boxtitle.h"
 #include "specialfile.h"
 #include "textroom.h"
 
@@ -120,6 +121,7 @@ class TestShell : public QObject {
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         d.messages.clear();
+        d.titles.clear();
         d.folders.clear();
         d.files.clear();
     }
@@ -329,6 +331,43 @@ class TestShell : public QObject {
         QCOMPARE(w->texts.StatementText[1], std::string(2047, 'x'));
         QCOMPARE(w->texts.StatementText[2], std::string("sound"));
         QCOMPARE(w->texts.StatementText[124], std::string("go"));
+    }
+
+    // A message the program adds beyond the numbered texts has a key of its own: a language file may word it
+    // (in code page 949, as every text there); a file without the key leaves it Korean. Its box bears the
+    // window's title.
+    void languageFileWordsAnAddedMessage_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("message"); // %1: the port
+        QTest::addColumn<QString>("title");
+        const QString builtIn =
+            u("%1 포트가 없습니다. 케이블이나 USB 어댑터가 꽂혀 있는지 확인한 다음 포트를 다시 선택하세요.");
+        QTest::newRow("no language file") << QString() << builtIn << u("벨모라 v1.66");
+        QTest::newRow("file without the key") << u("[TEXT]\nT1=편집기\n") << builtIn << u("편집기 v1.66");
+        QTest::newRow("file with the key")
+            << u("[TEXT]\nT1=Editor\nMSG_PORT_MISSING=\"%1 포트를 찾지 못했습니다.\"\n")
+            << u("%1 포트를 찾지 못했습니다.") << u("Editor v1.66");
+    }
+    void languageFileWordsAnAddedMessage() {
+        QFETCH(QString, language);
+        QFETCH(QString, message);
+        if (!language.isEmpty())
+            writeCp949(path("lang_vm.ini"), language);
+        auto w = window();
+        w->ComPortBox->setEditText(path("no-such-port"));
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{message.arg(path("no-such-port"))});
+        QTEST(w->windowTitle(), "title");
+        QCOMPARE(d.titles, QStringList{w->windowTitle()});
+    }
+
+    // The real message box, too, is titled as the window is, not by the executable's name.
+    void messageBoxBearsTheWindowsTitle() {
+        kv::QtDialogs real;
+        VelmoraWindow w(real, dir->path());
+        w.ComPortBox->setEditText(path("no-such-port"));
+        QCOMPARE(rig::titleOfTheBoxOf([&] { QTest::mouseClick(w.PortOpenBt, Qt::LeftButton); }),
+                 u("벨모라 v1.66"));
     }
 
     void badNumberInLanguageFile_data() {

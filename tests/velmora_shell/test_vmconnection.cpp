@@ -126,7 +126,10 @@ class TestVmConnection : public QObject {
         auto w = window();
         w->ComPortBox->setEditText(dir->filePath("no-such-port"));
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.messages,
+                 QStringList{u("%1 포트가 없습니다. 케이블이나 USB 어댑터가 꽂혀 있는지 확인한 다음 "
+                               "포트를 다시 선택하세요.")
+                                 .arg(dir->filePath("no-such-port"))});
         // Back to the closed state with the log still on screen: one click opens again.
         QCOMPARE(w->PortOpenState, uint8_t(0));
         QVERIFY(w->FormVerbose->isVisible());
@@ -282,21 +285,23 @@ class TestVmConnection : public QObject {
         QTest::addColumn<QString>("message");
         QTest::newRow("missing") << QByteArray() << u("%1: 파일이 없습니다.");
         QTest::newRow("empty") << QByteArray("") << u("%1: 빈 파일입니다.");
-        QTest::newRow("no statement count") << QByteArray("2:x:") << "The header of %1 ends early.";
+        QTest::newRow("no statement count")
+            << QByteArray("2:x:") << "%1: 손상된 파일입니다. 헤더가 중간에 끝납니다.";
         QTest::newRow("bad field") << QByteArray("bad lead") << "'x' is not a valid integer value";
         const QByteArray header = "1:13:0000000000000:(null):(null):4:Walk:0:(null):1:1:3:2:";
         const QByteArray st = "0:2:s0:0:(null):2:0:0:0:0:0:3:0:100:0:0:";
         QTest::newRow("cut after the header")
-            << header << "%1 is damaged: its header counts 3 statements, but the file ends after 0 of them.";
+            << header
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 0개 뒤에서 끝납니다.";
         QTest::newRow("cut inside a statement")
             << header + st + st.left(20)
-            << "%1 is damaged: its header counts 3 statements, but the file ends after 1 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 1개 뒤에서 끝납니다.";
         QTest::newRow("count larger than the data")
             << header + st + st
-            << "%1 is damaged: its header counts 3 statements, but the file ends after 2 of them.";
+            << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 2개 뒤에서 끝납니다.";
         QTest::newRow("more statements than an action keeps")
             << QByteArray("1:13:0000000000000:(null):(null):4:Walk:0:(null):1:1:1001:2:") + st
-            << "%1 holds more statements than an action can keep (1000).";
+            << "%1: 문이 너무 많습니다. 액션 하나에는 문을 1000개까지 넣을 수 있습니다.";
     }
     void downloadOfUnreadableFile() {
         QFETCH(QByteArray, content);
@@ -356,7 +361,9 @@ class TestVmConnection : public QObject {
         }
         QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 1000));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
-        const QString line = QString::fromStdString(w->ApdComPort1.lostText());
+        const QString line = u("%1 포트의 장치와 연결이 끊어졌습니다. 케이블이나 USB 어댑터, 컨트롤러의 "
+                               "전원을 확인한 다음 포트를 다시 여세요.")
+                                 .arg(QString::fromStdString(sim.portPath()));
         QCOMPARE(w->StatusBar1->currentMessage(), line);
         QCOMPARE(logLines(*w).last(), line);
     }
