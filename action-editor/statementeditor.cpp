@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -108,6 +109,22 @@ StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGro
     buildExecutionPages(GroupBox2);
     setUpList();
     connectHandlers();
+    setTabOrder();
+}
+
+void StatementEditor::setTabOrder() {
+    // The page controls' own tab bars are hidden: Tab must not stop there, only on the boxes shown.
+    for (QTabWidget *pc : {PageControl1, PageControl2}) {
+        pc->setFocusPolicy(Qt::NoFocus);
+        pc->tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
+    // Left to right, then down; a hidden page's boxes are passed over.
+    const QList<QWidget *> order = {
+        StNameEdit, StDescEdit, C1P2_Edit, C1P1_Cb,   C1P3_Edit, C2P2_Edit, C2P1_Cb,   C2P3_Edit, C3P1_Cb,
+        C3P2_Cb,    C4P1_Cb,    C4P2_Cb,   C5P2_Edit, C5P1_Cb,   C5P3_Edit, C5P5_Edit, C5P4_Cb,   C5P6_Edit,
+        C5P8_Edit,  C5P7_Cb,    C5P9_Edit, E1P1_Cb,   E2P1_Cb,   E3P1_Edit, E4P1_Edit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void StatementEditor::buildStatementBox(QWidget *Panel2) {
@@ -191,6 +208,10 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     SText40 = AccelTs->findChild<QLabel *>(QStringLiteral("SText40"));
     SText41 = AccelTs->findChild<QLabel *>(QStringLiteral("SText41"));
     SText42 = AccelTs->findChild<QLabel *>(QStringLiteral("SText42"));
+    // Every axis opens tested between both bounds, as its two edits show; "unchosen" would store the
+    // lower bound alone.
+    for (QComboBox *cb : {C5P1_Cb, C5P4_Cb, C5P7_Cb})
+        setIndex(cb, 3);
     PageControl1->setCurrentIndex(0);
     tabs1_ = new StmtTabButtons(PageControl1, GroupBox1);
     lay->insertWidget(0, tabs1_);

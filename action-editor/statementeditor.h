@@ -158,6 +158,7 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void buildExecutionPages(QGroupBox *GroupBox2);
     void setUpList();
     void connectHandlers();
+    void setTabOrder();
     // Showing and hiding a pair of bound edits after a list's item was chosen.
     static void comparisonRule(int index, QSpinBox *lower, QSpinBox *upper);
     static void axisRule(int index, QSpinBox *lower, QSpinBox *upper);
