@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -301,6 +302,11 @@ void StatementEditor::connectHandlers() {
     action(Popup1_Paste_Overwrite, &StatementEditor::Popup1_Paste_OverwriteClick);
     action(Popup1_Delete, &StatementEditor::Popup1_DeleteClick);
 
+    // However the highlight moves (keys, any mouse button, a command), the row it lands on is loaded.
+    if (ctx_.ListView1)
+        connect(ctx_.ListView1, &QTreeWidget::itemSelectionChanged, this,
+                guardedSlot(d, [this] { followHighlight(); }));
+
     connect(StNameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StNameEditChange(); }));
     connect(StDescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StDescEditChange(); }));
     GuardActionFileText(StNameEdit, d);
@@ -485,6 +491,14 @@ void StatementEditor::ListView1Click() {
     RefreshActionView();
 }
 
+void StatementEditor::followHighlight() {
+    if (highlighting_)
+        return;
+    QTreeWidgetItem *row = selectedRow();
+    if (row && static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row)) != ctx_.CurSt)
+        ListView1Click();
+}
+
 bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
     // Only compare pointers here: events still come while the list is being destroyed.
     QTreeWidget *lv = ctx_.ListView1;
@@ -503,14 +517,6 @@ bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
             kv::guarded(ctx_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
             return true;
         }
-        // Any other key goes to the list first (arrows, paging, typing a row's start); a row it
-        // highlights instead of the current one is loaded as a click loads it. An ignored key still
-        // goes on to the window.
-        static_cast<QObject *>(lv)->event(event);
-        if (QTreeWidgetItem *row = selectedRow();
-            row && static_cast<uint32_t>(lv->indexOfTopLevelItem(row)) != ctx_.CurSt)
-            kv::guarded(ctx_.dialogs, [this] { ListView1Click(); })();
-        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -632,6 +638,7 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
 }
 
 void StatementEditor::RebuildStatementList() {
+    const QScopedValueRollback<bool> byProgram(highlighting_, true);
     ListDirty = false;
     QTreeWidget *lv = ctx_.ListView1;
     lv->clear();
@@ -654,6 +661,7 @@ void StatementEditor::RebuildStatementList() {
 }
 
 void StatementEditor::showCurrentRow() {
+    const QScopedValueRollback<bool> byProgram(highlighting_, true);
     QTreeWidget *lv = ctx_.ListView1;
     CurItem = lv->topLevelItem(static_cast<int>(ctx_.CurSt));
     if (!CurItem)
@@ -685,6 +693,7 @@ void StatementEditor::RefreshActionView() {
                          QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
 
     if (doc.StatementCount == 0) {
+        const QScopedValueRollback<bool> byProgram(highlighting_, true);
         ctx_.ListView1->clear();
         CurItem = nullptr;
         if (ctx_.TotalStLabel)
@@ -772,8 +781,13 @@ bool StatementEditor::takeSelection() {
     QTreeWidgetItem *row = selectedRow();
     if (!row)
         return false;
+    const auto n = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
+    if (n != ctx_.CurSt) { // the editor shows the current statement, always
+        CurItem = row;
+        ctx_.CurSt = n;
+        RefreshActionView();
+    }
     CurItem = row;
-    ctx_.CurSt = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
     return true;
 }
 

@@ -170,7 +170,9 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Selection: the first selected row (nullptr without one) and every row's state.
     QTreeWidgetItem *selectedRow() const;
     std::vector<bool> rowSelection() const;
-    // Takes the selection as CurItem/CurSt; false when no row is selected.
+    // Loads a row the highlight moved to, as a click does.
+    void followHighlight();
+    // Takes the selection as CurItem/CurSt, loading its row; false when no row is selected.
     bool takeSelection();
     void endWithRebuild();
     // Highlights the current statement's row alone and makes it CurItem.
@@ -183,4 +185,5 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     EditorContext ctx_;
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
+    bool highlighting_ = false; // the program moves the highlight
 };
