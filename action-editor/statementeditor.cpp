@@ -307,6 +307,8 @@ void StatementEditor::connectHandlers() {
         connect(ctx_.ListView1, &QTreeWidget::itemSelectionChanged, this,
                 guardedSlot(d, [this] { followHighlight(); }));
 
+    refuseColon(StNameEdit); // first: the handlers below see the text as it stays
+    refuseColon(StDescEdit);
     connect(StNameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StNameEditChange(); }));
     connect(StDescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StDescEditChange(); }));
     GuardActionFileText(StNameEdit, d);
@@ -417,14 +419,17 @@ void StatementEditor::C5P9_EditChange() {
 // ---- statement box ----
 
 void StatementEditor::StNameEditChange() {
-    refuseColon(StNameEdit);
+    if (proposal_.shown && StNameEdit->text() != proposal_.name)
+        proposal_.nameEdited = true;
 }
 
 void StatementEditor::StDescEditChange() {
-    refuseColon(StDescEdit);
+    if (proposal_.shown && StDescEdit->text() != proposal_.desc)
+        proposal_.descEdited = true;
 }
 
 void StatementEditor::refuseColon(QLineEdit *edit) {
+    // Installed once; see kv::refuseCharacters.
     kv::refuseCharacters(
         edit, [](char32_t c) { return c == U':'; }, [this](char32_t) { return ctx_.texts.q("T58"); },
         ctx_.dialogs);
@@ -466,6 +471,7 @@ void StatementEditor::AddStSbtnClick() {
     RefreshActionView();
     kv::setEditBytes(StNameEdit, QString::asprintf("ST%03u", doc.StatementCount).toStdString());
     kv::setEditBytes(StDescEdit, std::string());
+    proposal_ = {true, StNameEdit->text(), StDescEdit->text(), false, false};
 }
 
 void StatementEditor::UpdateStSbtnClick() {
@@ -475,11 +481,22 @@ void StatementEditor::UpdateStSbtnClick() {
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
     kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
-    st.Name = kv::editBytes(StNameEdit);
-    st.Description = kv::editBytes(StDescEdit);
+    // Boxes that still hold Add's proposal are not this statement's: it keeps its own name and
+    // description, and the proposal stays for the next Add.
+    const Proposal kept = proposal_;
+    const std::string name = kv::editBytes(StNameEdit), desc = kv::editBytes(StDescEdit);
+    if (!kept.shown || kept.nameEdited)
+        st.Name = name;
+    if (!kept.shown || kept.descEdited)
+        st.Description = desc;
     EncodeStatementParams(ctx_.CurSt);
     ListDirty = true;
     RefreshActionView();
+    if (kept.shown) {
+        kv::setEditBytes(StNameEdit, name);
+        kv::setEditBytes(StDescEdit, desc);
+        proposal_ = kept;
+    }
 }
 
 void StatementEditor::ListView1Click() {
@@ -675,6 +692,7 @@ void StatementEditor::showCurrentRow() {
 // ---- view refresh ----
 
 void StatementEditor::RefreshActionView() {
+    proposal_.shown = false; // the boxes show a statement of the list again
     kv::sActionInfo &doc = ctx_.doc;
     if (doc.Modified) {
         if (ctx_.SaveSbtn)

@@ -5,6 +5,7 @@
 #include "core/features.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -165,7 +166,7 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Keeping a pair of bounds in order after one of them changed.
     static void lowerChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
     static void upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
-    // Refuses ":", one deleted character at a time.
+    // Refuses ":" in edit, one message a change.
     void refuseColon(QLineEdit *edit);
     // Selection: the first selected row (nullptr without one) and every row's state.
     QTreeWidgetItem *selectedRow() const;
@@ -186,4 +187,12 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
     bool highlighting_ = false; // the program moves the highlight
+    // After Add the boxes propose the next statement's name and description; which of them the user
+    // has edited since.
+    struct Proposal {
+        bool shown = false;
+        QString name, desc;
+        bool nameEdited = false, descEdited = false;
+    };
+    Proposal proposal_;
 };
