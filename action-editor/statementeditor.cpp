@@ -871,10 +871,11 @@ void StatementEditor::DelStSbtnClick() {
 }
 
 void StatementEditor::ListView1KeyDown(int key, bool ctrl) {
-    if (ctrl && key == 67)
+    // The keys stand for the popup's commands, and are held with them.
+    if (ctrl && key == 67 && Popup1_Copy->isEnabled())
         Popup1_CopyClick();
-    else if (ctrl && key == 86)
+    else if (ctrl && key == 86 && Popup1_Paste_Insert->isEnabled())
         Popup1_Paste_InsertClick();
-    if (key == 46)
+    if (key == 46 && Popup1_Delete->isEnabled())
         DelStSbtnClick();
 }
