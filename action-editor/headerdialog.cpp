@@ -219,10 +219,8 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
     // Their texts go into the action file's one line; a line break goes before any ':' is looked at.
     for (QLineEdit *e : TextEdits())
         kv::keepFirstLine(e);
-    connect(AnameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AnameEditChange(); }));
-    connect(AuthorEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { AuthorEditChange(); }));
-    connect(EmailEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { EmailEditChange(); }));
-    connect(DescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { DescEditChange(); }));
+    for (QLineEdit *e : TextEdits())
+        refuseColon(e);
     for (QLineEdit *e : TextEdits())
         GuardActionFileText(e, ctx_.dialogs);
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
@@ -251,22 +249,6 @@ void TForm2::refuseColon(QLineEdit *edit) {
     kv::refuseCharacters(
         edit, [](char32_t c) { return c == U':'; },
         [](char32_t) { return QString::fromLatin1(ColonRefused); }, ctx_.dialogs);
-}
-
-void TForm2::AnameEditChange() {
-    refuseColon(AnameEdit);
-}
-
-void TForm2::AuthorEditChange() {
-    refuseColon(AuthorEdit);
-}
-
-void TForm2::EmailEditChange() {
-    refuseColon(EmailEdit);
-}
-
-void TForm2::DescEditChange() {
-    refuseColon(DescEdit);
 }
 
 void TForm2::BrowseBtnClick() {

@@ -73,10 +73,6 @@ class TForm2 : public QDialog {
     // The four edits whose texts are stored in code page 949: action name, author, contact, description.
     std::array<QLineEdit *, 4> TextEdits() const;
 
-    void AnameEditChange();
-    void AuthorEditChange();
-    void EmailEditChange();
-    void DescEditChange();
     void BrowseBtnClick();
     void PF_CbChange();
     void OK_BbtnClick();
@@ -104,6 +100,7 @@ class TForm2 : public QDialog {
     void showEvent(QShowEvent *event) override;
 
   private:
+    // Installs the refusal of ":" on edit.
     void refuseColon(QLineEdit *edit);
 
     HeaderContext ctx_;

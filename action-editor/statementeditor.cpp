@@ -26,7 +26,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScopedValueRollback>
 #include <QSpinBox>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -108,6 +110,22 @@ StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGro
     buildExecutionPages(GroupBox2);
     setUpList();
     connectHandlers();
+    setTabOrder();
+}
+
+void StatementEditor::setTabOrder() {
+    // The page controls' own tab bars are hidden: Tab must not stop there, only on the boxes shown.
+    for (QTabWidget *pc : {PageControl1, PageControl2}) {
+        pc->setFocusPolicy(Qt::NoFocus);
+        pc->tabBar()->setFocusPolicy(Qt::NoFocus);
+    }
+    // Left to right, then down; a hidden page's boxes are passed over.
+    const QList<QWidget *> order = {
+        StNameEdit, StDescEdit, C1P2_Edit, C1P1_Cb,   C1P3_Edit, C2P2_Edit, C2P1_Cb,   C2P3_Edit, C3P1_Cb,
+        C3P2_Cb,    C4P1_Cb,    C4P2_Cb,   C5P2_Edit, C5P1_Cb,   C5P3_Edit, C5P5_Edit, C5P4_Cb,   C5P6_Edit,
+        C5P8_Edit,  C5P7_Cb,    C5P9_Edit, E1P1_Cb,   E2P1_Cb,   E3P1_Edit, E4P1_Edit};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void StatementEditor::buildStatementBox(QWidget *Panel2) {
@@ -191,6 +209,10 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     SText40 = AccelTs->findChild<QLabel *>(QStringLiteral("SText40"));
     SText41 = AccelTs->findChild<QLabel *>(QStringLiteral("SText41"));
     SText42 = AccelTs->findChild<QLabel *>(QStringLiteral("SText42"));
+    // Every axis opens tested between both bounds, as its two edits show; "unchosen" would store the
+    // lower bound alone.
+    for (QComboBox *cb : {C5P1_Cb, C5P4_Cb, C5P7_Cb})
+        setIndex(cb, 3);
     PageControl1->setCurrentIndex(0);
     tabs1_ = new StmtTabButtons(PageControl1, GroupBox1);
     lay->insertWidget(0, tabs1_);
@@ -280,6 +302,13 @@ void StatementEditor::connectHandlers() {
     action(Popup1_Paste_Overwrite, &StatementEditor::Popup1_Paste_OverwriteClick);
     action(Popup1_Delete, &StatementEditor::Popup1_DeleteClick);
 
+    // However the highlight moves (keys, any mouse button, a command), the row it lands on is loaded.
+    if (ctx_.ListView1)
+        connect(ctx_.ListView1, &QTreeWidget::itemSelectionChanged, this,
+                guardedSlot(d, [this] { followHighlight(); }));
+
+    refuseColon(StNameEdit); // first: the handlers below see the text as it stays
+    refuseColon(StDescEdit);
     connect(StNameEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StNameEditChange(); }));
     connect(StDescEdit, &QLineEdit::textChanged, this, guardedSlot(d, [this] { StDescEditChange(); }));
     GuardActionFileText(StNameEdit, d);
@@ -390,14 +419,17 @@ void StatementEditor::C5P9_EditChange() {
 // ---- statement box ----
 
 void StatementEditor::StNameEditChange() {
-    refuseColon(StNameEdit);
+    if (proposal_.shown && StNameEdit->text() != proposal_.name)
+        proposal_.nameEdited = true;
 }
 
 void StatementEditor::StDescEditChange() {
-    refuseColon(StDescEdit);
+    if (proposal_.shown && StDescEdit->text() != proposal_.desc)
+        proposal_.descEdited = true;
 }
 
 void StatementEditor::refuseColon(QLineEdit *edit) {
+    // Installed once; see kv::refuseCharacters.
     kv::refuseCharacters(
         edit, [](char32_t c) { return c == U':'; }, [this](char32_t) { return ctx_.texts.q("T58"); },
         ctx_.dialogs);
@@ -439,6 +471,7 @@ void StatementEditor::AddStSbtnClick() {
     RefreshActionView();
     kv::setEditBytes(StNameEdit, QString::asprintf("ST%03u", doc.StatementCount).toStdString());
     kv::setEditBytes(StDescEdit, std::string());
+    proposal_ = {true, StNameEdit->text(), StDescEdit->text(), false, false};
 }
 
 void StatementEditor::UpdateStSbtnClick() {
@@ -448,11 +481,22 @@ void StatementEditor::UpdateStSbtnClick() {
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
     kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
-    st.Name = kv::editBytes(StNameEdit);
-    st.Description = kv::editBytes(StDescEdit);
+    // Boxes that still hold Add's proposal are not this statement's: it keeps its own name and
+    // description, and the proposal stays for the next Add.
+    const Proposal kept = proposal_;
+    const std::string name = kv::editBytes(StNameEdit), desc = kv::editBytes(StDescEdit);
+    if (!kept.shown || kept.nameEdited)
+        st.Name = name;
+    if (!kept.shown || kept.descEdited)
+        st.Description = desc;
     EncodeStatementParams(ctx_.CurSt);
     ListDirty = true;
     RefreshActionView();
+    if (kept.shown) {
+        kv::setEditBytes(StNameEdit, name);
+        kv::setEditBytes(StDescEdit, desc);
+        proposal_ = kept;
+    }
 }
 
 void StatementEditor::ListView1Click() {
@@ -462,6 +506,14 @@ void StatementEditor::ListView1Click() {
     CurItem = row;
     ctx_.CurSt = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
     RefreshActionView();
+}
+
+void StatementEditor::followHighlight() {
+    if (highlighting_)
+        return;
+    QTreeWidgetItem *row = selectedRow();
+    if (row && static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row)) != ctx_.CurSt)
+        ListView1Click();
 }
 
 bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
@@ -482,14 +534,6 @@ bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
             kv::guarded(ctx_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
             return true;
         }
-        // Any other key goes to the list first (arrows, paging, typing a row's start); a row it
-        // highlights instead of the current one is loaded as a click loads it. An ignored key still
-        // goes on to the window.
-        static_cast<QObject *>(lv)->event(event);
-        if (QTreeWidgetItem *row = selectedRow();
-            row && static_cast<uint32_t>(lv->indexOfTopLevelItem(row)) != ctx_.CurSt)
-            kv::guarded(ctx_.dialogs, [this] { ListView1Click(); })();
-        return true;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -611,6 +655,7 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
 }
 
 void StatementEditor::RebuildStatementList() {
+    const QScopedValueRollback<bool> byProgram(highlighting_, true);
     ListDirty = false;
     QTreeWidget *lv = ctx_.ListView1;
     lv->clear();
@@ -633,6 +678,7 @@ void StatementEditor::RebuildStatementList() {
 }
 
 void StatementEditor::showCurrentRow() {
+    const QScopedValueRollback<bool> byProgram(highlighting_, true);
     QTreeWidget *lv = ctx_.ListView1;
     CurItem = lv->topLevelItem(static_cast<int>(ctx_.CurSt));
     if (!CurItem)
@@ -646,6 +692,7 @@ void StatementEditor::showCurrentRow() {
 // ---- view refresh ----
 
 void StatementEditor::RefreshActionView() {
+    proposal_.shown = false; // the boxes show a statement of the list again
     kv::sActionInfo &doc = ctx_.doc;
     if (doc.Modified) {
         if (ctx_.SaveSbtn)
@@ -664,6 +711,7 @@ void StatementEditor::RefreshActionView() {
                          QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
 
     if (doc.StatementCount == 0) {
+        const QScopedValueRollback<bool> byProgram(highlighting_, true);
         ctx_.ListView1->clear();
         CurItem = nullptr;
         if (ctx_.TotalStLabel)
@@ -751,8 +799,13 @@ bool StatementEditor::takeSelection() {
     QTreeWidgetItem *row = selectedRow();
     if (!row)
         return false;
+    const auto n = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
+    if (n != ctx_.CurSt) { // the editor shows the current statement, always
+        CurItem = row;
+        ctx_.CurSt = n;
+        RefreshActionView();
+    }
     CurItem = row;
-    ctx_.CurSt = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
     return true;
 }
 
@@ -818,10 +871,11 @@ void StatementEditor::DelStSbtnClick() {
 }
 
 void StatementEditor::ListView1KeyDown(int key, bool ctrl) {
-    if (ctrl && key == 67)
+    // The keys stand for the popup's commands, and are held with them.
+    if (ctrl && key == 67 && Popup1_Copy->isEnabled())
         Popup1_CopyClick();
-    else if (ctrl && key == 86)
+    else if (ctrl && key == 86 && Popup1_Paste_Insert->isEnabled())
         Popup1_Paste_InsertClick();
-    if (key == 46)
+    if (key == 46 && Popup1_Delete->isEnabled())
         DelStSbtnClick();
 }

@@ -5,6 +5,7 @@
 #include "core/features.h"
 
 #include <QObject>
+#include <QString>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -158,18 +159,21 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void buildExecutionPages(QGroupBox *GroupBox2);
     void setUpList();
     void connectHandlers();
+    void setTabOrder();
     // Showing and hiding a pair of bound edits after a list's item was chosen.
     static void comparisonRule(int index, QSpinBox *lower, QSpinBox *upper);
     static void axisRule(int index, QSpinBox *lower, QSpinBox *upper);
     // Keeping a pair of bounds in order after one of them changed.
     static void lowerChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
     static void upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
-    // Refuses ":", one deleted character at a time.
+    // Refuses ":" in edit, one message a change.
     void refuseColon(QLineEdit *edit);
     // Selection: the first selected row (nullptr without one) and every row's state.
     QTreeWidgetItem *selectedRow() const;
     std::vector<bool> rowSelection() const;
-    // Takes the selection as CurItem/CurSt; false when no row is selected.
+    // Loads a row the highlight moved to, as a click does.
+    void followHighlight();
+    // Takes the selection as CurItem/CurSt, loading its row; false when no row is selected.
     bool takeSelection();
     void endWithRebuild();
     // Highlights the current statement's row alone and makes it CurItem.
@@ -182,4 +186,13 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     EditorContext ctx_;
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
+    bool highlighting_ = false; // the program moves the highlight
+    // After Add the boxes propose the next statement's name and description; which of them the user
+    // has edited since.
+    struct Proposal {
+        bool shown = false;
+        QString name, desc;
+        bool nameEdited = false, descEdited = false;
+    };
+    Proposal proposal_;
 };

@@ -8,16 +8,21 @@
 #include "core/images.h"
 #include "ui/readrefusal.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QToolButton>
 
 #include <array>
+#include <utility>
+#include <vector>
 
 using kv::ControllerLink;
 
@@ -32,6 +37,37 @@ QString u(const char *utf8) {
 struct EnableOnExit {
     QWidget *w;
     ~EnableOnExit() { w->setEnabled(true); }
+};
+
+// A command that opens a box or a file dialog of its own runs its own event loop, and the transfer
+// would stand still under it until the controller gives up. Such commands are held for the length of
+// a download, however it ends, and come back as they were.
+class HoldCommands {
+  public:
+    HoldCommands(std::initializer_list<QWidget *> widgets, std::initializer_list<QAction *> actions) {
+        for (QWidget *w : widgets) {
+            widgets_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
+            w->setEnabled(false);
+        }
+        for (QAction *a : actions) {
+            actions_.emplace_back(a, a->isEnabled());
+            a->setEnabled(false);
+        }
+    }
+    ~HoldCommands() {
+        for (const auto &[w, enabled] : widgets_)
+            if (w)
+                w->setEnabled(enabled);
+        for (const auto &[a, enabled] : actions_)
+            if (a)
+                a->setEnabled(enabled);
+    }
+    HoldCommands(const HoldCommands &) = delete;
+    HoldCommands &operator=(const HoldCommands &) = delete;
+
+  private:
+    std::vector<std::pair<QPointer<QWidget>, bool>> widgets_;
+    std::vector<std::pair<QPointer<QAction>, bool>> actions_;
 };
 
 } // namespace
@@ -203,6 +239,11 @@ void VelmoraWindow::DownloadSbtnClick() {
     }
     DownloadSbtn->setEnabled(false);
     const EnableOnExit enableAgain{DownloadSbtn};
+    // The statement editor's boxes and buttons are in Panel2 and the two group boxes.
+    const HoldCommands held{
+        {NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn, Panel2, GroupBox1, GroupBox2},
+        {editor->Popup1_Insert, editor->Popup1_Copy, editor->Popup1_Paste_Insert,
+         editor->Popup1_Paste_Overwrite, editor->Popup1_Delete}};
 
     const QString chosen = dialogs.openFile(
         QFile::decodeName(QByteArray::fromStdString(ActionInfo->FilePath)), "Velmora File (*.kva)");

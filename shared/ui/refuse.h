@@ -1,6 +1,7 @@
 #pragma once
-// Edits whose text goes into a ":"-separated file refuse some characters. A change that brings any in
-// (a key, a paste) loses exactly those characters and shows one message; the rest of the text stays.
+// Edits whose text goes into a ":"-separated file refuse some characters, with one message a change.
+// A change (a key, a paste) that brings in nothing else is refused whole: text, caret and selection stay
+// as they were. One that brings other text too loses only the refused characters.
 #include <QString>
 #include <functional>
 
@@ -10,7 +11,8 @@ namespace kv {
 
 class Dialogs;
 
-// message(c) is the text shown, c the first refused character of the change.
+// Installs the refusal on edit; message(c) is the text shown, c the first refused character of the change.
+// Install it before other handlers of textChanged, so that they see the text as it stays.
 void refuseCharacters(QLineEdit *edit, const std::function<bool(char32_t)> &refused,
                       const std::function<QString(char32_t)> &message, Dialogs &dialogs);
 

@@ -10,6 +10,8 @@
 #include "ui/editbytes.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -71,6 +73,11 @@ struct Rig {
         emit cb->activated(index);
     }
     void clickRow(int row) { rig::clickRow(list(), row); }
+    // A press and release of any button on a row, as the user makes it (the selection is not cleared first).
+    void mouseOnRow(int row, Qt::MouseButton button) {
+        QTest::mouseClick(list()->viewport(), button, {},
+                          list()->visualItemRect(list()->topLevelItem(row)).center());
+    }
     void select(std::initializer_list<int> rows) {
         list()->clearSelection();
         for (int r : rows)
@@ -155,6 +162,10 @@ class TestEditor : public QObject {
     void addUpdateAndClick();
     void updateWritesTheStatementShown_data();
     void updateWritesTheStatementShown();
+    void updateRightAfterAdd_data();
+    void updateRightAfterAdd();
+    void highlightedRowIsTheCurrentStatement_data();
+    void highlightedRowIsTheCurrentStatement();
     void rowTexts();
     void refreshShowsDocument();
     void tabCaptionsFromLanguageFile();
@@ -164,8 +175,15 @@ class TestEditor : public QObject {
     void choosingBothBoundsOrdersThePair_data();
     void choosingBothBoundsOrdersThePair();
     void halfTypedNumber();
+    void tabMovesOn_data();
+    void tabMovesOn();
+    void boundLeftByTabCounts_data();
+    void boundLeftByTabCounts();
     void axisListShowsEdits();
+    void accelPageAsItOpens();
     void colonRefused();
+    void colonOverSelection_data();
+    void colonOverSelection();
     void tabsFollowRead_data();
     void tabsFollowRead();
     void tabsAndCheckBoxes();
@@ -447,6 +465,129 @@ void TestEditor::updateWritesTheStatementShown() {
     QCOMPARE(r.cell(target, 1), r.e->StNameEdit->text());
 }
 
+// After Add the boxes propose the next statement's name and an empty description. While they hold that
+// proposal untouched, Update writes only the pages over the statement just added and the proposal stays
+// for the next Add; a box the user edited is written as it shows.
+void TestEditor::updateRightAfterAdd_data() {
+    QTest::addColumn<Steps>("edit"); // between Add and Update
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("description");
+    QTest::addColumn<QString>("nextName"); // what the next Add takes
+    const QString walk = u("Walk"), forward = u("go forward");
+    QTest::newRow("pages only") << Steps([](Rig &) {}) << walk << forward << u("ST001");
+    QTest::newRow("pages only, twice") << Steps([](Rig &r) {
+        r.find<QSpinBox>("E3P1_Edit")->setValue(600);
+        r.click("UpdateStSbtn");
+        QCOMPARE(r.e->StNameEdit->text(), u("ST001"));
+    }) << walk << forward << u("ST001");
+    QTest::newRow("name typed") << Steps([](Rig &r) { retype(r.e->StNameEdit, u("Run")); }) << u("Run")
+                                << forward << u("Run");
+    QTest::newRow("description typed")
+        << Steps([](Rig &r) { retype(r.e->StDescEdit, u("slow")); }) << walk << u("slow") << u("ST001");
+    QTest::newRow("name cut") << Steps([](Rig &r) {
+        r.e->StNameEdit->setFocus();
+        r.e->StNameEdit->selectAll();
+        QTest::keyClick(r.e->StNameEdit, Qt::Key_X, Qt::ControlModifier);
+    }) << QString() << forward << QString();
+    QTest::newRow("the proposal typed anew")
+        << Steps([](Rig &r) { retype(r.e->StNameEdit, u("ST001")); }) << u("ST001") << forward << u("ST001");
+    QTest::newRow("':' refused") << Steps([](Rig &r) {
+        r.e->StNameEdit->setFocus();
+        QTest::keyClicks(r.e->StNameEdit, u(":"));
+    }) << walk << forward << u("ST001");
+}
+
+void TestEditor::updateRightAfterAdd() {
+    QFETCH(Steps, edit);
+    QFETCH(QString, name);
+    QFETCH(QString, description);
+    QFETCH(QString, nextName);
+    Rig r;
+    r.e->StNameEdit->setText(u("Walk"));
+    r.e->StDescEdit->setText(u("go forward"));
+    r.find<QTabWidget>("PageControl2")->setCurrentIndex(3);
+    auto *wait = r.find<QSpinBox>("E3P1_Edit");
+    wait->setValue(500);
+    r.click("AddStSbtn");
+    QCOMPARE(r.e->StNameEdit->text(), u("ST001"));
+    edit(r);
+    wait->setValue(700);
+    r.click("UpdateStSbtn");
+
+    QCOMPARE(r.doc().StatementCount, 1u);
+    const kv::sStatement &st = r.doc().Statements[0];
+    QCOMPARE(kv::fromCp949(st.Name), name);
+    QCOMPARE(kv::fromCp949(st.Description), description);
+    QCOMPARE(st.ExecParam, (std::array<uint8_t, 2>{2, 188}));
+    QCOMPARE(r.cell(0, 1), name);
+    QCOMPARE(r.cell(0, 4), description);
+    QCOMPARE(r.selectedRows(), QList<int>{0});
+    r.click("AddStSbtn");
+    QCOMPARE(kv::fromCp949(r.doc().Statements[1].Name), nextName);
+    QCOMPARE(r.doc().Statements[1].ExecParam, (std::array<uint8_t, 2>{2, 188}));
+}
+
+// However a row comes to be highlighted, the editor shows its statement and Update writes that one; a
+// list command that leaves the view as it is does not change which statement is current.
+void TestEditor::highlightedRowIsTheCurrentStatement_data() {
+    QTest::addColumn<int>("count");
+    QTest::addColumn<Steps>("pick");
+    QTest::addColumn<int>("target");
+    const auto popupOn = [](int row) {
+        return [row](Rig &r) {
+            r.mouseOnRow(row, Qt::RightButton);
+            if (QWidget *menu = QApplication::activePopupWidget())
+                menu->close();
+        };
+    };
+    QTest::newRow("right-click") << 4 << Steps(popupOn(2)) << 2;
+    QTest::newRow("middle-click") << 4 << Steps([](Rig &r) { r.mouseOnRow(3, Qt::MiddleButton); }) << 3;
+    QTest::newRow("right-click, Copy") << 4 << Steps([popupOn](Rig &r) {
+        popupOn(2)(r);
+        r.find<QAction>("Popup1_Copy")->trigger();
+    }) << 2;
+    QTest::newRow("right-click, Escape, Ctrl+C") << 4 << Steps([](Rig &r) {
+        r.mouseOnRow(1, Qt::RightButton);
+        if (QWidget *menu = QApplication::activePopupWidget())
+            QTest::keyClick(menu, Qt::Key_Escape);
+        QTest::keyClick(r.list(), Qt::Key_C, Qt::ControlModifier);
+    }) << 1;
+    QTest::newRow("right-click, Paste > Insert with nothing copied") << 4 << Steps([popupOn](Rig &r) {
+        popupOn(3)(r);
+        r.find<QAction>("Popup1_Paste_Insert")->trigger();
+    }) << 3;
+    QTest::newRow("right-click, Insert refused as full") << 1000 << Steps([popupOn](Rig &r) {
+        popupOn(5)(r);
+        r.find<QAction>("Popup1_Insert")->trigger();
+        QCOMPARE(r.d.messages.size(), 1);
+    }) << 5;
+}
+
+void TestEditor::highlightedRowIsTheCurrentStatement() {
+    QFETCH(int, count);
+    QFETCH(Steps, pick);
+    QFETCH(int, target);
+    Rig r;
+    r.fill(uint32_t(count));
+    for (uint32_t i = 0; i < uint32_t(count); ++i) // kinds that tell the statements apart
+        r.doc().Statements[i].SetParamBlock(
+            {uint8_t(i % 3), uint8_t(i % 3 ? 1 : 0), 0, 0, 0, 3, 0, uint8_t(i), 0, 0});
+    r.e->UpdateStSbtn->setEnabled(true); // as Open leaves it
+    r.e->ListDirty = true;
+    r.e->RefreshActionView();
+    r.clickRow(0);
+    kv::sActionInfo expected = r.doc();
+    pick(r);
+    QCOMPARE(r.w->CurSt, uint32_t(target));
+    QCOMPARE(r.e->StNameEdit->text(), u("S") + QString::number(target));
+    QCOMPARE(r.selectedRows(), QList<int>{target});
+    retype(r.e->StNameEdit, u("X"));
+    r.click("UpdateStSbtn");
+    expected.Statements[size_t(target)].Name = "X";
+    expected.Statements[size_t(target)].Description = kv::editBytes(r.e->StDescEdit);
+    QCOMPARE(r.saved(), QByteArray::fromStdString(kv::ActionFileText(expected)));
+}
+
 void TestEditor::rowTexts() {
     Rig r;
     kv::sActionInfo &doc = r.doc();
@@ -675,6 +816,95 @@ void TestEditor::halfTypedNumber() {
     QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{3, 232}));
 }
 
+// Tab leaves every box of the statement editor for the next control shown, left to right and down the
+// pages; Shift+Tab walks back.
+void TestEditor::tabMovesOn_data() {
+    QTest::addColumn<int>("condPage");
+    QTest::addColumn<int>("execPage");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("distance, wait") << 1 << 3 << QStringList{"StNameEdit", "StDescEdit", "C1P2_Edit",
+                                                             "C1P1_Cb",    "C1P3_Edit",  "E3P1_Edit"};
+    QTest::newRow("sound, jump") << 2 << 4
+                                 << QStringList{"StDescEdit", "C2P2_Edit", "C2P1_Cb", "C2P3_Edit",
+                                                "E4P1_Edit"};
+    QTest::newRow("touch, motion") << 3 << 1 << QStringList{"StDescEdit", "C3P1_Cb", "C3P2_Cb", "E1P1_Cb"};
+    QTest::newRow("remote, sound") << 4 << 2 << QStringList{"StDescEdit", "C4P1_Cb", "C4P2_Cb", "E2P1_Cb"};
+    QTest::newRow("acceleration, none")
+        << 5 << 0 << QStringList{"StDescEdit", "C5P2_Edit", "C5P1_Cb",   "C5P3_Edit", "C5P5_Edit",
+                                 "C5P4_Cb",    "C5P6_Edit", "C5P8_Edit", "C5P7_Cb",   "C5P9_Edit"};
+    QTest::newRow("none, none") << 0 << 0 << QStringList{"StNameEdit", "StDescEdit"};
+}
+
+void TestEditor::tabMovesOn() {
+    QFETCH(int, condPage);
+    QFETCH(int, execPage);
+    QFETCH(QStringList, order);
+    Rig r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(condPage);
+    r.find<QTabWidget>("PageControl2")->setCurrentIndex(execPage);
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    r.w->findChild<QWidget *>(order[0])->setFocus();
+    QCOMPARE(focused(), order[0]);
+    for (int i = 1; i < order.size(); ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(focused(), order[i]);
+    }
+    // The last one is left too, for a control on screen.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(focused() != order.last());
+    QVERIFY(QApplication::focusWidget()->isVisible());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    for (int i = order.size() - 1; i >= 0; --i) {
+        QCOMPARE(focused(), order[i]);
+        if (i > 0)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+    }
+}
+
+// A bound typed into the last box of its page and left by Tab counts: the box holds the value it shows.
+void TestEditor::boundLeftByTabCounts_data() {
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("list");
+    QTest::addColumn<QString>("lower");
+    QTest::addColumn<QString>("upper");
+    QTest::addColumn<int>("lowerValue");
+    QTest::addColumn<QString>("typed");
+    QTest::newRow("distance") << 1 << "C1P1_Cb"
+                              << "C1P2_Edit"
+                              << "C1P3_Edit" << 20 << "45";
+    QTest::newRow("sound level") << 2 << "C2P1_Cb"
+                                 << "C2P2_Edit"
+                                 << "C2P3_Edit" << 100 << "200";
+    QTest::newRow("Z axis") << 5 << "C5P7_Cb"
+                            << "C5P8_Edit"
+                            << "C5P9_Edit" << -2 << "5";
+}
+
+void TestEditor::boundLeftByTabCounts() {
+    QFETCH(int, page);
+    QFETCH(QString, list);
+    QFETCH(QString, lower);
+    QFETCH(QString, upper);
+    QFETCH(int, lowerValue);
+    QFETCH(QString, typed);
+    Rig r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(page);
+    r.choose(r.find<QComboBox>(qPrintable(list)), 3);
+    r.find<QSpinBox>(qPrintable(lower))->setValue(lowerValue);
+    auto *hi = r.find<QSpinBox>(qPrintable(upper));
+    typeKeys(hi, typed);
+    QTest::keyClick(hi, Qt::Key_Tab);
+    QVERIFY(!hi->hasFocus());
+    QCOMPARE(hi->value(), typed.toInt());
+    QCOMPARE(r.find<QSpinBox>(qPrintable(lower))->value(), lowerValue);
+}
+
 void TestEditor::axisListShowsEdits() {
     Rig r;
     r.find<QTabWidget>("PageControl1")->setCurrentIndex(5);
@@ -694,6 +924,20 @@ void TestEditor::axisListShowsEdits() {
     r.choose(r.find<QComboBox>("C1P1_Cb"), 2);
     QVERIFY(!r.find<QSpinBox>("C1P2_Edit")->isVisible());
     QVERIFY(r.find<QSpinBox>("C1P3_Edit")->isVisible());
+}
+
+// The acceleration page opens with each axis tested between both bounds, as its edits show, so a range
+// typed there is stored as typed.
+void TestEditor::accelPageAsItOpens() {
+    Rig r;
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(5);
+    for (const char *name : {"C5P1_Cb", "C5P4_Cb", "C5P7_Cb"})
+        QCOMPARE(r.find<QComboBox>(name)->currentIndex(), 3);
+    typeKeys(r.find<QSpinBox>("C5P2_Edit"), u("3\n"));
+    typeKeys(r.find<QSpinBox>("C5P3_Edit"), u("5\n"));
+    r.click("AddStSbtn");
+    QCOMPARE(block(r.doc().Statements[0]).mid(0, 5), (Bytes{5, 63, 0x53, 0, 0}));
+    QCOMPARE(r.cell(0, 2), u("만약 3 ≤ X ≤ 5  이고 0 ≤ Y ≤ 0  이고 0 ≤ Z ≤ 0"));
 }
 
 void TestEditor::colonRefused() {
@@ -739,6 +983,58 @@ void TestEditor::colonRefused() {
 
     r.click("AddStSbtn");
     QVERIFY(r.doc().Statements[0].Name.find(':') == std::string::npos);
+}
+
+// ':' typed or pasted over a selection, in every edit that refuses it. An edit that brings only colons is
+// refused whole: text, selection and caret stay as they were. One that brings other text too loses only
+// its colons. Either way one message.
+void TestEditor::colonOverSelection_data() {
+    QTest::addColumn<QString>("edit");
+    QTest::addColumn<QString>("message");
+    const QString t58 = u("':' 문자는 사용할 수 없습니다");
+    const QString dialog = QStringLiteral("':' is not allowed.");
+    QTest::newRow("statement name") << "StNameEdit" << t58;
+    QTest::newRow("statement description") << "StDescEdit" << t58;
+    QTest::newRow("action name") << "AnameEdit" << dialog;
+    QTest::newRow("author") << "AuthorEdit" << dialog;
+    QTest::newRow("contact") << "EmailEdit" << dialog;
+    QTest::newRow("header description") << "DescEdit" << dialog;
+}
+
+void TestEditor::colonOverSelection() {
+    QFETCH(QString, edit);
+    QFETCH(QString, message);
+    Rig r;
+    auto *e = r.w->findChild<QLineEdit *>(edit);
+    QVERIFY(e);
+    e->window()->show();
+    e->window()->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(e->window()));
+    e->setFocus();
+    e->setText(u("abc"));
+    const auto paste = [e](const QString &text) {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(e, Qt::Key_V, Qt::ControlModifier);
+    };
+    const auto expect = [&](const QString &text, int cursor, const QString &selected) {
+        QCOMPARE(e->text(), text);
+        QCOMPARE(e->cursorPosition(), cursor);
+        QCOMPARE(e->selectedText(), selected);
+        QCOMPARE(r.d.messages, QStringList{message});
+        r.d.messages.clear();
+    };
+    e->setSelection(1, 1); // "b", the caret after it
+    QTest::keyClicks(e, u(":"));
+    expect(u("abc"), 2, u("b"));
+    e->setSelection(2, -1); // "b", the caret before it
+    paste(u("::"));
+    expect(u("abc"), 1, u("b"));
+    e->setCursorPosition(1);
+    QTest::keyClicks(e, u(":"));
+    expect(u("abc"), 1, QString());
+    e->setSelection(1, 1);
+    paste(u("x:y"));
+    expect(u("axyc"), 3, QString());
 }
 
 // Platform code, condition and execution kinds in the file's statements, then the seven tabs shown.

@@ -7,17 +7,22 @@
 #include "fakecontroller.h"
 #include "receiverig.h"
 #include "ui/programfiles.h"
+#include "waitclicks.h"
 
+#include <QAction>
 #include <QComboBox>
 #include <QFile>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QTreeWidget>
 
 namespace {
 
@@ -277,6 +282,64 @@ class TestVmConnection : public QObject {
         QVERIFY(w->DownloadSbtn->isEnabled());
         // The open document is not touched by the file sent.
         QVERIFY(*w->ActionInfo == before);
+    }
+
+    // While the image goes out, nothing that opens a box of its own may run (it would hold the transfer up
+    // until the controller gives up): the file commands, the statement editor and the list's commands are
+    // held, however the download ends, and come back as they were.
+    void commandsHeldDuringDownload_data() {
+        QTest::addColumn<int>("ackFaultAt"); // -1: none
+        QTest::addColumn<bool>("hangUp");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("success") << -1 << false << u("다운로드 성공. \r 남은 메모리 :") + " 0.033 KBytes";
+        QTest::newRow("block not acknowledged") << 1 << false << u("시간 초과");
+        QTest::newRow("device gone") << -1 << true << u("다운로드 실패입니다");
+    }
+    void commandsHeldDuringDownload() {
+        QFETCH(int, ackFaultAt);
+        QFETCH(bool, hangUp);
+        QFETCH(QString, message);
+        kv::FakeController sim;
+        sim.actionFree = 100;
+        sim.ackFaultAt = ackFaultAt;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        w->ActionInfo->StatementCount = 2;
+        w->editor->ShowNewDocument();
+        w->ActionInfo->Modified = false;
+        w->SaveSbtn->setEnabled(false); // as after a Save
+        w->SaveasSbtn->setEnabled(true);
+        const QList<QWidget *> widgets = {w->NewSbtn,           w->OpenSbtn,          w->SaveSbtn,
+                                          w->SaveasSbtn,        w->ConfigSbtn,        w->editor->StNameEdit,
+                                          w->editor->AddStSbtn, w->editor->C1P2_Edit, w->editor->E3P1_Edit};
+        const QList<QAction *> actions = {w->editor->Popup1_Insert, w->editor->Popup1_Copy,
+                                          w->editor->Popup1_Paste_Insert, w->editor->Popup1_Delete};
+        const auto states = [&] {
+            QList<bool> on;
+            for (QWidget *c : widgets)
+                on << c->isEnabled();
+            for (QAction *a : actions)
+                on << a->isEnabled();
+            return on;
+        };
+        const QList<bool> before = states();
+        QVERIFY(before.contains(true) && before.contains(false));
+        d.files.push_back(actionFile("five.kva", 5));
+        if (hangUp)
+            sim.hangUpAfterBytes = long(sim.received().size()) + 16 + 40; // inside the image's data
+        QList<bool> during;
+        rig::onceReceived(
+            sim, [&] { return rig::imageHeadReceived(sim, 2); }, 0,
+            [&] {
+                during = states();
+                w->ListView1->setFocus();
+                QTest::keyClick(w->ListView1, Qt::Key_Delete); // a command of the list, by its key
+            });
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QCOMPARE(during, QList<bool>(before.size(), false));
+        QCOMPARE(d.messages, QStringList{message});
+        QCOMPARE(w->ActionInfo->StatementCount, 2u);
+        QCOMPARE(states(), before);
     }
 
     // A file that does not read sends nothing, and the message says why, naming the file (%1).
