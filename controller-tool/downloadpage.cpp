@@ -589,6 +589,9 @@ void DownloadPage::moveEntry(int step) {
         return;
     RefreshDownloadList();
     markRow(s + step);
+    // The refresh cleared the selection: the moved row is selected again, so that the next key or button
+    // moves or deletes it, as its highlight promises.
+    ListView1->selectRow(s + step);
     CurrentListItem = ListView1->currentRow();
 }
 

@@ -472,6 +472,57 @@ class TestDownloadList : public QObject {
         QCOMPARE(listed(p), (QStringList{"c.kvm", "a.kvm", "b.kvm"}));
     }
 
+    // A moved row stays the selected one, so the next key or button acts on it again.
+    void movedRowStaysSelected_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("selected"); // -1: none
+        const QStringList cab{"c.kvm", "a.kvm", "b.kvm"};
+        QTest::newRow("plus twice") << 2 << QStringList{"+", "+"} << cab << 0;
+        QTest::newRow("plus, then up") << 2 << QStringList{"+", "UpArrowBt"} << cab << 0;
+        QTest::newRow("up twice") << 2 << QStringList{"UpArrowBt", "UpArrowBt"} << cab << 0;
+        QTest::newRow("minus twice") << 0 << QStringList{"-", "-"} << QStringList{"b.kvm", "c.kvm", "a.kvm"}
+                                     << 2;
+        QTest::newRow("down, then plus")
+            << 0 << QStringList{"DownArrowBt", "+"} << QStringList{"a.kvm", "b.kvm", "c.kvm"} << 0;
+        QTest::newRow("plus, then delete")
+            << 2 << QStringList{"+", "DeleteBt"} << QStringList{"a.kvm", "b.kvm"} << -1;
+        QTest::newRow("plus, then Delete key")
+            << 2 << QStringList{"+", "del"} << QStringList{"a.kvm", "b.kvm"} << -1;
+    }
+    void movedRowStaysSelected() {
+        QFETCH(int, row);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, after);
+        QFETCH(int, selected);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
+        setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
+        setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
+        st.MotionCount = 3;
+        p.RefreshDownloadList();
+        clickRow(p, row);
+        for (const QString &step : steps) {
+            if (step == "+" || step == "-")
+                QTest::keyClick(p.ListView1, step == "+" ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+            else if (step == "del")
+                QTest::keyClick(p.ListView1, Qt::Key_Delete);
+            else
+                click(win.w->findChild<QPushButton *>(step));
+        }
+        QCOMPARE(listed(p), after);
+        if (selected < 0)
+            return;
+        QCOMPARE(p.CurrentListItem, selected);
+        QCOMPARE(p.dropTargetRow(), selected);
+        const QModelIndexList rows = p.ListView1->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().row(), selected);
+    }
+
     void clearAsksNothing() {
         fx::Window win;
         DownloadPage &p = win.page();
