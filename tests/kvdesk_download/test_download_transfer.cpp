@@ -191,6 +191,8 @@ class TestDownloadTransfer : public QObject {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("port button") << "button" << QStringList{};
+        // Closing needs no rate: what the rate box holds meanwhile is no reason to keep the port open.
+        QTest::newRow("port button, rate not a number") << "button, rate" << QStringList{};
         QTest::newRow("controller pulled") << "pulled" << QStringList{NoAnswer};
         QTest::newRow("handed to a sibling")
             << "sibling"
@@ -210,7 +212,9 @@ class TestDownloadTransfer : public QObject {
             [&] {
                 r.page().RefreshDownloadList();
                 enabledMidway = r.page().DownloadBt->isEnabled();
-                if (how == "button")
+                if (how == "button, rate")
+                    r.w->BaudRateBox->setEditText("fast");
+                if (how.startsWith("button"))
                     QTest::mouseClick(r.w->PortOpenBt, Qt::LeftButton);
                 else if (how == "pulled")
                     r.sim.stop();
