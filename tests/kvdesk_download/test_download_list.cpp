@@ -13,13 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeView>
-#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -54,21 +52,7 @@ void click(QPushButton *b) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Drops local files on ListView1 the way the window system delivers them.
-void drop(DownloadPage &p, const QStringList &paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    mime.setUrls(urls);
-    QWidget *vp = p.ListView1->viewport();
-    const QPoint at = vp->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &dropEvent);
-}
+using fx::drop;
 
 QStringList sliceLabels(const DownloadPage &p) {
     QStringList out;
