@@ -363,6 +363,39 @@ class TestDownloadTransfer : public QObject {
             QCOMPARE(r.sim.remoteKeys, (std::vector<uint8_t>{1, 1}));
     }
 
+    // A running connection check reads the modules in direct mode between two files of a download: it
+    // pauses for the download, however it ends, and then goes on by itself.
+    void runningCheckPausesForADownload_data() {
+        QTest::addColumn<bool>("closed"); // the port closes under the download
+        QTest::newRow("download completes") << false;
+        QTest::newRow("port closed under it") << true;
+    }
+    void runningCheckPausesForADownload() {
+        QFETCH(bool, closed);
+        Rig r;
+        r.sim.modules[1] = {};
+        QVERIFY(r.open());
+        r.drop({r.motion("a.kvm", 1, 2, 20), r.motion("b.kvm", 1, 2, 20)});
+        DiagPage &d = *r.w->diagPage;
+        QTest::mouseClick(d.BtStep1, Qt::LeftButton);
+        QVERIFY(d.Timer2->isActive());
+        bool activeMidway = true;
+        rig::onceReceived(
+            r.sim, [&] { return r.sim.commandCount(1) == 1; }, 0,
+            [&] {
+                activeMidway = d.Timer2->isActive();
+                if (closed)
+                    QTest::mouseClick(r.w->PortOpenBt, Qt::LeftButton);
+            });
+        r.download();
+
+        QVERIFY(!activeMidway);
+        QCOMPARE(r.sim.downloads.size(), size_t(closed ? 0 : 2));
+        QVERIFY(d.Timer2->isActive());
+        QVERIFY(!d.BtStep1->isEnabled()); // still running: its stop button is the way out
+        QVERIFY(d.BtStep1Stop->isEnabled());
+    }
+
     // Each download replaces the list of its kind, so the same motion fits again and again (4917 bytes,
     // more than a fifth of the motion memory); a download of the other kind gives nothing back.
     void repeatedDownloadsAllSucceed() {
