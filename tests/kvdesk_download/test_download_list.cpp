@@ -71,6 +71,15 @@ void setMotion(ToolState &st, int i, const char *path, int platform, int servos,
     st.MotionRunTime[size_t(i)] = 10 * i;
 }
 
+// The motion list a.kvm, b.kvm, c.kvm, shown.
+void listABC(DownloadPage &p, ToolState &st) {
+    setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
+    setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
+    setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
+    st.MotionCount = 3;
+    p.RefreshDownloadList();
+}
+
 } // namespace
 
 class TestDownloadList : public QObject {
@@ -427,11 +436,7 @@ class TestDownloadList : public QObject {
         ToolState &st = win.w->st;
         st.MaxMotions = 3;
         st.MotionPaths.resize(3);
-        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
-        setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
-        setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
-        st.MotionCount = 3;
-        p.RefreshDownloadList();
+        listABC(p, st);
         const QStringList same{"a.kvm", "b.kvm", "c.kvm"};
         click(p.UpArrowBt);
         click(p.DownArrowBt);
@@ -483,11 +488,7 @@ class TestDownloadList : public QObject {
         fx::Window win;
         DownloadPage &p = win.page();
         ToolState &st = win.w->st;
-        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
-        setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
-        setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
-        st.MotionCount = 3;
-        p.RefreshDownloadList();
+        listABC(p, st);
         clickRow(p, row);
         for (const QString &step : steps) {
             if (step == "+" || step == "-")
