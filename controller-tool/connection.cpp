@@ -54,8 +54,10 @@ void KvdeskWindow::log(const QString &line) {
 
 void KvdeskWindow::PortOpenBtClick() {
     const auto running = portAction.running();
-    // A rate that is not a number ends the click here (ConversionError), before anything changes.
-    const int baud = kv::strToInt(kv::toCp949(BaudRateBox->currentText()));
+    // A rate that is not a number ends an opening click here (ConversionError), before anything changes.
+    // A close needs none: it goes ahead whatever the box holds, also under a download.
+    const bool opening = st.PortOpenState == 0;
+    const int baud = opening ? kv::strToInt(kv::toCp949(BaudRateBox->currentText())) : 0;
     const QString port = portText();
 
     st.PortOpenState ^= 1;

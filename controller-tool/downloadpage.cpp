@@ -42,6 +42,7 @@
 namespace {
 
 constexpr QRgb Grey = 0x808080;
+constexpr int StatusMessageMs = 5000;
 
 // Runs a function when the scope ends, also when an error leaves it.
 template <class F> struct ScopeExit {
@@ -509,6 +510,10 @@ void DownloadPage::Button2Click() {
 }
 
 void DownloadPage::AddDroppedFiles(const QStringList &paths) {
+    if (downloading_) { // the download reads the list as it goes
+        tell(kv::MsgQ(kv::Msg::ListHeldInDownload));
+        return;
+    }
     const Kind kind = shownKind();
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
     FileRecords rec;
@@ -554,8 +559,20 @@ void DownloadPage::DirTree1Click() {
     if (const auto bytes = kv::tryToCp949(treeFolder_))
         lists_.list(shownKind()).lastPath = *bytes;
     else
-        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::FolderNameNotCp949, {treeFolder_}));
+        tell(kv::MsgQ(kv::Msg::FolderNameNotCp949, {treeFolder_}));
     RefreshDownloadList();
+}
+
+void DownloadPage::tell(const QString &text) {
+    if (downloading_ && ctx_.statusBar)
+        ctx_.statusBar->showMessage(text, StatusMessageMs);
+    else
+        ctx_.dialogs.showMessage(text);
+}
+
+void DownloadPage::enableListControls(bool on) {
+    for (QPushButton *b : {Button1, Button2, UpArrowBt, DownArrowBt, DeleteBt, DelAllBt})
+        b->setEnabled(on);
 }
 
 void DownloadPage::ListView1Click() {
@@ -576,7 +593,7 @@ void DownloadPage::markRow(int row) {
 
 void DownloadPage::deleteEntry() {
     const int s = CurrentListItem;
-    if (!lists_.remove(shownKind(), s))
+    if (downloading_ || !lists_.remove(shownKind(), s))
         return;
     RefreshDownloadList();
     markRow(s);
@@ -585,10 +602,13 @@ void DownloadPage::deleteEntry() {
 
 void DownloadPage::moveEntry(int step) {
     const int s = CurrentListItem;
-    if (!lists_.move(shownKind(), s, step))
+    if (downloading_ || !lists_.move(shownKind(), s, step))
         return;
     RefreshDownloadList();
     markRow(s + step);
+    // The refresh cleared the selection: the moved row is selected again, so that the next key or button
+    // moves or deletes it, as its highlight promises.
+    ListView1->selectRow(s + step);
     CurrentListItem = ListView1->currentRow();
 }
 
@@ -699,12 +719,17 @@ void DownloadPage::DownloadBtClick() {
 
     ctx_.link.SetDirectMode(false);
     // Off until the download ends, also through refreshes of the list meanwhile; then it follows the
-    // port, which may have closed under the download.
+    // port, which may have closed under the download. Nothing may change the list or open a box under
+    // the download: the window turns off what it has that would.
     downloading_ = true;
     DownloadBt->setEnabled(false);
+    enableListControls(false);
+    emit downloadRunning(true);
     ScopeExit enableAgain{[this] {
         downloading_ = false;
         DownloadBt->setEnabled(ctx_.port.isOpen());
+        enableListControls(true);
+        emit downloadRunning(false);
     }};
 
     const DownloadOutcome run = RunDownload(ctx_.link, lists_, kind, [this, kind](int entry) {
@@ -717,7 +742,7 @@ void DownloadPage::DownloadBtClick() {
         if (ctx_.link.handedOver())
             ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
         else
-            ctx_.statusBar->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), 5000);
+            ctx_.statusBar->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), StatusMessageMs);
         return;
     }
     switch (run.result) {

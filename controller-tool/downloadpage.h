@@ -106,7 +106,15 @@ class DownloadPage : public QObject {
 
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+  signals:
+    // A download begins (true), or has ended, however it ended (false).
+    void downloadRunning(bool running);
+
   private:
+    // The status bar during a download, a box otherwise: a box's own event loop would hold the transfer up.
+    void tell(const QString &text);
+    // Off during a download: the controls that change the list (DownloadBt aside).
+    void enableListControls(bool on);
     void addFiles(bool selectedOnly);
     // Adds one file at slot count; false when it was left out, with why (naming the file) added to refused.
     bool addFile(Kind kind, const QString &path, FileRecords &rec, QStringList &refused);

@@ -29,8 +29,10 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -194,6 +196,38 @@ void KvdeskWindow::connectHandlers() {
         Qt::DirectConnection);
     connect(&ApdComPort1, &kv::SerialPort::DeviceLost, this, [this] { ApdComPort1DeviceLost(); });
     connect(&handover, &kv::PortHandover::releaseRequested, this, [this] { WMReleasePort(); });
+    connect(downloadPage, &DownloadPage::downloadRunning, this,
+            [this](bool running) { holdForDownload(running); });
+}
+
+void KvdeskWindow::holdForDownload(bool running) {
+    // A box or file dialog runs an event loop of its own, which would hold the transfer up until the
+    // controller gives the image up; an exchange between two files would come between them. The pages'
+    // own states are kept: a disabled page gives its controls back as they were.
+    for (QWidget *w : {static_cast<QWidget *>(DiagnosticTs), static_cast<QWidget *>(zeroPage->ZpGB),
+                       static_cast<QWidget *>(zeroPage->Panel2), static_cast<QWidget *>(zeroPage->BtZpRead),
+                       static_cast<QWidget *>(zeroPage->BtZpWrite)})
+        w->setEnabled(!running);
+    // The remote keys stay: they wait for the exchange under way. A typed code could be refused in a box.
+    QPushButton *send = remotePanel->BtSend;
+    if (running) {
+        sendWasEnabled_ = send->isEnabled();
+        send->setEnabled(false);
+    } else {
+        send->setEnabled(sendWasEnabled_);
+    }
+    // A running check would read the modules, in direct mode, between two files: it pauses meanwhile.
+    if (running) {
+        pausedChecks_.clear();
+        for (QTimer *t : {diagPage->Timer1, diagPage->Timer2})
+            if (t && t->isActive()) {
+                t->stop();
+                pausedChecks_.push_back(t);
+            }
+    } else {
+        for (QTimer *t : std::exchange(pausedChecks_, {}))
+            t->start();
+    }
 }
 
 std::string KvdeskWindow::iniPath() const {

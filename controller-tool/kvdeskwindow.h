@@ -29,6 +29,7 @@ class QPushButton;
 class QStatusBar;
 class QTabWidget;
 class QTextEdit;
+class QTimer;
 
 class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     Q_OBJECT
@@ -119,6 +120,9 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     void closeEvent(QCloseEvent *event) override;
 
   private:
+    // A download begins or has ended: off meanwhile is what would open a box or a file dialog, or start
+    // an exchange of its own, under it (the list's own controls are the download page's).
+    void holdForDownload(bool running);
     void buildLayout();
     void connectHandlers();
     void languageStep();
@@ -129,4 +133,6 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     QString portText() const;
 
     QString exeDir_;
+    bool sendWasEnabled_ = false;        // BtSend before the download
+    std::vector<QTimer *> pausedChecks_; // the self-diagnosis checks the download paused
 };

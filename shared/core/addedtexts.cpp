@@ -28,6 +28,7 @@ constexpr AddedText Table[] = {
     {Msg::PortClosedInDownload, "MSG_PORT_CLOSED_IN_DOWNLOAD", "포트가 닫혀 다운로드를 마치지 못했습니다."},
     {Msg::ControllerBusy, "MSG_CONTROLLER_BUSY",
      "컨트롤러가 아직 앞의 요청에 응답하는 중입니다. 다시 시도하세요."},
+    {Msg::ListHeldInDownload, "MSG_LIST_HELD_IN_DOWNLOAD", "다운로드 중에는 목록을 바꿀 수 없습니다."},
     {Msg::FileMissing, "MSG_FILE_MISSING", "파일이 없습니다."},
     {Msg::FileTooLarge, "MSG_FILE_TOO_LARGE", "16 MiB보다 큰 파일입니다."},
     {Msg::FileNotText, "MSG_FILE_NOT_TEXT", "텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)"},

@@ -25,6 +25,7 @@ enum class Msg {
     // Status-bar lines
     PortClosedInDownload,
     ControllerBusy,
+    ListHeldInDownload,
     // Why a file was not read
     FileMissing,
     FileTooLarge,

@@ -268,7 +268,9 @@ class TestWindowClose : public QObject {
         if (j == Job::OpenHandover)
             QVERIFY(sim.received().empty());
         if (j == Job::MotionDownload || j == Job::ActionDownload)
-            QCOMPARE(sim.downloads.size(), size_t(0)); // cut short
+            QCOMPARE(sim.downloads.size(), size_t(0));                        // cut short
+        if (kvdesk && (j == Job::MotionDownload || j == Job::ActionDownload)) // what it held is let go
+            QCOMPARE(fx::offControls(*kvdesk), QStringList{});
     }
 
     // A close during a download of a modified document asks about it; the user takes longer to answer than

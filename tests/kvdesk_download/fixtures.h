@@ -4,9 +4,17 @@
 
 #include "ui/dialogs.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
 #include <memory>
 
 namespace fx {
@@ -42,6 +50,38 @@ inline QString write(const QString &path, const QByteArray &content) {
         qFatal("cannot write %s", qPrintable(path));
     f.write(content);
     return path;
+}
+
+// Drops local files on ListView1 the way the window system delivers them.
+inline void drop(DownloadPage &p, const QStringList &paths) {
+    QMimeData mime;
+    QList<QUrl> urls;
+    for (const QString &path : paths)
+        urls << QUrl::fromLocalFile(path);
+    mime.setUrls(urls);
+    QWidget *vp = p.ListView1->viewport();
+    const QPoint at = vp->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(vp, &dropEvent);
+}
+
+// Controls a user might click during a download, which a window whose controller answered has enabled
+// (DownloadBt, which follows the port, aside). Those of them that are off, by objectName.
+inline QStringList offControls(KvdeskWindow &w) {
+    const QList<QWidget *> controls{
+        w.downloadPage->Button1,     w.downloadPage->Button2,       w.downloadPage->UpArrowBt,
+        w.downloadPage->DownArrowBt, w.downloadPage->DeleteBt,      w.downloadPage->DelAllBt,
+        w.zeroPage->BtZpRead,        w.zeroPage->BtZpWrite,         w.zeroPage->BtLoadFile,
+        w.zeroPage->BtSaveFile,      w.zeroPage->ZeroPointEdits[0], w.diagPage->BtErrRead,
+        w.diagPage->BtChangeID,      w.diagPage->BtStep1,           w.remotePanel->BtSend};
+    QStringList off;
+    for (QWidget *c : controls)
+        if (!c->isEnabled())
+            off << c->objectName();
+    return off;
 }
 
 // A window whose INI and language file would lie in a scratch folder (none are there: built-in texts).

@@ -13,13 +13,11 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QListWidget>
-#include <QMimeData>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTreeView>
-#include <QUrl>
 #include <QtTest>
 
 namespace {
@@ -54,21 +52,7 @@ void click(QPushButton *b) {
     QTest::mouseClick(b, Qt::LeftButton);
 }
 
-// Drops local files on ListView1 the way the window system delivers them.
-void drop(DownloadPage &p, const QStringList &paths) {
-    QMimeData mime;
-    QList<QUrl> urls;
-    for (const QString &path : paths)
-        urls << QUrl::fromLocalFile(path);
-    mime.setUrls(urls);
-    QWidget *vp = p.ListView1->viewport();
-    const QPoint at = vp->rect().center();
-    QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(vp, &dropEvent);
-}
+using fx::drop;
 
 QStringList sliceLabels(const DownloadPage &p) {
     QStringList out;
@@ -85,6 +69,15 @@ void setMotion(ToolState &st, int i, const char *path, int platform, int servos,
     st.MotionSceneCount[size_t(i)] = scenes;
     st.MotionFileSize[size_t(i)] = 1000 + i;
     st.MotionRunTime[size_t(i)] = 10 * i;
+}
+
+// The motion list a.kvm, b.kvm, c.kvm, shown.
+void listABC(DownloadPage &p, ToolState &st) {
+    setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
+    setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
+    setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
+    st.MotionCount = 3;
+    p.RefreshDownloadList();
 }
 
 } // namespace
@@ -443,11 +436,7 @@ class TestDownloadList : public QObject {
         ToolState &st = win.w->st;
         st.MaxMotions = 3;
         st.MotionPaths.resize(3);
-        setMotion(st, 0, "/f/a.kvm", 1, 1, 1);
-        setMotion(st, 1, "/f/b.kvm", 1, 2, 2);
-        setMotion(st, 2, "/f/c.kvm", 1, 3, 3);
-        st.MotionCount = 3;
-        p.RefreshDownloadList();
+        listABC(p, st);
         const QStringList same{"a.kvm", "b.kvm", "c.kvm"};
         click(p.UpArrowBt);
         click(p.DownArrowBt);
@@ -470,6 +459,53 @@ class TestDownloadList : public QObject {
         clickRow(p, 1);
         QTest::keyClick(p.ListView1, Qt::Key_Plus);
         QCOMPARE(listed(p), (QStringList{"c.kvm", "a.kvm", "b.kvm"}));
+    }
+
+    // A moved row stays the selected one, so the next key or button acts on it again.
+    void movedRowStaysSelected_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("selected"); // -1: none
+        const QStringList cab{"c.kvm", "a.kvm", "b.kvm"};
+        QTest::newRow("plus twice") << 2 << QStringList{"+", "+"} << cab << 0;
+        QTest::newRow("plus, then up") << 2 << QStringList{"+", "UpArrowBt"} << cab << 0;
+        QTest::newRow("up twice") << 2 << QStringList{"UpArrowBt", "UpArrowBt"} << cab << 0;
+        QTest::newRow("minus twice") << 0 << QStringList{"-", "-"} << QStringList{"b.kvm", "c.kvm", "a.kvm"}
+                                     << 2;
+        QTest::newRow("down, then plus")
+            << 0 << QStringList{"DownArrowBt", "+"} << QStringList{"a.kvm", "b.kvm", "c.kvm"} << 0;
+        QTest::newRow("plus, then delete")
+            << 2 << QStringList{"+", "DeleteBt"} << QStringList{"a.kvm", "b.kvm"} << -1;
+        QTest::newRow("plus, then Delete key")
+            << 2 << QStringList{"+", "del"} << QStringList{"a.kvm", "b.kvm"} << -1;
+    }
+    void movedRowStaysSelected() {
+        QFETCH(int, row);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, after);
+        QFETCH(int, selected);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        listABC(p, st);
+        clickRow(p, row);
+        for (const QString &step : steps) {
+            if (step == "+" || step == "-")
+                QTest::keyClick(p.ListView1, step == "+" ? Qt::Key_Plus : Qt::Key_Minus, Qt::KeypadModifier);
+            else if (step == "del")
+                QTest::keyClick(p.ListView1, Qt::Key_Delete);
+            else
+                click(win.w->findChild<QPushButton *>(step));
+        }
+        QCOMPARE(listed(p), after);
+        if (selected < 0)
+            return;
+        QCOMPARE(p.CurrentListItem, selected);
+        QCOMPARE(p.dropTargetRow(), selected);
+        const QModelIndexList rows = p.ListView1->selectionModel()->selectedRows();
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.front().row(), selected);
     }
 
     void clearAsksNothing() {

@@ -6,7 +6,13 @@
 #include "fakecontroller.h"
 
 #include <QComboBox>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
+#include <QStatusBar>
+#include <QTableWidget>
+#include <QTreeView>
 #include <QtTest>
 #include <algorithm>
 
@@ -37,6 +43,7 @@ struct Rig : fx::Window {
     }
     void drop(const QStringList &paths) { page().AddDroppedFiles(paths); }
     void download() { QTest::mouseClick(page().DownloadBt, Qt::LeftButton); }
+    QStatusBar *statusBar() { return w->StatusBar1; }
 };
 
 } // namespace
@@ -183,6 +190,7 @@ class TestDownloadTransfer : public QObject {
         if (free >= 0) // nothing of the file went out
             QVERIFY(!contains(r.sim.received(), hex("FF FF AA 55 AA 55 37 BA 02")));
         QVERIFY(r.page().DownloadBt->isEnabled());
+        QCOMPARE(fx::offControls(*r.w), QStringList{});
     }
 
     // The port closes under a motion download: the download button follows the port, also through
@@ -191,6 +199,8 @@ class TestDownloadTransfer : public QObject {
         QTest::addColumn<QString>("how");
         QTest::addColumn<QStringList>("messages");
         QTest::newRow("port button") << "button" << QStringList{};
+        // Closing needs no rate: what the rate box holds meanwhile is no reason to keep the port open.
+        QTest::newRow("port button, rate not a number") << "button, rate" << QStringList{};
         QTest::newRow("controller pulled") << "pulled" << QStringList{NoAnswer};
         QTest::newRow("handed to a sibling")
             << "sibling"
@@ -210,7 +220,9 @@ class TestDownloadTransfer : public QObject {
             [&] {
                 r.page().RefreshDownloadList();
                 enabledMidway = r.page().DownloadBt->isEnabled();
-                if (how == "button")
+                if (how == "button, rate")
+                    r.w->BaudRateBox->setEditText("fast");
+                if (how.startsWith("button"))
                     QTest::mouseClick(r.w->PortOpenBt, Qt::LeftButton);
                 else if (how == "pulled")
                     r.sim.stop();
@@ -225,6 +237,163 @@ class TestDownloadTransfer : public QObject {
         QCOMPARE(r.dialogs.messages, messages);
         QCOMPARE(r.sim.downloads.size(), size_t(0));
         QVERIFY(!enabledMidway);
+        QCOMPARE(fx::offControls(*r.w), QStringList{});
+    }
+
+    // A box or a file dialog opened during a download would hold the transfer up under it until the
+    // controller gives the image up. Each control is tried between two files and again in the middle of
+    // one: none opens a box, none changes the list under the download, and the download completes. What
+    // is refused meanwhile is told in the status bar, and everything is enabled again afterwards.
+    void noBoxDuringADownload_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("told"); // in the status bar, at the end
+        const QString held = QString::fromUtf8("다운로드 중에는 목록을 바꿀 수 없습니다.");
+        QTest::newRow("add selected") << "Button1" << QString();
+        QTest::newRow("add all") << "Button2" << QString();
+        QTest::newRow("drop") << "drop" << held;
+        QTest::newRow("list buttons") << "buttons" << QString();
+        QTest::newRow("list keys") << "keys" << QString();
+        QTest::newRow("folder name outside the code page")
+            << "folder" << QString::fromUtf8("코드 페이지 949로 쓸 수 없는 폴더 이름입니다: ");
+        QTest::newRow("zero-point files") << "zero files" << QString();
+        QTest::newRow("zero-point read and write") << "zero exchange" << QString();
+        QTest::newRow("ID change") << "id change" << QString();
+        QTest::newRow("typed remote code out of range") << "BtSend" << QString();
+        QTest::newRow("remote keys") << "keys A" << QString();
+        QTest::newRow("editor buttons") << "editors" << QString();
+    }
+    void noBoxDuringADownload() {
+        QFETCH(QString, control);
+        QFETCH(QString, told);
+        Rig r;
+        r.sim.modules[1] = {};
+        r.sim.modules[2] = {};
+        QVERIFY(r.open());
+        DownloadPage &p = r.page();
+        // Three motions of 2 modules and 20 scenes: L = 341 each, six acknowledged blocks.
+        r.drop({r.motion("a.kvm", 1, 2, 20), r.motion("b.kvm", 1, 2, 20), r.motion("c.kvm", 1, 2, 20)});
+        const QStringList files{"a.kvm", "b.kvm", "c.kvm"};
+        auto listed = [&] {
+            QStringList out;
+            for (int row = 0; row < p.ListView1->rowCount(); ++row)
+                if (const QTableWidgetItem *it = p.ListView1->item(row, 1))
+                    out << it->text();
+            return out;
+        };
+        QCOMPARE(listed(), files);
+        // A file the list refuses, chosen in the file list.
+        const QString bad = fx::write(r.file("bad.kvm"), "1:4:");
+        p.setFileListFolder(r.files());
+        const QList<QListWidgetItem *> found = p.FileListBox1->findItems("bad.kvm", Qt::MatchExactly);
+        QCOMPARE(found.size(), 1);
+        found.front()->setSelected(true);
+        const QString odd = r.file(QString::fromUtf8("😀"));
+        QVERIFY(QDir().mkpath(odd));
+        QTest::mouseClick(p.ListView1->viewport(), Qt::LeftButton, {},
+                          p.ListView1->visualItemRect(p.ListView1->item(1, 0)).center());
+        QCOMPARE(p.CurrentListItem, 1);
+        r.w->diagPage->CbVSM_ID->setCurrentIndex(1);
+        r.w->diagPage->CbVSM_NEW_ID->setCurrentIndex(2); // answers already: a question would come
+        r.sim.silentCommands.insert(kv::CmdReadZeroPoints);
+        r.w->remotePanel->ButtonListEdit->setText("300");
+        r.sim.remoteKeys.clear();
+
+        auto tryIt = [&] {
+            auto click = [](QWidget *b) { QTest::mouseClick(b, Qt::LeftButton); };
+            if (control == "Button1") {
+                click(p.Button1);
+            } else if (control == "Button2") {
+                click(p.Button2);
+            } else if (control == "drop") {
+                fx::drop(p, {bad, r.motion("d.kvm", 1, 1, 1)});
+            } else if (control == "buttons") {
+                for (QWidget *b : {p.UpArrowBt, p.DownArrowBt, p.DeleteBt, p.DelAllBt})
+                    click(b);
+            } else if (control == "keys") {
+                QTest::keyClick(p.ListView1, Qt::Key_Plus, Qt::KeypadModifier);
+                QTest::keyClick(p.ListView1, Qt::Key_Minus, Qt::KeypadModifier);
+                QTest::keyClick(p.ListView1, Qt::Key_Delete);
+            } else if (control == "folder") {
+                p.DirTree1->setCurrentIndex(p.DirModel->index(odd)); // moved there by keyboard
+            } else if (control == "zero files") {
+                click(r.w->zeroPage->BtLoadFile);
+                click(r.w->zeroPage->BtSaveFile);
+            } else if (control == "zero exchange") {
+                click(r.w->zeroPage->BtZpRead);
+                click(r.w->zeroPage->BtZpWrite);
+            } else if (control == "id change") {
+                click(r.w->diagPage->BtChangeID);
+            } else if (control == "BtSend") {
+                click(r.w->remotePanel->BtSend);
+            } else if (control == "keys A") {
+                click(r.w->findChild<QPushButton *>("IrBtn_A"));
+            } else if (control == "editors") {
+                click(r.w->BtCallTs);
+                click(r.w->BtCallVm);
+            }
+        };
+        // Between the first two files: the download marks the row of the file it takes up next.
+        bool between = false;
+        connect(p.ListView1, &QTableWidget::currentCellChanged, &r.sim, [&](int row) {
+            if (row == 1 && !between && !p.DownloadBt->isEnabled()) {
+                between = true;
+                tryIt();
+            }
+        });
+        // In the middle of the last file.
+        rig::onceReceived(
+            r.sim, [&] { return r.sim.commandCount(1) == 3; }, 0, tryIt);
+        r.statusBar()->clearMessage();
+        r.download();
+
+        QVERIFY(between);
+        QCOMPARE(r.dialogs.messages, QStringList{QString::fromUtf8(
+                                         "모션 파일  성공입니다. : 3개\n\r남은 메모리 : : 23.553 KBytes")});
+        QCOMPARE(r.dialogs.questions, QStringList{});
+        QCOMPARE(r.dialogs.folders, QStringList{});
+        QCOMPARE(r.sim.downloads.size(), size_t(3));
+        for (const auto &d : r.sim.downloads)
+            QVERIFY(d.checksumOk);
+        QCOMPARE(listed(), files);
+        QCOMPARE(fx::offControls(*r.w), QStringList{});
+        QVERIFY(p.DownloadBt->isEnabled());
+        QVERIFY2(r.statusBar()->currentMessage().startsWith(told),
+                 qPrintable(r.statusBar()->currentMessage()));
+        if (control == "keys A") // the remote keys stay usable: both went out
+            QCOMPARE(r.sim.remoteKeys, (std::vector<uint8_t>{1, 1}));
+    }
+
+    // A running connection check reads the modules in direct mode between two files of a download: it
+    // pauses for the download, however it ends, and then goes on by itself.
+    void runningCheckPausesForADownload_data() {
+        QTest::addColumn<bool>("closed"); // the port closes under the download
+        QTest::newRow("download completes") << false;
+        QTest::newRow("port closed under it") << true;
+    }
+    void runningCheckPausesForADownload() {
+        QFETCH(bool, closed);
+        Rig r;
+        r.sim.modules[1] = {};
+        QVERIFY(r.open());
+        r.drop({r.motion("a.kvm", 1, 2, 20), r.motion("b.kvm", 1, 2, 20)});
+        DiagPage &d = *r.w->diagPage;
+        QTest::mouseClick(d.BtStep1, Qt::LeftButton);
+        QVERIFY(d.Timer2->isActive());
+        bool activeMidway = true;
+        rig::onceReceived(
+            r.sim, [&] { return r.sim.commandCount(1) == 1; }, 0,
+            [&] {
+                activeMidway = d.Timer2->isActive();
+                if (closed)
+                    QTest::mouseClick(r.w->PortOpenBt, Qt::LeftButton);
+            });
+        r.download();
+
+        QVERIFY(!activeMidway);
+        QCOMPARE(r.sim.downloads.size(), size_t(closed ? 0 : 2));
+        QVERIFY(d.Timer2->isActive());
+        QVERIFY(!d.BtStep1->isEnabled()); // still running: its stop button is the way out
+        QVERIFY(d.BtStep1Stop->isEnabled());
     }
 
     // Each download replaces the list of its kind, so the same motion fits again and again (4917 bytes,
