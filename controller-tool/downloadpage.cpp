@@ -461,7 +461,7 @@ bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec, QSt
         r = lists_.add(kind, path, *stored, rec);
     } catch (const kv::KvError &e) {
         // A field that does not convert refuses this file alone; the files after it are still added.
-        refused << path + QStringLiteral(": ") + kv::fromCp949(e.what());
+        refused << kv::fieldErrorText(e, path);
         return false;
     }
     if (r.readFailure())

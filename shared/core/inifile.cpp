@@ -38,13 +38,6 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
-// Text that the reader cannot take as code page bytes: its lines would be no lines, and a save would
-// turn the file into something else.
-bool unreadableText(std::string_view data) {
-    return data.find('\0') != std::string_view::npos || data.starts_with("\xFF\xFE") ||
-           data.starts_with("\xFE\xFF");
-}
-
 } // namespace
 
 IniFile::Line IniFile::readLine(std::string_view text) {
@@ -92,7 +85,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     std::optional<std::string> data = ReadRegularFile(path_, &readError_, &lockWait_);
     if (!data)
         return;
-    if (unreadableText(*data)) {
+    if (NotText(*data)) {
         readError_ = EILSEQ;
         return;
     }
@@ -245,7 +238,7 @@ void IniFile::save() const {
     if (batch_)
         return;
     if (readError_ != 0 && readError_ != ENOENT)
-        throw IniWriteError(shownPath(), MsgText(Msg::IniKeptUnread, {ReadErrorText(readError_)}));
+        throw IniWriteError(shownPath(), MsgText(Msg::IniKeptUnread, {ReadErrorText(readError_, path_)}));
     size_t size = byteOrderMarks_.size();
     for (const Line &l : lines_)
         size += l.text().size() + 2;

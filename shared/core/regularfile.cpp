@@ -148,10 +148,23 @@ size_t Utf8MarkBytes(std::string_view text) {
     return n;
 }
 
-std::string ReadErrorText(int error) {
+bool NotText(std::string_view bytes) {
+    return bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xFF\xFE") ||
+           bytes.starts_with("\xFE\xFF");
+}
+
+std::string ReadErrorText(int error, const std::string &path) {
     switch (error) {
-    case ENOENT:
+    case ENOENT: {
+        // The readers take regular files only: a folder or a FIFO at the path is there, yet not read. A link
+        // whose file is missing is no more than a missing file.
+        PathAt at;
+        struct stat st {};
+        if (!path.empty() && ResolvePath(path, at) == 0 &&
+            ::fstatat(at.dir.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode))
+            return MsgText(Msg::FileNotRegular);
         return MsgText(Msg::FileMissing);
+    }
     case EFBIG:
         return MsgText(Msg::FileTooLarge);
     case EILSEQ:

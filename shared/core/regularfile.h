@@ -48,10 +48,16 @@ int ReadAll(int fd, std::string &out, size_t limit = MaxFileBytes);
 std::optional<std::string> ReadRegularFile(const std::string &path, int *error = nullptr,
                                            LockWait *wait = nullptr);
 
-// Why a file was not read, in words (code page 949), from error as ReadRegularFile or IniFile::readError
-// tell it: ENOENT for no file, EFBIG for one far too large, EILSEQ for text the INI reader cannot take, or
-// the errno value of the failed open or read.
-std::string ReadErrorText(int error);
+// Why the file at path was not read, in words (code page 949), from error as ReadRegularFile, IniFile::readError
+// or the motion and action readers tell it: ENOENT for no regular file (something else standing at path,
+// such as a folder or a FIFO, is told apart from nothing), EFBIG for one far too large, EILSEQ for bytes that
+// are no text, or the errno value of the failed open or read.
+std::string ReadErrorText(int error, const std::string &path);
+
+// Bytes that cannot be the text of a settings, language, zero-point, motion or action file: they hold a NUL
+// byte or start with a UTF-16 byte-order mark (as some editors save). Read as code page bytes, their lines
+// would be no lines and their fields no fields.
+bool NotText(std::string_view bytes);
 
 // The bytes of UTF-8 byte-order marks at the start of text. Editors put one there, and a file saved again by
 // another that adds its own has two; none is part of the text.

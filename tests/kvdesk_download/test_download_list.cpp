@@ -257,6 +257,12 @@ class TestDownloadList : public QObject {
             << QByteArray(three).replace(":3:2:", ":2001:2:")
             << "%1: 문이 너무 많습니다. 액션 하나에는 문을 2000개까지 넣을 수 있습니다.";
         QTest::newRow("empty") << QByteArray() << QString::fromUtf8("%1: 빈 파일입니다.");
+        QTest::newRow("empty first line") << "\r\n" + three << QString::fromUtf8("%1: 빈 파일입니다.");
+        const QString notText =
+            QString::fromUtf8("%1: 텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
+        QTest::newRow("NUL byte") << QByteArray(three).replace(":name:", QByteArray(":na\0me:", 8))
+                                  << notText;
+        QTest::newRow("UTF-16") << utf16(three, false) << notText;
     }
     void damagedActionFileLeftOut() {
         QFETCH(QByteArray, content);
