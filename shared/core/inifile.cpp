@@ -254,7 +254,7 @@ void IniFile::save() const {
     }
     int error = 0;
     if (!ReplaceFile(path_, data, &error, &lockWait_))
-        throw IniWriteError(shownPath(), error == EWOULDBLOCK ? WriteErrorText(error) : std::string());
+        throw IniWriteError(shownPath(), WriteErrorText(error));
 }
 
 } // namespace kv

@@ -217,6 +217,38 @@ class TestIniFile : public QObject {
         QCOMPARE(bytesOf(path), marks + "[RS-232]\r\nCOM Port=COM3\r\n");
     }
 
+    // A save that fails says why, whatever stopped it, and leaves what stands at the path as it was.
+    void saveFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "<read-only>" << QString::fromUtf8("파일을 쓸 권한이 없습니다.");
+        QTest::newRow("no folder") << "<no folder>" << QString::fromUtf8("폴더가 없습니다.");
+        QTest::newRow("folder") << "<dir>" << QString::fromUtf8("일반 파일이 아닙니다.");
+        QTest::newRow("FIFO") << "<fifo>" << QString::fromUtf8("일반 파일이 아닙니다.");
+    }
+    void saveFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString file = dir.filePath("x.ini");
+        if (kind == "<read-only>") {
+            writeFile(dir, "[RS-232]\r\nCOM Port=COM7\r\n");
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        } else if (kind == "<no folder>") {
+            file = dir.filePath("gone/x.ini");
+        } else if (kind == "<dir>") {
+            QVERIFY(QDir().mkdir(file));
+        } else {
+            QVERIFY(!specialFile(dir, kind, "x.ini").empty());
+        }
+        const std::string path = QFile::encodeName(file).toStdString();
+        kv::IniFile ini(path);
+        QCOMPARE(writeRefusal(ini), "Unable to write to " + file + "\n" + reason);
+        if (kind == "<read-only>")
+            QCOMPARE(bytesOf(path), QByteArray("[RS-232]\r\nCOM Port=COM7\r\n"));
+        QCOMPARE(QFileInfo::exists(file), kind != "<no folder>");
+    }
+
     // A look-up allocates no more than its answer, however long the file's lines are.
     void lookUpsCopyNoLine() {
         QTemporaryDir dir;

@@ -631,7 +631,8 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {path};
         r.click(r.page().BtSaveFile);
         QVERIFY(!fifo.wasRead());
-        QCOMPARE(r.dialogs.messages, QStringList{"Unable to write to " + path});
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{"Unable to write to " + path + QString::fromUtf8("\n일반 파일이 아닙니다.")});
         QCOMPARE(r.edit(0)->text(), QString("100"));
     }
 
