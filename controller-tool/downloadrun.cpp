@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/images.h"
+#include "core/regularfile.h"
 
 #include <QFileInfo>
 
@@ -22,6 +23,7 @@ DownloadOutcome RunDownload(kv::ControllerLink &link, SlotLists &lists, ListKind
     if (!link.BeginDownload(kind == ListKind::Motion ? 1 : 2)) // a refused exchange reads as Busy
         return {Result::NotSent, link.busy() ? kv::TransferResult::Busy : kv::TransferResult::NoAnswer};
     FileRecords rec;
+    const kv::LockWaitScope oneWait; // for all the entries' files together
     int i = 0;
     for (;; ++i) {
         if (i >= lists.list(kind).count)

@@ -277,7 +277,8 @@ void IniFile::save() const {
         data += l.text();
         // A blank line whose LF would join the lone CR before it (the lines between them erased) ends in a
         // CR too, or it would be read as no line at all.
-        before = before == "\r" && l.text().empty() && l.end.starts_with('\n') ? std::string_view("\r") : l.end;
+        before =
+            before == "\r" && l.text().empty() && l.end.starts_with('\n') ? std::string_view("\r") : l.end;
         data += before;
     }
     int error = 0;

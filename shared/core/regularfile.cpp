@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace kv {
 
@@ -52,14 +53,25 @@ int openRegular(const std::string &path, int &error, LockWait *wait) {
     return fd;
 }
 
+// The wait of the operation under way on this thread (LockWaitScope), or null.
+thread_local LockWait *operationWait = nullptr;
+
 } // namespace
+
+LockWaitScope::LockWaitScope() : outer_(std::exchange(operationWait, &wait_)) {}
+
+LockWaitScope::~LockWaitScope() {
+    operationWait = outer_;
+}
 
 int LockFile(int fd, int operation, LockWait *wait) {
     using Clock = std::chrono::steady_clock;
     LockWait own;
     LockWait &budget = wait ? *wait : own;
+    LockWait *const shared = operationWait;
+    const Clock::duration allowed = shared ? std::min(budget.left, shared->left) : budget.left;
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + std::max(budget.left, Clock::duration::zero());
+    const Clock::time_point deadline = start + std::max(allowed, Clock::duration::zero());
     // Asked again after sleeps that grow, so a short hold costs little and a long one no CPU.
     Clock::duration pause = std::chrono::microseconds(500);
     for (;;) {
@@ -75,6 +87,8 @@ int LockFile(int fd, int operation, LockWait *wait) {
             continue;
         }
         budget.left -= now - start;
+        if (shared && shared != &budget)
+            shared->left -= now - start;
         return err;
     }
 }
