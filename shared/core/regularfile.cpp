@@ -58,7 +58,7 @@ thread_local LockWait *operationWait = nullptr;
 
 } // namespace
 
-LockWaitScope::LockWaitScope() : outer_(std::exchange(operationWait, &wait_)) {}
+LockWaitScope::LockWaitScope(LockWait &wait) : outer_(std::exchange(operationWait, &wait)) {}
 
 LockWaitScope::~LockWaitScope() {
     operationWait = outer_;

@@ -31,13 +31,16 @@ struct LockWait {
 // opened inside another (another handler run from a nested event loop) has a wait of its own until it ends.
 class LockWaitScope {
   public:
-    LockWaitScope();
+    LockWaitScope() : LockWaitScope(own_) {}
+    // For an operation that runs other handlers between its reads (a download lets messages run): a scope
+    // around each read, all of them on the operation's one wait.
+    explicit LockWaitScope(LockWait &wait);
     ~LockWaitScope();
     LockWaitScope(const LockWaitScope &) = delete;
     LockWaitScope &operator=(const LockWaitScope &) = delete;
 
   private:
-    LockWait wait_;
+    LockWait own_;
     LockWait *outer_;
 };
 

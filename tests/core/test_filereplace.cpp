@@ -363,11 +363,19 @@ class TestFileReplace : public QObject {
             QCOMPARE(::flock(held.back(), LOCK_EX), 0);
         }
         QElapsedTimer clock;
-        for (int operation = 0; operation < 2; ++operation) {
+        // The second operation opens a scope around each read, all on its one wait.
+        for (const bool scopeEach : {false, true}) {
             clock.start();
-            const LockWaitScope oneWait;
-            for (size_t i = 0; i < files.size(); ++i)
+            LockWait operationWait;
+            std::optional<LockWaitScope> whole;
+            if (!scopeEach)
+                whole.emplace();
+            for (size_t i = 0; i < files.size(); ++i) {
+                std::optional<LockWaitScope> one;
+                if (scopeEach)
+                    one.emplace(operationWait);
                 QCOMPARE(ReadRegularFile(files[i]).value_or("<unread>"), names[i]);
+            }
             const qint64 waited = clock.elapsed();
             QVERIFY2(waited >= FileLockWaitMs && waited < 2 * FileLockWaitMs,
                      qPrintable(QString("waited %1 ms").arg(waited)));
