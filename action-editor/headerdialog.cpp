@@ -6,6 +6,7 @@
 #include "core/actionfile.h"
 #include "core/addedtexts.h"
 #include "core/codepage.h"
+#include "core/errors.h"
 #include "core/features.h"
 #include "core/platform.h"
 #include "core/statementcode.h"
@@ -504,10 +505,16 @@ void FileCommands::OpenSbtnClick() {
         return;
     // The file is read into a copy, which the document takes over only when the whole read succeeded:
     // a file that fails to open leaves the document, its name, its tabs and the view as they were. A
-    // field that does not convert ends the command here with its message.
+    // field that does not convert ends the command here with its message, naming the file.
     kv::sActionInfo read = a;
     TabEvents tabs;
-    kv::ReadResult r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
+    kv::ReadResult r;
+    try {
+        r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
+    } catch (const kv::KvError &e) {
+        ctx_.dialogs.showMessage(kv::fieldErrorText(e, path));
+        return;
+    }
     // The view shows every statement: one of a kind it has no page for is refused with the file.
     if (r.ok())
         r = kv::CheckStatementKinds(read);

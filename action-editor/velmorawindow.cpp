@@ -8,6 +8,7 @@
 #include "core/errors.h"
 #include "core/inifile.h"
 #include "core/platform.h"
+#include "core/regularfile.h"
 #include "link/portlist.h"
 #include "ui/captions.h"
 #include "ui/guard.h"
@@ -277,6 +278,8 @@ void VelmoraWindow::fillPortBox(const std::vector<std::string> &names) {
 }
 
 void VelmoraWindow::FormCreate() {
+    // The settings and the language file wait for other programs' locks a second in all.
+    const kv::LockWaitScope oneWait;
     {
         kv::IniFile ini(iniPath());
         ComPortBox->setEditText(kv::fromCp949(ini.readString("RS-232", "COM Port", "COM1")));

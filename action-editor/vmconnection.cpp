@@ -251,9 +251,15 @@ void VelmoraWindow::DownloadSbtnClick() {
         return;
 
     // The chosen file goes into a record of its own: the open document and its unsaved edits stay as
-    // they are. A field that does not convert ends the download with its message.
+    // they are. A field that does not convert ends the download with its message, naming the file.
     kv::sActionInfo action(kv::VelmoraStatementCapacity);
-    const kv::ReadResult read = kv::ReadActionFile(QFile::encodeName(chosen).toStdString(), action);
+    kv::ReadResult read;
+    try {
+        read = kv::ReadActionFile(QFile::encodeName(chosen).toStdString(), action);
+    } catch (const kv::KvError &e) {
+        dialogs.showMessage(kv::fieldErrorText(e, chosen));
+        return;
+    }
     if (!read.ok()) {
         // Nothing of the chosen file can be sent; a refused file says why, as Open does.
         const QString refusal = kv::actionRefusalText(read, chosen, action.Capacity());

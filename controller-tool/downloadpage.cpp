@@ -7,6 +7,7 @@
 #include "core/codepage.h"
 #include "core/errors.h"
 #include "core/platform.h"
+#include "core/regularfile.h"
 #include "link/controllerlink.h"
 #include "link/serialport.h"
 #include "ui/dialogs.h"
@@ -462,7 +463,7 @@ bool DownloadPage::addFile(Kind kind, const QString &path, FileRecords &rec, QSt
         r = lists_.add(kind, path, *stored, rec);
     } catch (const kv::KvError &e) {
         // A field that does not convert refuses this file alone; the files after it are still added.
-        refused << path + QStringLiteral(": ") + kv::fromCp949(e.what());
+        refused << kv::fieldErrorText(e, path);
         return false;
     }
     if (r.readFailure())
@@ -487,16 +488,19 @@ void DownloadPage::addFiles(bool selectedOnly) {
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
     FileRecords rec;
     QStringList refused;
-    for (int n = 0; n < FileListBox1->count(); ++n) {
-        QListWidgetItem *item = FileListBox1->item(n);
-        if (selectedOnly && !item->isSelected())
-            continue;
-        const QString path = QDir(listFolder_).filePath(item->text());
-        SlotLists::List l = lists_.list(kind);
-        if (extensionOf(path) != ext || l.count >= l.capacity)
-            continue;
-        addFile(kind, path, rec, refused);
-    }
+    {
+        const kv::LockWaitScope oneWait; // for all the files, however many another program keeps locked
+        for (int n = 0; n < FileListBox1->count(); ++n) {
+            QListWidgetItem *item = FileListBox1->item(n);
+            if (selectedOnly && !item->isSelected())
+                continue;
+            const QString path = QDir(listFolder_).filePath(item->text());
+            SlotLists::List l = lists_.list(kind);
+            if (extensionOf(path) != ext || l.count >= l.capacity)
+                continue;
+            addFile(kind, path, rec, refused);
+        }
+    } // the scope ends before the message: a nested event loop then runs other operations
     RefreshDownloadList();
     showRefused(refused);
 }
@@ -518,20 +522,23 @@ void DownloadPage::AddDroppedFiles(const QStringList &paths) {
     const QString ext = kind == Motion ? QStringLiteral(".kvm") : QStringLiteral(".kva");
     FileRecords rec;
     QStringList refused;
-    for (const QString &dropped : paths) {
-        const QString path = QFileInfo(dropped).absoluteFilePath();
-        SlotLists::List l = lists_.list(kind);
-        if (extensionOf(path) != ext || l.count >= l.capacity)
-            continue;
-        if (!addFile(kind, path, rec, refused))
-            continue;
-        QString folder = QFileInfo(path).absolutePath();
-        if (!folder.endsWith(u'/'))
-            folder += u'/';
-        if (const auto bytes = kv::tryToCp949(folder)) {
-            l.lastPath = *bytes;
-            if (folderExists(folder))
-                setDirTreeFolder(folder);
+    {
+        const kv::LockWaitScope oneWait;
+        for (const QString &dropped : paths) {
+            const QString path = QFileInfo(dropped).absoluteFilePath();
+            SlotLists::List l = lists_.list(kind);
+            if (extensionOf(path) != ext || l.count >= l.capacity)
+                continue;
+            if (!addFile(kind, path, rec, refused))
+                continue;
+            QString folder = QFileInfo(path).absolutePath();
+            if (!folder.endsWith(u'/'))
+                folder += u'/';
+            if (const auto bytes = kv::tryToCp949(folder)) {
+                l.lastPath = *bytes;
+                if (folderExists(folder))
+                    setDirTreeFolder(folder);
+            }
         }
     }
     RefreshDownloadList();

@@ -2,6 +2,7 @@
 
 #include "core/codepage.h"
 #include "core/images.h"
+#include "core/regularfile.h"
 
 #include <QFileInfo>
 
@@ -22,6 +23,7 @@ DownloadOutcome RunDownload(kv::ControllerLink &link, SlotLists &lists, ListKind
     if (!link.BeginDownload(kind == ListKind::Motion ? 1 : 2)) // a refused exchange reads as Busy
         return {Result::NotSent, link.busy() ? kv::TransferResult::Busy : kv::TransferResult::NoAnswer};
     FileRecords rec;
+    kv::LockWait oneWait; // for all the entries' files together; messages run outside it
     int i = 0;
     for (;; ++i) {
         if (i >= lists.list(kind).count)
@@ -35,7 +37,11 @@ DownloadOutcome RunDownload(kv::ControllerLink &link, SlotLists &lists, ListKind
         const QString path = kv::fromCp949(l.paths[static_cast<size_t>(i)]);
         if (!fileExists(path))
             return {Result::MissingFile, kv::TransferResult::Ok, i};
-        const kv::ReadResult r = SlotLists::read(kind, path, rec);
+        kv::ReadResult r;
+        {
+            const kv::LockWaitScope reading(oneWait);
+            r = SlotLists::read(kind, path, rec);
+        }
         // Never send what the record still holds from the entry before.
         if (!r.ok())
             return {Result::Unreadable, kv::TransferResult::Ok, i, 0, 0, r};

@@ -11,6 +11,7 @@
 #include "core/errors.h"
 #include "core/inifile.h"
 #include "core/platform.h"
+#include "core/regularfile.h"
 #include "link/portlist.h"
 #include "ui/guard.h"
 #include "ui/programfiles.h"
@@ -235,6 +236,8 @@ std::string KvdeskWindow::iniPath() const {
 }
 
 void KvdeskWindow::FormCreate() {
+    // The settings and the language file wait for other programs' locks a second in all.
+    const kv::LockWaitScope oneWait;
     PanelVer->setText(QStringLiteral("Ver. ") + QString::fromLatin1(Version));
     readProgramIni();
     // A list stored with gaps is closed up, so that slots 0..count-1 hold the files the download sends.

@@ -338,7 +338,7 @@ std::optional<std::array<uint8_t, 31>> ZeroPointPage::readZeroPointFile(const QS
     // Missing, not read (too large, a failed read, text the reader cannot take) or no zero-point file:
     // nothing to load, and nothing is guessed.
     if (!ini.wasRead())
-        return refuse(kv::readErrorText(ini.readError()));
+        return refuse(kv::readErrorText(ini.readError(), name));
     if (!ini.sectionExists("LINK"))
         return refuse(kv::MsgQ(kv::Msg::ZeroNoLink));
     std::array<uint8_t, 31> loaded{};

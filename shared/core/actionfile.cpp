@@ -171,22 +171,20 @@ ReadResult readActionLine(std::string_view line, sActionInfo &a, ActionReadObser
 } // namespace
 
 ReadResult ReadActionData(std::string_view content, sActionInfo &info, ActionReadObserver *observer) {
-    auto line = FirstLine(content);
-    if (!line)
-        return {ReadStatus::Refused, Refusal::EmptyFile};
-    return readActionLine(*line, info, observer);
+    std::string_view line;
+    if (const ReadResult r = FirstLine(content, line); !r.ok())
+        return r;
+    return readActionLine(line, info, observer);
 }
 
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer) {
-    LoadedLine l = LoadFirstLine(path);
-    if (!l.loaded) {
+    std::string line;
+    if (const int error = LoadFirstLine(path, line)) {
         ReadResult r{ReadStatus::LoadFailed};
-        r.error = l.error;
+        r.error = error;
         return r;
     }
-    if (!l.hasLine)
-        return {ReadStatus::Refused, Refusal::EmptyFile};
-    return readActionLine(l.line, info, observer);
+    return ReadActionData(line, info, observer);
 }
 
 } // namespace kv

@@ -80,10 +80,10 @@ class ActionReadObserver {
 
 // Reads the action file at path into info (both programs; the capacity is info's). A UTF-8 byte-order
 // mark before the line is read past.
-// LoadFailed: cannot be opened or read (an empty path included), or larger than MaxFileBytes; info
-// untouched, and error says why.
-// Refused, info untouched, with the reason in refusal: an empty file, StatementCount above info's
-// capacity, or a line that ends before the last field of its last statement (a field lacking its
+// LoadFailed: cannot be opened or read (an empty path included), larger than MaxFileBytes, or no text (see
+// FirstLine); info untouched, and error says why.
+// Refused, info untouched, with the reason in refusal: an empty file or first line, StatementCount above
+// info's capacity, or a line that ends before the last field of its last statement (a field lacking its
 // closing ":" counts as missing), the header included.
 // Throws ConversionError for a field that must be an integer and is not (info keeps what was written
 // before it).

@@ -257,6 +257,9 @@ std::string WriteErrorText(int error) {
     case ENOENT:
     case ENOTDIR:
         return MsgText(Msg::WriteNoFolder);
+    case EISDIR: // a folder stands at the path
+    case ENXIO:  // a FIFO nobody reads, or a device without its driver
+        return MsgText(Msg::FileNotRegular);
     default:
         return MsgText(Msg::WriteFailed, {cp949FromLocal8Bit(std::strerror(error))});
     }

@@ -38,27 +38,43 @@ std::string_view unquote(std::string_view v) {
     return v;
 }
 
-// Text that the reader cannot take as code page bytes: its lines would be no lines, and a save would
-// turn the file into something else.
-bool unreadableText(std::string_view data) {
-    return data.find('\0') != std::string_view::npos || data.starts_with("\xFF\xFE") ||
-           data.starts_with("\xFE\xFF");
-}
+// The line end of a new file, as the programs have always written it.
+constexpr std::string_view NewFileLineEnd = "\r\n";
 
 } // namespace
 
-IniFile::Line IniFile::readLine(std::string_view text) {
+IniFile::Line IniFile::readLine(std::string_view text, std::string_view end) {
     Line l;
     l.read = text;
+    l.end = end;
     parse(l);
     return l;
 }
 
-IniFile::Line IniFile::newLine(std::string text) {
+void IniFile::insertLine(long at, std::string text) {
     Line l;
     l.own = std::move(text);
     parse(l);
-    return l;
+    // A last line without an end gets one before a line follows it; both end as the line before them does.
+    std::string_view end = NewFileLineEnd;
+    for (long i = at - 1; i >= 0; --i)
+        if (!lines_[i].end.empty()) {
+            end = lines_[i].end;
+            break;
+        }
+    if (at > 0 && lines_[at - 1].end.empty())
+        lines_[at - 1].end = end;
+    l.end = end;
+    lines_.insert(lines_.begin() + at, std::move(l));
+}
+
+void IniFile::replaceLine(long at, std::string text) {
+    Line &l = lines_[at];
+    const std::string_view end = l.end;
+    l = Line();
+    l.own = std::move(text);
+    l.end = end;
+    parse(l);
 }
 
 void IniFile::parse(Line &l) {
@@ -92,7 +108,7 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     std::optional<std::string> data = ReadRegularFile(path_, &readError_, &lockWait_);
     if (!data)
         return;
-    if (unreadableText(*data)) {
+    if (NotText(*data)) {
         readError_ = EILSEQ;
         return;
     }
@@ -100,16 +116,17 @@ IniFile::IniFile(std::string path) : path_(std::move(path)) {
     std::string_view all(*file_);
     byteOrderMarks_ = all.substr(0, Utf8MarkBytes(all));
     all.remove_prefix(byteOrderMarks_.size());
+    // Each line keeps its own end, so that a save writes back what it did not change byte for byte.
     size_t start = 0;
     while (start < all.size()) {
-        size_t end = all.find('\n', start);
-        if (end == std::string_view::npos)
-            end = all.size();
-        std::string_view line = all.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.remove_suffix(1);
-        lines_.push_back(readLine(line));
-        start = end + 1;
+        const size_t stop = all.find_first_of("\r\n", start);
+        if (stop == std::string_view::npos) {
+            lines_.push_back(readLine(all.substr(start), {}));
+            break;
+        }
+        const size_t endSize = all.substr(stop).starts_with("\r\n") ? 2 : 1;
+        lines_.push_back(readLine(all.substr(start, stop - start), all.substr(stop, endSize)));
+        start = stop + endSize;
     }
 }
 
@@ -191,17 +208,17 @@ void IniFile::writeString(const std::string &section, const std::string &key, co
     if (sec < 0) {
         // A blank line before a new section, as files written by hand usually have.
         if (!lines_.empty() && !trim(lines_.back().text()).empty())
-            lines_.push_back(newLine(""));
-        lines_.push_back(newLine("[" + std::string(trim(section)) + "]"));
-        lines_.push_back(newLine(std::move(line)));
+            insertLine(static_cast<long>(lines_.size()), "");
+        insertLine(static_cast<long>(lines_.size()), "[" + std::string(trim(section)) + "]");
+        insertLine(static_cast<long>(lines_.size()), std::move(line));
     } else if (long k = findKey(sec, key); k >= 0) {
-        lines_[k] = newLine(std::move(line));
+        replaceLine(k, std::move(line));
     } else {
         // After the section's last non-blank line, so blank separators stay between sections.
         long end = sectionEnd(sec);
         while (end > sec + 1 && trim(lines_[end - 1].text()).empty())
             --end;
-        lines_.insert(lines_.begin() + end, newLine(std::move(line)));
+        insertLine(end, std::move(line));
     }
     save();
 }
@@ -245,23 +262,28 @@ void IniFile::save() const {
     if (batch_)
         return;
     if (readError_ != 0 && readError_ != ENOENT)
-        throw IniWriteError(shownPath(), MsgText(Msg::IniKeptUnread, {ReadErrorText(readError_)}));
+        throw IniWriteError(shownPath(), MsgText(Msg::IniKeptUnread, {ReadErrorText(readError_, path_)}));
     size_t size = byteOrderMarks_.size();
     for (const Line &l : lines_)
-        size += l.text().size() + 2;
+        size += l.text().size() + l.end.size();
     // The next read would not take the file, and the save after that could not write it.
     if (size > MaxFileBytes)
         throw IniWriteError(shownPath(), MsgText(Msg::IniWouldGrow));
     std::string data;
     data.reserve(size);
     data += byteOrderMarks_;
+    std::string_view before;
     for (const Line &l : lines_) {
         data += l.text();
-        data += "\r\n";
+        // A blank line whose LF would join the lone CR before it (the lines between them erased) ends in a
+        // CR too, or it would be read as no line at all.
+        before =
+            before == "\r" && l.text().empty() && l.end.starts_with('\n') ? std::string_view("\r") : l.end;
+        data += before;
     }
     int error = 0;
     if (!ReplaceFile(path_, data, &error, &lockWait_))
-        throw IniWriteError(shownPath(), error == EWOULDBLOCK ? WriteErrorText(error) : std::string());
+        throw IniWriteError(shownPath(), WriteErrorText(error));
 }
 
 } // namespace kv

@@ -1,7 +1,7 @@
 #pragma once
 // INI file with the semantics stored settings rely on: case-insensitive sections and keys, trimmed
 // values, one pair of quotes around a value dropped, updates in place that keep every other line, bytes not
-// re-encoded, no escaping.
+// re-encoded, no escaping. A line ends at CR LF, LF or CR alone, as editors on any system write them.
 #include "core/regularfile.h"
 
 #include <cerrno>
@@ -64,6 +64,8 @@ class IniFile {
         enum Kind { Other, Section, Key };
         std::string_view read;
         std::string own; // the text of a line written here (read is then empty)
+        // The line's end as the file has it ("\r\n", "\n", "\r"), empty for a last line without one.
+        std::string_view end;
         Kind kind = Other;
         // The section's or key's name, and a key's value, both trimmed: offsets into text().
         size_t nameAt = 0, nameSize = 0;
@@ -72,9 +74,13 @@ class IniFile {
         std::string_view name() const { return text().substr(nameAt, nameSize); }
         std::string_view value() const { return text().substr(valueAt, valueSize); }
     };
-    static Line readLine(std::string_view text);
-    static Line newLine(std::string text);
+    static Line readLine(std::string_view text, std::string_view end);
     static void parse(Line &l);
+    // A line written here, put at index at: it ends as the line before it does, so that a file keeps its
+    // kind of line end and no CR LF is made of a CR before it and an LF of its own.
+    void insertLine(long at, std::string text);
+    // The line at index at, written anew with its end as it was.
+    void replaceLine(long at, std::string text);
 
     void save() const;
     // The path as a message shows it (code page 949).

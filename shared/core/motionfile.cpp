@@ -69,24 +69,22 @@ ReadResult readMotionLine(std::string_view line, MOTION_INFO &m) {
 } // namespace
 
 ReadResult ReadMotionData(std::string_view content, MOTION_INFO &info) {
-    auto line = FirstLine(content);
-    if (!line)
-        return {ReadStatus::Refused, Refusal::EmptyFile};
-    return readMotionLine(*line, info);
+    std::string_view line;
+    if (const ReadResult r = FirstLine(content, line); !r.ok())
+        return r;
+    return readMotionLine(line, info);
 }
 
 ReadResult ReadMotionFile(const std::string &path, MOTION_INFO &info) {
     if (path.empty())
         return {ReadStatus::NoPath};
-    LoadedLine l = LoadFirstLine(path);
-    if (!l.loaded) {
+    std::string line;
+    if (const int error = LoadFirstLine(path, line)) {
         ReadResult r{ReadStatus::LoadFailed};
-        r.error = l.error;
+        r.error = error;
         return r;
     }
-    if (!l.hasLine)
-        return {ReadStatus::Refused, Refusal::EmptyFile};
-    return readMotionLine(l.line, info);
+    return ReadMotionData(line, info);
 }
 
 } // namespace kv

@@ -45,9 +45,10 @@ struct MOTION_INFO {
 
 // Reads the motion file at path into info; ok() is the original's 1. A UTF-8 byte-order mark before the
 // line is read past.
-// NoPath: empty path, nothing done and nothing to show. LoadFailed: cannot be opened or read, or larger
-// than MaxFileBytes (error says why). Refused: an empty file (EmptyFile), or ServoCount above 31,
-// SceneCount above 2000 or below 0 (a header cut short gives -1; CountsExceed).
+// NoPath: empty path, nothing done and nothing to show. LoadFailed: cannot be opened or read, larger than
+// MaxFileBytes, or no text (error says why; see FirstLine). Refused: an empty file or first line
+// (EmptyFile), or ServoCount above 31, SceneCount above 2000 or below 0 (a header cut short gives -1;
+// CountsExceed).
 // In these three cases info is untouched. Throws ConversionError for a field that must be an integer and
 // is not (values before it stay).
 // The record is not cleared first: slots and scenes past the counts keep their values.

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
 
 namespace kv {
 
@@ -52,14 +53,25 @@ int openRegular(const std::string &path, int &error, LockWait *wait) {
     return fd;
 }
 
+// The wait of the operation under way on this thread (LockWaitScope), or null.
+thread_local LockWait *operationWait = nullptr;
+
 } // namespace
+
+LockWaitScope::LockWaitScope(LockWait &wait) : outer_(std::exchange(operationWait, &wait)) {}
+
+LockWaitScope::~LockWaitScope() {
+    operationWait = outer_;
+}
 
 int LockFile(int fd, int operation, LockWait *wait) {
     using Clock = std::chrono::steady_clock;
     LockWait own;
     LockWait &budget = wait ? *wait : own;
+    LockWait *const shared = operationWait;
+    const Clock::duration allowed = shared ? std::min(budget.left, shared->left) : budget.left;
     const Clock::time_point start = Clock::now();
-    const Clock::time_point deadline = start + std::max(budget.left, Clock::duration::zero());
+    const Clock::time_point deadline = start + std::max(allowed, Clock::duration::zero());
     // Asked again after sleeps that grow, so a short hold costs little and a long one no CPU.
     Clock::duration pause = std::chrono::microseconds(500);
     for (;;) {
@@ -75,6 +87,8 @@ int LockFile(int fd, int operation, LockWait *wait) {
             continue;
         }
         budget.left -= now - start;
+        if (shared && shared != &budget)
+            shared->left -= now - start;
         return err;
     }
 }
@@ -148,10 +162,23 @@ size_t Utf8MarkBytes(std::string_view text) {
     return n;
 }
 
-std::string ReadErrorText(int error) {
+bool NotText(std::string_view bytes) {
+    return bytes.find('\0') != std::string_view::npos || bytes.starts_with("\xFF\xFE") ||
+           bytes.starts_with("\xFE\xFF");
+}
+
+std::string ReadErrorText(int error, const std::string &path) {
     switch (error) {
-    case ENOENT:
+    case ENOENT: {
+        // The readers take regular files only: a folder or a FIFO at the path is there, yet not read. A link
+        // whose file is missing is no more than a missing file.
+        PathAt at;
+        struct stat st {};
+        if (!path.empty() && ResolvePath(path, at) == 0 &&
+            ::fstatat(at.dir.get(), at.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISLNK(st.st_mode))
+            return MsgText(Msg::FileNotRegular);
         return MsgText(Msg::FileMissing);
+    }
     case EFBIG:
         return MsgText(Msg::FileTooLarge);
     case EILSEQ:

@@ -24,11 +24,31 @@ struct LockWait {
     std::chrono::steady_clock::duration left = std::chrono::milliseconds(FileLockWaitMs);
 };
 
+// One user operation's wait, for operations that read or save many files (adding many files to a list,
+// a download of many entries, a program's start-up): while a scope is open on this thread, every lock taken
+// waits at most what is left of its wait as well, so that the operation waits about FileLockWaitMs in all.
+// Once that is spent, reads go ahead without the lock at once. The operation's handler opens it; a scope
+// opened inside another (another handler run from a nested event loop) has a wait of its own until it ends.
+class LockWaitScope {
+  public:
+    LockWaitScope() : LockWaitScope(own_) {}
+    // For an operation that runs other handlers between its reads (a download lets messages run): a scope
+    // around each read, all of them on the operation's one wait.
+    explicit LockWaitScope(LockWait &wait);
+    ~LockWaitScope();
+    LockWaitScope(const LockWaitScope &) = delete;
+    LockWaitScope &operator=(const LockWaitScope &) = delete;
+
+  private:
+    LockWait own_;
+    LockWait *outer_;
+};
+
 using FilePtr = std::unique_ptr<FILE, int (*)(FILE *)>;
 
 // Takes the lock (flock's LOCK_SH or LOCK_EX) on the file, waiting in short sleeps at most what is left of
-// wait (FileLockWaitMs without one), and taking the time waited off it; 0, EWOULDBLOCK when another holder
-// kept it past that, or the errno value.
+// wait (FileLockWaitMs without one) and of the open LockWaitScope, and taking the time waited off both; 0,
+// EWOULDBLOCK when another holder kept it past that, or the errno value.
 int LockFile(int fd, int operation, LockWait *wait = nullptr);
 
 // The file opened for reading, or null when path names no regular file (a link to one counts), it is
@@ -48,10 +68,16 @@ int ReadAll(int fd, std::string &out, size_t limit = MaxFileBytes);
 std::optional<std::string> ReadRegularFile(const std::string &path, int *error = nullptr,
                                            LockWait *wait = nullptr);
 
-// Why a file was not read, in words (code page 949), from error as ReadRegularFile or IniFile::readError
-// tell it: ENOENT for no file, EFBIG for one far too large, EILSEQ for text the INI reader cannot take, or
-// the errno value of the failed open or read.
-std::string ReadErrorText(int error);
+// Why the file at path was not read, in words (code page 949), from error as ReadRegularFile,
+// IniFile::readError or the motion and action readers tell it: ENOENT for no regular file (something else
+// standing at path, such as a folder or a FIFO, is told apart from nothing), EFBIG for one far too large,
+// EILSEQ for bytes that are no text, or the errno value of the failed open or read.
+std::string ReadErrorText(int error, const std::string &path);
+
+// Bytes that cannot be the text of a settings, language, zero-point, motion or action file: they hold a NUL
+// byte or start with a UTF-16 byte-order mark (as some editors save). Read as code page bytes, their lines
+// would be no lines and their fields no fields.
+bool NotText(std::string_view bytes);
 
 // The bytes of UTF-8 byte-order marks at the start of text. Editors put one there, and a file saved again by
 // another that adds its own has two; none is part of the text.

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <string>
 
 namespace kv {
 
@@ -34,53 +35,52 @@ int32_t FieldReader::number() {
     return strtolNumber(SplitToken(rest_));
 }
 
-std::optional<std::string_view> FirstLine(std::string_view content) {
-    if (content.empty())
-        return std::nullopt;
-    content.remove_prefix(Utf8MarkBytes(content));
-    return content.substr(0, content.find_first_of("\r\n"));
+ReadResult FirstLine(std::string_view content, std::string_view &line) {
+    const std::string_view raw = content.substr(0, content.find_first_of("\r\n"));
+    if (NotText(raw)) {
+        ReadResult r{ReadStatus::LoadFailed};
+        r.error = EILSEQ;
+        return r;
+    }
+    line = raw.substr(Utf8MarkBytes(raw));
+    if (line.empty())
+        return {ReadStatus::Refused, Refusal::EmptyFile};
+    return {ReadStatus::Ok};
 }
 
-LoadedLine LoadFirstLine(const std::string &path) {
-    LoadedLine out;
-    if (path.empty()) {
-        out.error = ENOENT;
-        return out;
-    }
-    const FilePtr f = OpenRegularFile(path, &out.error);
+int LoadFirstLine(const std::string &path, std::string &line) {
+    line.clear();
+    int error = ENOENT;
+    if (path.empty())
+        return error;
+    const FilePtr f = OpenRegularFile(path, &error);
     if (!f)
-        return out;
+        return error;
     // Only the first line matters; stop reading once its end is seen, or once the file gives more than
     // its size said (it may grow, or not tell it).
     char buf[65536];
     size_t left = MaxFileBytes;
-    bool any = false, ended = false;
+    bool ended = false;
     errno = 0;
     while (!ended) {
         const size_t n = std::fread(buf, 1, sizeof buf, f.get());
         if (n == 0)
             break;
         if (n > left) {
-            out.error = EFBIG;
-            out.line.clear();
-            return out;
+            line.clear();
+            return EFBIG;
         }
         left -= n;
-        any = true;
         const std::string_view chunk(buf, n);
         const size_t end = chunk.find_first_of("\r\n");
-        out.line.append(chunk.substr(0, end));
+        line.append(chunk.substr(0, end));
         ended = end != std::string_view::npos;
     }
     if (!ended && std::ferror(f.get())) { // an I/O error
-        out.error = errno ? errno : EIO;
-        out.line.clear();
-        return out;
+        line.clear();
+        return errno ? errno : EIO;
     }
-    out.line.erase(0, Utf8MarkBytes(out.line));
-    out.loaded = true;
-    out.hasLine = any;
-    return out;
+    return 0;
 }
 
 } // namespace kv

@@ -32,24 +32,11 @@ class FieldReader {
     std::string_view rest_;
 };
 
-// The first line of a file's bytes (ends at CR, LF or CR LF), after any UTF-8 byte-order marks; nullopt
-// when there is no line at all.
-std::optional<std::string_view> FirstLine(std::string_view content);
-
-// Outcome of loading a file's first line from disk.
-struct LoadedLine {
-    bool loaded = false;  // the file could be opened and read
-    bool hasLine = false; // false for an empty file
-    int error = 0;        // why it was not loaded: as ReadRegularFile tells (ENOENT, EFBIG, ...)
-    std::string line;     // after any UTF-8 byte-order marks
-};
-// Refuses a file larger than MaxFileBytes before reading it, as the readers of the other files do.
-LoadedLine LoadFirstLine(const std::string &path);
-
 enum class ReadStatus {
     Ok,
     NoPath,     // the motion reader was given an empty path: nothing done, nothing shown
-    LoadFailed, // the file could not be opened or read (ReadResult::error says why); the record is untouched
+    LoadFailed, // the file could not be opened or read, or is no text (ReadResult::error says why); the
+                // record is untouched
     Refused,    // empty, or its counts do not fit the record; the record is untouched
 };
 
@@ -75,11 +62,22 @@ struct ReadResult {
     // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
     // UnknownCondition, UnknownExecution: the statement's index, and its kind.
     uint32_t counted = 0, whole = 0;
-    // LoadFailed: why, as ReadRegularFile tells (ENOENT for no regular file, EFBIG for one far too large).
+    // LoadFailed: why, as ReadRegularFile tells (ENOENT for no regular file, EFBIG for one far too large), or
+    // EILSEQ for no text.
     int error = 0;
     bool ok() const { return status == ReadStatus::Ok; }
     // Whether the controller tool shows its read-failure message for this outcome.
     bool readFailure() const { return status == ReadStatus::LoadFailed || status == ReadStatus::Refused; }
 };
+
+// The line that a reader reads from a file's bytes: its first line (it ends at CR, LF or CR LF), after any
+// UTF-8 byte-order marks. Ok with line set; Refused (EmptyFile) when that line is empty, the file's first
+// line included; LoadFailed with EILSEQ when the bytes are no text (NotText: the line holds NUL bytes, or
+// the file starts with a UTF-16 mark), which no field of it could be read from.
+ReadResult FirstLine(std::string_view content, std::string_view &line);
+
+// The file's bytes up to its first line end (all of them without one); 0, or why it could not be read, as
+// ReadRegularFile tells (ENOENT, EFBIG, ...). Only the first line is read: the rest is never looked at.
+int LoadFirstLine(const std::string &path, std::string &line);
 
 } // namespace kv

@@ -2,11 +2,10 @@
 
 #include "core/addedtexts.h"
 #include "core/codepage.h"
+#include "core/errors.h"
 #include "core/regularfile.h"
 
-#include <QFileInfo>
-
-#include <cerrno>
+#include <QFile>
 
 namespace kv {
 
@@ -19,17 +18,17 @@ QString named(const QString &path, const QString &reason) {
 
 } // namespace
 
-QString readErrorText(int error) {
-    return fromCp949(ReadErrorText(error));
+QString readErrorText(int error, const QString &path) {
+    return fromCp949(ReadErrorText(error, QFile::encodeName(path).toStdString()));
+}
+
+QString fieldErrorText(const KvError &e, const QString &path) {
+    return named(path, fromCp949(e.what()));
 }
 
 QString actionRefusalText(const ReadResult &r, const QString &path, size_t capacity) {
-    if (r.status == ReadStatus::LoadFailed) {
-        // The readers take regular files only: a folder or a device at the path is there, yet not found.
-        if (r.error == ENOENT && QFileInfo::exists(path))
-            return named(path, MsgQ(Msg::FileNotRegular));
-        return r.error ? named(path, readErrorText(r.error)) : QString();
-    }
+    if (r.status == ReadStatus::LoadFailed)
+        return r.error ? named(path, readErrorText(r.error, path)) : QString();
     if (r.status != ReadStatus::Refused)
         return {};
     switch (r.refusal) {

@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace kv;
 
@@ -345,6 +346,45 @@ class TestFileReplace : public QObject {
                               QString::fromUtf8("\n다른 프로그램이 파일을 사용하고 있습니다."));
         QVERIFY2(waited < FileLockWaitMs * 3 / 2, qPrintable(QString("waited %1 ms").arg(waited)));
         QCOMPARE(contentOf(file), text);
+    }
+
+    // The reads of one operation wait about a second in all for the locks other programs keep, then read at
+    // once without the lock; the next operation has its wait again. A file read outside any operation waits
+    // its own second.
+    void readsOfOneOperationWaitOnce() {
+        QTemporaryDir dir;
+        const std::vector<std::string> names{"a.kvm", "b.kvm", "c.kvm"};
+        std::vector<std::string> files;
+        std::vector<int> held;
+        for (const std::string &name : names) {
+            files.push_back(local(dir.filePath(QString::fromStdString(name))));
+            put(dir.filePath(QString::fromStdString(name)), QByteArray::fromStdString(name));
+            held.push_back(::open(files.back().c_str(), O_RDONLY | O_CLOEXEC));
+            QCOMPARE(::flock(held.back(), LOCK_EX), 0);
+        }
+        QElapsedTimer clock;
+        // The second operation opens a scope around each read, all on its one wait.
+        for (const bool scopeEach : {false, true}) {
+            clock.start();
+            LockWait operationWait;
+            std::optional<LockWaitScope> whole;
+            if (!scopeEach)
+                whole.emplace();
+            for (size_t i = 0; i < files.size(); ++i) {
+                std::optional<LockWaitScope> one;
+                if (scopeEach)
+                    one.emplace(operationWait);
+                QCOMPARE(ReadRegularFile(files[i]).value_or("<unread>"), names[i]);
+            }
+            const qint64 waited = clock.elapsed();
+            QVERIFY2(waited >= FileLockWaitMs && waited < 2 * FileLockWaitMs,
+                     qPrintable(QString("waited %1 ms").arg(waited)));
+        }
+        clock.start();
+        QVERIFY(ReadRegularFile(files[0]));
+        QVERIFY(clock.elapsed() >= FileLockWaitMs);
+        for (const int fd : held)
+            ::close(fd);
     }
 
     // The size limit of settings is a rule for reading them, not for saving: a file written in place keeps

@@ -217,6 +217,66 @@ class TestIniFile : public QObject {
         QCOMPARE(bytesOf(path), marks + "[RS-232]\r\nCOM Port=COM3\r\n");
     }
 
+    // A line ends at CR LF, LF or a CR alone (as older editors save), in any mix. A write keeps every line's
+    // own end, and a new line ends as the line before it does.
+    void lineEnds_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("written");
+        for (const QByteArray &end : {QByteArray("\r\n"), QByteArray("\n"), QByteArray("\r")}) {
+            const QByteArray before = "[S]" + end + "k=1" + end + end + "[T]" + end + "m=2" + end;
+            QTest::newRow(end == "\r\n" ? "CR LF"
+                          : end == "\n" ? "LF"
+                                        : "CR")
+                << before << QByteArray(before).replace("k=1", "k=9") + "n=3" + end;
+        }
+        QTest::newRow("mixed, the last line without an end")
+            << QByteArray("[S]\rk=1\n[T]\r\nm=2") << QByteArray("[S]\rk=9\n[T]\r\nm=2\r\nn=3\r\n");
+    }
+    void lineEnds() {
+        QFETCH(QByteArray, content);
+        QTemporaryDir dir;
+        const std::string path = writeFile(dir, content.toStdString());
+        kv::IniFile ini(path);
+        QCOMPARE(ini.readString("S", "k", "<none>"), std::string("1"));
+        QCOMPARE(ini.readString("T", "m", "<none>"), std::string("2"));
+        ini.writeString("S", "k", "9");
+        ini.writeString("T", "n", "3");
+        QTEST(bytesOf(path), "written");
+        QCOMPARE(kv::IniFile(path).readSection("T"), (std::vector<std::string>{"m", "n"}));
+    }
+
+    // A save that fails says why, whatever stopped it, and leaves what stands at the path as it was.
+    void saveFailures_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("read-only file") << "<read-only>" << QString::fromUtf8("파일을 쓸 권한이 없습니다.");
+        QTest::newRow("no folder") << "<no folder>" << QString::fromUtf8("폴더가 없습니다.");
+        QTest::newRow("folder") << "<dir>" << QString::fromUtf8("일반 파일이 아닙니다.");
+        QTest::newRow("FIFO") << "<fifo>" << QString::fromUtf8("일반 파일이 아닙니다.");
+    }
+    void saveFailures() {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        QString file = dir.filePath("x.ini");
+        if (kind == "<read-only>") {
+            writeFile(dir, "[RS-232]\r\nCOM Port=COM7\r\n");
+            QVERIFY(QFile::setPermissions(file, QFile::ReadOwner));
+        } else if (kind == "<no folder>") {
+            file = dir.filePath("gone/x.ini");
+        } else if (kind == "<dir>") {
+            QVERIFY(QDir().mkdir(file));
+        } else {
+            QVERIFY(!specialFile(dir, kind, "x.ini").empty());
+        }
+        const std::string path = QFile::encodeName(file).toStdString();
+        kv::IniFile ini(path);
+        QCOMPARE(writeRefusal(ini), "Unable to write to " + file + "\n" + reason);
+        if (kind == "<read-only>")
+            QCOMPARE(bytesOf(path), QByteArray("[RS-232]\r\nCOM Port=COM7\r\n"));
+        QCOMPARE(QFileInfo::exists(file), kind != "<no folder>");
+    }
+
     // A look-up allocates no more than its answer, however long the file's lines are.
     void lookUpsCopyNoLine() {
         QTemporaryDir dir;

@@ -370,20 +370,23 @@ class TestActionFile : public QObject {
         QCOMPARE(a.Author, std::string("a"));
     }
 
-    // An empty file is refused, with the record as it was; a lone line end is a line, whose fields all read
-    // as "-1", and its count of -1 is refused too.
-    void emptyFile() {
+    // A file whose first line is empty is refused as an empty file, and bytes that are no text are not
+    // read at all; either way the record stays as it was, read from disk or from bytes.
+    void noFirstLine_data() { noFirstLineRows("5:13:0000000000000:(null):(null):4:name:0:(null):0:1:0:2:"); }
+    void noFirstLine() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, empty);
         QTemporaryDir dir;
-        sActionInfo a = marked();
-        ReadResult r = ReadActionFile(writeFile(dir, "e.kva", ""), a);
-        QCOMPARE(int(r.status), int(ReadStatus::Refused));
-        QCOMPARE(int(r.refusal), int(Refusal::EmptyFile));
-        QVERIFY(a == marked());
-        QCOMPARE(int(ReadActionData("", a).refusal), int(Refusal::EmptyFile));
-        r = ReadActionFile(writeFile(dir, "n.kva", "\n"), a);
-        QCOMPARE(int(r.status), int(ReadStatus::Refused));
-        QCOMPARE(int(r.refusal), int(Refusal::HeaderEndsEarly));
-        QVERIFY(a == marked());
+        const std::string path = writeFile(dir, "x.kva", content.toStdString());
+        for (const bool fromDisk : {true, false}) {
+            sActionInfo a = marked();
+            const ReadResult r =
+                fromDisk ? ReadActionFile(path, a) : ReadActionData(content.toStdString(), a);
+            QCOMPARE(int(r.status), int(empty ? ReadStatus::Refused : ReadStatus::LoadFailed));
+            QCOMPARE(int(r.refusal), int(empty ? Refusal::EmptyFile : Refusal::None));
+            QCOMPARE(r.error, empty ? 0 : EILSEQ);
+            QVERIFY(a == marked());
+        }
     }
 
     // A UTF-8 byte-order mark before the line, as some editors put there, is read past.

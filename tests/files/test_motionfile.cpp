@@ -162,6 +162,25 @@ class TestMotionFile : public QObject {
         QCOMPARE(m.Scenes[0].Time, 500);
     }
 
+    // A file whose first line is empty is refused as an empty file, and bytes that are no text are not
+    // read at all; either way the record stays as it was, read from disk or from bytes.
+    void noFirstLine_data() { noFirstLineRows(QByteArray::fromStdString(OneByOne)); }
+    void noFirstLine() {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, empty);
+        QTemporaryDir dir;
+        const std::string path = writeFile(dir, "x.kvm", content.toStdString());
+        for (const bool fromDisk : {true, false}) {
+            MOTION_INFO m = marked();
+            const ReadResult r =
+                fromDisk ? ReadMotionFile(path, m) : ReadMotionData(content.toStdString(), m);
+            QCOMPARE(int(r.status), int(empty ? ReadStatus::Refused : ReadStatus::LoadFailed));
+            QCOMPARE(int(r.refusal), int(empty ? Refusal::EmptyFile : Refusal::None));
+            QCOMPARE(r.error, empty ? 0 : EILSEQ);
+            QVERIFY(m == marked());
+        }
+    }
+
     // Motion files are read under the size limit of the other files: a larger one is refused at once,
     // however its line ends, and the reader says why.
     void sizeLimit_data() { sizeLimitRows(QByteArray::fromStdString(OneByOne)); }

@@ -8,6 +8,7 @@
 #include "ui/programfiles.h"
 
 #include <QChartView>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QHeaderView>
@@ -19,6 +20,8 @@
 #include <QTableWidget>
 #include <QTreeView>
 #include <QtTest>
+#include <sys/file.h>
+#include <vector>
 
 namespace {
 
@@ -250,6 +253,12 @@ class TestDownloadList : public QObject {
             << QByteArray(three).replace(":3:2:", ":2001:2:")
             << "%1: 문이 너무 많습니다. 액션 하나에는 문을 2000개까지 넣을 수 있습니다.";
         QTest::newRow("empty") << QByteArray() << QString::fromUtf8("%1: 빈 파일입니다.");
+        QTest::newRow("empty first line") << "\r\n" + three << QString::fromUtf8("%1: 빈 파일입니다.");
+        const QString notText =
+            QString::fromUtf8("%1: 텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
+        QTest::newRow("NUL byte") << QByteArray(three).replace(":name:", QByteArray(":na\0me:", 8))
+                                  << notText;
+        QTest::newRow("UTF-16") << utf16(three, false) << notText;
     }
     void damagedActionFileLeftOut() {
         QFETCH(QByteArray, content);
@@ -267,6 +276,29 @@ class TestDownloadList : public QObject {
         QCOMPARE(win.w->st.ActionStatementCount[1], 4);
         QVERIFY(win.w->st.ActionPaths[2].empty());
         QCOMPARE(win.w->st.ActionStatementCount[2], 0);
+    }
+
+    // Files that another program keeps locked are read without the lock once the operation has waited about
+    // a second in all: ">>" over several of them waits once, not once for each.
+    void lockedFilesWaitOnceInAll() {
+        fx::Window win;
+        DownloadPage &p = win.page();
+        std::vector<int> held;
+        for (const char *name : {"a.kvm", "b.kvm", "c.kvm"}) {
+            const QString file = win.motion(name, 1, 1, 1);
+            held.push_back(::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC));
+            QCOMPARE(::flock(held.back(), LOCK_EX), 0);
+        }
+        p.setFileListFolder(win.files());
+        QElapsedTimer clock;
+        clock.start();
+        click(p.Button2);
+        const qint64 waited = clock.elapsed();
+        for (const int fd : held)
+            ::close(fd);
+        QCOMPARE(listed(p), (QStringList{"a.kvm", "b.kvm", "c.kvm"}));
+        QVERIFY(win.dialogs.messages.isEmpty());
+        QVERIFY2(waited < 2 * kv::FileLockWaitMs, qPrintable(QString("waited %1 ms").arg(waited)));
     }
 
     // ">>" and a drop list every file that reads, whatever files around it are refused, and then say once

@@ -559,8 +559,9 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {path};
         r.click(r.page().BtLoadFile);
         QVERIFY(!fifo || !fifo->wasRead());
-        QCOMPARE(r.dialogs.messages.size(), 1);
-        QVERIFY(r.dialogs.messages[0].startsWith(ReadFailure + "\n" + path + "\n"));
+        const QString why = kind == "<large>" ? QString::fromUtf8("16 MiB보다 큰 파일입니다.")
+                                              : QString::fromUtf8("일반 파일이 아닙니다.");
+        QCOMPARE(r.dialogs.messages, QStringList{ReadFailure + "\n" + path + "\n" + why});
         QCOMPARE(r.edit(0)->text(), QString("200"));
         QVERIFY(r.edit(1)->text().isEmpty());
     }
@@ -630,7 +631,8 @@ class TestZeroPage : public QObject {
         r.dialogs.files = {path};
         r.click(r.page().BtSaveFile);
         QVERIFY(!fifo.wasRead());
-        QCOMPARE(r.dialogs.messages, QStringList{"Unable to write to " + path});
+        QCOMPARE(r.dialogs.messages,
+                 QStringList{"Unable to write to " + path + QString::fromUtf8("\n일반 파일이 아닙니다.")});
         QCOMPARE(r.edit(0)->text(), QString("100"));
     }
 

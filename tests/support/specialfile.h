@@ -112,6 +112,29 @@ inline bool placeNoFileRow(const QString &path, const std::string &text, std::un
     return QTest::qVerify(made, "placeNoFileRow", qPrintable(kind), __FILE__, __LINE__);
 }
 
+// ASCII text in UTF-16 with its byte-order mark, as some editors save.
+inline QByteArray utf16(const QByteArray &text, bool bigEndian) {
+    QByteArray bytes = bigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const char c : text)
+        bytes += bigEndian ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+    return bytes;
+}
+
+// The rows of a table over motion or action files with no first line to read, given a whole line: in the
+// columns "content" and "empty" (true: the first line is empty; false: the bytes are no text).
+inline void noFirstLineRows(const QByteArray &line) {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("empty");
+    QTest::newRow("empty file") << QByteArray() << true;
+    QTest::newRow("LF first") << "\n" + line << true;
+    QTest::newRow("CR LF first") << "\r\n" + line << true;
+    QTest::newRow("CR first") << "\r" + line << true;
+    QTest::newRow("byte-order mark, then CR LF") << "\xEF\xBB\xBF\r\n" + line << true;
+    QTest::newRow("NUL byte in the line") << line.left(3) + '\0' + line.mid(3) + "\r\n" << false;
+    QTest::newRow("UTF-16") << utf16(line + "\r\n", false) << false;
+    QTest::newRow("UTF-16, big-endian") << utf16(line + "\r\n", true) << false;
+}
+
 // The rows of a table over files that stand there but cannot be read as text, in the column "kind": a read
 // that fails with an input/output error, one that no user may make (root may open the file, but its read
 // fails all the same), a text with NUL bytes, and texts in UTF-16 with either byte-order mark.
@@ -137,10 +160,7 @@ inline bool placeUnreadableRow(const QString &path, const QByteArray &text) {
         bytes = text;
         bytes.insert(bytes.indexOf('\n') + 1, QByteArray(1, '\0'));
     } else {
-        const bool big = kind == "<UTF-16BE>";
-        bytes = big ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
-        for (const char c : text)
-            bytes += big ? QByteArray(1, '\0') + c : QByteArray(1, c) + '\0';
+        bytes = utf16(text, kind == "<UTF-16BE>");
     }
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();

@@ -384,9 +384,20 @@ class TestFiles : public QObject {
         QTest::newRow("folder") << QByteArray("<dir>") << QString::fromUtf8("%1: 일반 파일이 아닙니다.");
         QTest::newRow("FIFO") << QByteArray("<fifo>") << QString::fromUtf8("%1: 일반 파일이 아닙니다.");
         QTest::newRow("empty") << QByteArray() << QString::fromUtf8("%1: 빈 파일입니다.");
+        QTest::newRow("empty first line")
+            << "\r\n" + TwoStatements << QString::fromUtf8("%1: 빈 파일입니다.");
+        const QString notText =
+            QString::fromUtf8("%1: 텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
+        QTest::newRow("NUL byte") << QByteArray(TwoStatements).replace(":S0:", QByteArray(":S\0:", 4))
+                                  << notText;
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "1\0:\0"
+                                              "1\0:\0",
+                                              10)
+                                << notText;
         QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
                                                  "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
-                                   << "'x' is not a valid integer value";
+                                   << "%1: 'x' is not a valid integer value";
         QTest::newRow("too many statements")
             << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
             << "%1: 문이 너무 많습니다. 액션 하나에는 문을 1000개까지 넣을 수 있습니다.";

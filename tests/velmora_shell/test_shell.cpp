@@ -161,7 +161,8 @@ class TestShell : public QObject {
         auto w = window();
         w->show();
         QVERIFY(w->close());
-        QCOMPARE(d.messages, QStringList{"Unable to write to " + kv::programIniPath(dir->path())});
+        QCOMPARE(d.messages, QStringList{"Unable to write to " + kv::programIniPath(dir->path()) +
+                                         u("\n일반 파일이 아닙니다.")});
         QVERIFY(!w->isVisible());
     }
 

@@ -350,7 +350,11 @@ class TestVmConnection : public QObject {
         QTest::newRow("empty") << QByteArray("") << u("%1: 빈 파일입니다.");
         QTest::newRow("no statement count")
             << QByteArray("2:x:") << "%1: 손상된 파일입니다. 헤더가 중간에 끝납니다.";
-        QTest::newRow("bad field") << QByteArray("bad lead") << "'x' is not a valid integer value";
+        QTest::newRow("bad field") << QByteArray("bad lead") << "%1: 'x' is not a valid integer value";
+        QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
+                                              "1\0:\0",
+                                              6)
+                                << u("%1: 텍스트로 읽을 수 없는 파일입니다. (UTF-16 또는 NUL 바이트)");
         const QByteArray header = "1:13:0000000000000:(null):(null):4:Walk:0:(null):1:1:3:2:";
         const QByteArray st = "0:2:s0:0:(null):2:0:0:0:0:0:3:0:100:0:0:";
         QTest::newRow("cut after the header")
