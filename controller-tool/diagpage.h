@@ -74,6 +74,7 @@ class DiagPage : public QObject {
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
 
   private:
+    class Job;
     bool portOpen() const;
     void enterDirectMode();
     // One module's position, read in direct mode (kv::ServoSilent when it does not answer).

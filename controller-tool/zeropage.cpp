@@ -292,9 +292,7 @@ void ZeroPointPage::BtZpWriteClick() {
 }
 
 void ZeroPointPage::BitBtn1Click() {
-    if (ctx_.link.refuseWhileBusy())
-        return;
-    ctx_.link.SendRemoteKeyRaw(4);
+    ctx_.link.SendRemoteKeyRaw(4); // during an exchange it waits for the exchange's end
 }
 
 void ZeroPointPage::BtLoadFileClick() {
