@@ -110,6 +110,8 @@ DiagPage::DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs) : QObject(Diag
     ID0_PosPanel->setFrameShape(QFrame::StyledPanel);
     ID0_PosPanel->setGeometry(8, 216, 190, 72);
     ID0_PosDial = CreateID0_PosDial(ID0_PosPanel);
+    dialMin_ = ID0_PosDial->MinPos();
+    dialMax_ = ID0_PosDial->MaxPos();
     vSMIDLabel = label(ID0_PosPanel, "vSMIDLabel", "ID[0] :", QRect(78, 12, 100, 20));
     ID0_PosLabel = label(ID0_PosPanel, "ID0_PosLabel", "127", QRect(78, 38, 100, 20));
     for (QLabel *l : {vSMIDLabel, ID0_PosLabel}) {
@@ -656,7 +658,9 @@ void DiagPage::BtChangeIDClick() {
 }
 
 void DiagPage::CbVSM_IDChange() {
+    // Another module: the last one's bounds are not its own.
     ctx_.st.DialBoundsKnown = 0;
+    ID0_PosDial->setBounds(dialMin_, dialMax_);
     vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(CbVSM_ID->currentIndex()));
 }
 

@@ -85,4 +85,5 @@ class DiagPage : public QObject {
     QString step2RunningCaption(int id) const;
 
     DiagContext ctx_;
+    int dialMin_ = 0, dialMax_ = 0; // the dial's whole travel, for a module whose bounds are not known
 };

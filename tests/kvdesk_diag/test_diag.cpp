@@ -661,6 +661,38 @@ class TestDiagPage : public QObject {
         QVERIFY(r.dialogs.messages.isEmpty());
     }
 
+    // Choosing another module gives the dial its whole travel back until that module's own bounds are read:
+    // module 1 is reached below and above module 0's bounds, whether its own bounds are read or not.
+    void dialTravelFollowsTheChosenModule_data() {
+        QTest::addColumn<bool>("silent"); // module 1 does not answer the bounds request
+        QTest::newRow("module 1 answers 0 to 255") << false;
+        QTest::newRow("module 1 silent") << true;
+    }
+    void dialTravelFollowsTheChosenModule() {
+        QFETCH(bool, silent);
+        Rig r;
+        QVERIFY(r.setUp(1, {0, 1}));
+        r.sim.modules[0].min = 30;
+        r.sim.modules[0].max = 220;
+        r.sim.modules[1].silent = silent;
+        DiagPage &p = r.page();
+        TExtDial *dial = p.ID0_PosDial;
+        dial->setPosition(100);
+        QCOMPARE(dial->MinPos(), 30);
+        QCOMPARE(dial->MaxPos(), 220);
+
+        p.CbVSM_ID->setCurrentIndex(1);
+        p.CbVSM_IDChange();
+        QCOMPARE(dial->MinPos(), 0);
+        QCOMPARE(dial->MaxPos(), 254);
+        dial->setPosition(10);
+        dial->setPosition(240);
+        QCOMPARE(dial->MinPos(), 0);
+        QCOMPARE(dial->MaxPos(), 254);
+        QCOMPARE(p.ID0_PosLabel->text(), QString("240"));
+        QTRY_COMPARE(r.moves(1, 2), (QList<int>{10, 240}));
+    }
+
     void idChange() {
         Rig r;
         QVERIFY(r.setUp(1, {4}));
