@@ -215,13 +215,27 @@ bool DiagPage::portOpen() const {
 
 // One job of the page, from its first exchange to its last: remote keys wait for its end, so that none
 // leaves direct mode between its exchanges (a click between them may still start another job, which
-// holds its own keys).
+// holds its own keys). A job cut short by handing the port to a sibling program says so once, in the
+// message area, as the controller is not to blame.
 class DiagPage::Job {
   public:
-    explicit Job(DiagPage &page) : hold_(page.ctx_.link.jobRunning()) {}
+    explicit Job(DiagPage &page) : page_(page), hold_(page.ctx_.link.jobRunning()) { ++page_.jobs_; }
+    ~Job() {
+        // A job run inside another leaves the telling to the outer one.
+        if (--page_.jobs_ == 0 && wasOpen_ && !page_.portOpen() && page_.ctx_.link.handedOver()) {
+            QTextEdit *m = page_.ctx_.memo;
+            memo::setStyle(m, Red, false);
+            memo::addLine(m, diagtext::handedOver());
+            memo::setColor(m, Black);
+        }
+    }
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
 
   private:
+    DiagPage &page_;
     kv::ControllerLink::Hold hold_;
+    bool wasOpen_ = page_.portOpen();
 };
 
 void DiagPage::enterDirectMode() {

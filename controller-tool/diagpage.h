@@ -86,4 +86,5 @@ class DiagPage : public QObject {
 
     DiagContext ctx_;
     int dialMin_ = 0, dialMax_ = 0; // the dial's whole travel, for a module whose bounds are not known
+    int jobs_ = 0;                  // jobs running, one inside another when a click came between exchanges
 };

@@ -60,6 +60,7 @@ enum class Msg {
     // KVdesk
     NoController,
     HandedOver,
+    HandedOverJob,
     CodeOutOfRange,
     UnknownPlatform,
     IdTaken,
