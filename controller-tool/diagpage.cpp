@@ -110,6 +110,8 @@ DiagPage::DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs) : QObject(Diag
     ID0_PosPanel->setFrameShape(QFrame::StyledPanel);
     ID0_PosPanel->setGeometry(8, 216, 190, 72);
     ID0_PosDial = CreateID0_PosDial(ID0_PosPanel);
+    dialMin_ = ID0_PosDial->MinPos();
+    dialMax_ = ID0_PosDial->MaxPos();
     vSMIDLabel = label(ID0_PosPanel, "vSMIDLabel", "ID[0] :", QRect(78, 12, 100, 20));
     ID0_PosLabel = label(ID0_PosPanel, "ID0_PosLabel", "127", QRect(78, 38, 100, 20));
     for (QLabel *l : {vSMIDLabel, ID0_PosLabel}) {
@@ -211,13 +213,38 @@ bool DiagPage::portOpen() const {
     return ctx_.port.isOpen();
 }
 
+// One job of the page, from its first exchange to its last: remote keys wait for its end, so that none
+// leaves direct mode between its exchanges (a click between them may still start another job, which
+// holds its own keys). A job cut short by handing the port to a sibling program says so once, in the
+// message area, as the controller is not to blame.
+class DiagPage::Job {
+  public:
+    explicit Job(DiagPage &page) : page_(page), hold_(page.ctx_.link.jobRunning()) { ++page_.jobs_; }
+    ~Job() {
+        // A job run inside another leaves the telling to the outer one.
+        if (--page_.jobs_ == 0 && wasOpen_ && !page_.portOpen() && page_.ctx_.link.handedOver()) {
+            QTextEdit *m = page_.ctx_.memo;
+            memo::setStyle(m, Red, false);
+            memo::addLine(m, diagtext::handedOver());
+            memo::setColor(m, Black);
+        }
+    }
+    Job(const Job &) = delete;
+    Job &operator=(const Job &) = delete;
+
+  private:
+    DiagPage &page_;
+    kv::ControllerLink::Hold hold_;
+    bool wasOpen_ = page_.portOpen();
+};
+
 void DiagPage::enterDirectMode() {
     if (ctx_.link.DirectMode == 0)
         ctx_.link.SetDirectMode(true);
 }
 
 int DiagPage::readPosition(int id) {
-    // A remote key sent between two reads has left direct mode: the module would not hear this one.
+    // A job run between two reads may have left direct mode: the module would not hear this one.
     enterDirectMode();
     return ctx_.link.ServoReadPosition(uint8_t(id));
 }
@@ -227,6 +254,7 @@ int DiagPage::readPosition(int id) {
 void DiagPage::BtErrReadClick() {
     if (!portOpen() || ctx_.link.refuseWhileBusy())
         return;
+    const Job job(*this);
     kv::ControllerLink &link = ctx_.link;
     if (link.DirectMode == 1)
         link.SetDirectMode(false);
@@ -384,6 +412,7 @@ void DiagPage::Timer2Timer() {
     // Closed port or another exchange waiting: try again at the next tick.
     if (!portOpen() || ctx_.link.busy())
         return;
+    const Job job(*this);
     Timer2->stop();
     enterDirectMode();
 
@@ -419,11 +448,11 @@ void DiagPage::Timer2Timer() {
     for (int id = 0; id <= 30; ++id) {
         if (!IdCheckBoxes[id] || !IdCheckBoxes[id]->isChecked())
             continue;
-        if (!portOpen()) { // closed during the pass: the modules left are not missing
+        st.ServoPositions[id] = readPosition(id);
+        if (!portOpen()) { // closed during the pass: this module and those left are not missing
             whole = false;
             break;
         }
-        st.ServoPositions[id] = readPosition(id);
         readAny = true;
         if (st.ServoPositions[id] == kv::ServoSilent) {
             memo::setStyle(m, Red, true);
@@ -483,8 +512,11 @@ void DiagPage::BtStep2Click() {
         st.AssemblyId = first;
     } else {
         const int next = nextTickedId(st.AssemblyId);
-        ctx_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
-        ctx_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
+        {
+            const Job job(*this);
+            ctx_.link.ServoSetPassive(uint8_t(st.AssemblyPrevId));
+            ctx_.link.ServoWriteIo(uint8_t(st.AssemblyPrevId), 0);
+        }
         if (next < 0) {
             st.AssemblyId = 0;
             BtStep2->setText(t.q("T67"));
@@ -541,6 +573,7 @@ void DiagPage::Timer1Timer() {
         return BtStep2->text() == t.q("T67") || st.AssemblyId != id || st.AssemblyFirstTick == 1;
     };
     Timer1->stop();
+    const Job job(*this);
     enterDirectMode();
 
     if (st.AssemblyFirstTick == 1) {
@@ -602,6 +635,7 @@ void DiagPage::BtChangeIDClick() {
     const int current = CbVSM_ID->currentIndex();
     if (current < 0 || ctx_.link.refuseWhileBusy())
         return;
+    const Job job(*this);
     const int newId = CbVSM_NEW_ID->currentIndex();
     // Two modules on one ID could no longer be told apart: asked first when the new ID answers already.
     if (newId != current && readPosition(newId) != kv::ServoSilent &&
@@ -609,7 +643,7 @@ void DiagPage::BtChangeIDClick() {
         return;
     if (!portOpen() || ctx_.link.refuseWhileBusy()) // the question let other events run
         return;
-    enterDirectMode(); // a key sent meanwhile left it
+    enterDirectMode(); // a job run meanwhile may have left it
     uint8_t reply[2] = {};
     const bool answered =
         ctx_.link.ServoRequest(uint8_t(0xE0 + current), 0x0C, uint8_t(newId), uint8_t(newId), reply);
@@ -638,7 +672,9 @@ void DiagPage::BtChangeIDClick() {
 }
 
 void DiagPage::CbVSM_IDChange() {
+    // Another module: the last one's bounds are not its own.
     ctx_.st.DialBoundsKnown = 0;
+    ID0_PosDial->setBounds(dialMin_, dialMax_);
     vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(CbVSM_ID->currentIndex()));
 }
 
@@ -652,6 +688,7 @@ void DiagPage::ID0_PosDialChange(int) {
     const int current = CbVSM_ID->currentIndex();
     if (current < 0 || ctx_.link.refuseWhileBusy())
         return;
+    const Job job(*this);
     enterDirectMode();
     ToolState &st = ctx_.st;
     if (st.DialBoundsKnown == 0) {
@@ -665,7 +702,7 @@ void DiagPage::ID0_PosDialChange(int) {
     // The position after the bounds, not Index: the bounds may have moved it.
     const int position = ID0_PosDial->Position();
     if (position >= ID0_PosDial->MinPos() && position <= ID0_PosDial->MaxPos()) {
-        enterDirectMode(); // a key sent after the bounds' read left it
+        enterDirectMode(); // a job run between the bounds' read and this move may have left it
         ctx_.link.ServoMove(uint8_t(current), uint8_t(position), 2);
     }
     ID0_PosLabel->setText(QString::number(position));

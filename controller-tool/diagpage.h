@@ -74,6 +74,7 @@ class DiagPage : public QObject {
     QTimer *Timer1 = nullptr, *Timer2 = nullptr;
 
   private:
+    class Job;
     bool portOpen() const;
     void enterDirectMode();
     // One module's position, read in direct mode (kv::ServoSilent when it does not answer).
@@ -84,4 +85,6 @@ class DiagPage : public QObject {
     QString step2RunningCaption(int id) const;
 
     DiagContext ctx_;
+    int dialMin_ = 0, dialMax_ = 0; // the dial's whole travel, for a module whose bounds are not known
+    int jobs_ = 0;                  // jobs running, one inside another when a click came between exchanges
 };

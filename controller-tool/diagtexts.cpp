@@ -26,4 +26,8 @@ QString noIdTicked() {
     return kv::MsgQ(kv::Msg::NoIdChosen);
 }
 
+QString handedOver() {
+    return kv::MsgQ(kv::Msg::HandedOverJob);
+}
+
 } // namespace diagtext

@@ -17,5 +17,7 @@ QString idTaken(int newId);
 QString idChangeNoAnswer();
 // The assembly check was asked to start with no ID ticked.
 QString noIdTicked();
+// A job stopped as its port went to a sibling program.
+QString handedOver();
 
 } // namespace diagtext

@@ -235,9 +235,17 @@ void ZeroPointPage::BtZpReadClick() {
     std::array<uint8_t, 256> data{};
     data[0] = 1;
     // An accepted reply fills the edits, the up-downs and the controller values (showZeroPoint).
-    // A failure the user caused by closing the port is no news to them.
-    if (!ctx_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data) && !ctx_.link.closedOnRequest())
-        ctx_.dialogs.showMessage(QStringLiteral("Zero Point reading failed"));
+    if (!ctx_.link.ControllerCommand(kv::CmdReadZeroPoints, 1, 1, data))
+        showFailure(QStringLiteral("Zero Point reading failed"));
+}
+
+void ZeroPointPage::showFailure(const QString &text) {
+    // A failure the user caused by closing the port is no news to them; a port handed to a sibling
+    // program is not the controller's fault.
+    if (ctx_.link.handedOver())
+        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOverJob));
+    else if (!ctx_.link.closedOnRequest())
+        ctx_.dialogs.showMessage(text);
 }
 
 void ZeroPointPage::BtZpWriteClick() {
@@ -284,17 +292,15 @@ void ZeroPointPage::BtZpWriteClick() {
             setEditColour(id, White);
             UpDowns[id]->setPosition(value[id]);
         }
-    } else if (!ctx_.link.closedOnRequest()) {
-        ctx_.dialogs.showMessage(QStringLiteral("Zero Point writing failed."));
+    } else {
+        showFailure(QStringLiteral("Zero Point writing failed."));
     }
     kv::ControllerLink::ProcessMessages();
     kv::ControllerLink::Delay(50);
 }
 
 void ZeroPointPage::BitBtn1Click() {
-    if (ctx_.link.refuseWhileBusy())
-        return;
-    ctx_.link.SendRemoteKeyRaw(4);
+    ctx_.link.SendRemoteKeyRaw(4); // during an exchange it waits for the exchange's end
 }
 
 void ZeroPointPage::BtLoadFileClick() {

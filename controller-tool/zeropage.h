@@ -73,6 +73,8 @@ class ZeroPointPage : public QObject {
     void setEditColour(int id, const QColor &c);
     // Read and write start alike: the port must be open and free. False (and the user told) otherwise.
     bool mayStartExchange();
+    // A read or write that got no answer: text, or why the port went away under it.
+    void showFailure(const QString &text);
     // The 31 zero points of the file, or none (and the user told why) when it is missing, not read, no
     // zero-point file or holds a value that is no zero point.
     std::optional<std::array<uint8_t, 31>> readZeroPointFile(const QString &name);

@@ -62,6 +62,8 @@ constexpr AddedText Table[] = {
     {Msg::NoController, "MSG_NO_CONTROLLER", "%1 포트에서 응답하는 컨트롤러가 없습니다."},
     {Msg::HandedOver, "MSG_HANDED_OVER",
      "다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다."},
+    {Msg::HandedOverJob, "MSG_HANDED_OVER_JOB",
+     "다른 프로그램에 포트를 넘겨주었습니다. 하던 작업을 마치지 못했습니다."},
     {Msg::CodeOutOfRange, "MSG_CODE_OUT_OF_RANGE", "보낼 코드는 0부터 255까지의 숫자여야 합니다: %1"},
     {Msg::UnknownPlatform, "MSG_UNKNOWN_PLATFORM", "알 수 없는 플랫폼 (%1)"},
     {Msg::IdTaken, "MSG_ID_TAKEN",

@@ -61,6 +61,7 @@ enum class Msg {
     // KVdesk
     NoController,
     HandedOver,
+    HandedOverJob,
     CodeOutOfRange,
     UnknownPlatform,
     IdTaken,

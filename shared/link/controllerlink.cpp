@@ -82,6 +82,10 @@ bool ControllerLink::busy() const {
     return depth_ > 0 || portActions_ > 0;
 }
 
+bool ControllerLink::keysWait() const {
+    return busy() || jobs_ > 0;
+}
+
 bool ControllerLink::refuseWhileBusy() {
     if (!busy())
         return false;
@@ -91,8 +95,12 @@ bool ControllerLink::refuseWhileBusy() {
 
 void ControllerLink::holdForPortAction(bool on) {
     portActions_ += on ? 1 : -1;
-    if (portActions_ == 0)
-        sendWaitingKeys();
+    sendWaitingKeys();
+}
+
+void ControllerLink::holdForJob(bool on) {
+    jobs_ += on ? 1 : -1;
+    sendWaitingKeys();
 }
 
 void ControllerLink::closeOnRequest(std::function<void()> close) {
@@ -232,7 +240,19 @@ void ControllerLink::sendKeyFrame(uint8_t key) {
 void ControllerLink::SendRemoteKey(uint8_t key) {
     if (!port_.isOpen())
         return;
-    // Sending now would cut into the exchange under way: the key waits for its end.
+    queueKey({key, false});
+}
+
+void ControllerLink::SendRemoteKeyRaw(uint8_t key) {
+    if (!keysWait()) { // no port or direct-mode check
+        sendKeyFrame(key);
+        return;
+    }
+    queueKey({key, true});
+}
+
+void ControllerLink::queueKey(WaitingKey key) {
+    // Sending now would cut into the exchange or job under way: the key waits for its end.
     waitingKeys_.push_back(key);
     sendWaitingKeys();
 }
@@ -243,23 +263,16 @@ void ControllerLink::sendWaitingKeys() {
     sendingKeys_ = true;
     // Each key is an exchange of its own (leaving direct mode waits), so keys asked for meanwhile queue
     // up behind it; a close meanwhile drops them.
-    while (!waitingKeys_.empty() && !busy() && port_.isOpen()) {
-        const uint8_t key = waitingKeys_.front();
+    while (!waitingKeys_.empty() && !keysWait() && port_.isOpen()) {
+        const WaitingKey key = waitingKeys_.front();
         waitingKeys_.pop_front();
         Exchange ex(*this);
-        if (DirectMode)
+        if (DirectMode && !key.raw)
             setDirectModeImpl(false);
         if (port_.isOpen())
-            sendKeyFrame(key);
+            sendKeyFrame(key.key);
     }
     sendingKeys_ = false;
-}
-
-void ControllerLink::SendRemoteKeyRaw(uint8_t key) {
-    // No port or direct-mode check, but never into the middle of another exchange.
-    if (refused())
-        return;
-    sendKeyFrame(key);
 }
 
 void ControllerLink::SetDirectMode(bool enter) {

@@ -81,10 +81,29 @@ class ControllerLink : public QObject {
     // True while an exchange waits or the port button's action runs: a job starts no exchange then
     // (an exchange asked for inside another one is refused here).
     bool busy() const;
+    // Calls hold(true) now and hold(false) when it ends.
+    class Hold {
+      public:
+        Hold(ControllerLink &link, void (ControllerLink::*hold)(bool)) : link_(link), hold_(hold) {
+            (link_.*hold_)(true);
+        }
+        ~Hold() { (link_.*hold_)(false); }
+        Hold(const Hold &) = delete;
+        Hold &operator=(const Hold &) = delete;
+
+      private:
+        ControllerLink &link_;
+        void (ControllerLink::*hold_)(bool);
+    };
+
     // The port button's action (asking the siblings, opening and identifying, closing) begins or ends.
     // Its own exchanges go ahead; a job's tick or click that comes inside its waits finds the link busy.
     void holdForPortAction(bool on);
     bool portActionRunning() const { return portActions_ > 0; }
+    // A job of several exchanges begins or ends (one that needs direct mode from one exchange to the
+    // next, say). The link is not busy between its exchanges, but remote keys wait for the job's end.
+    void holdForJob(bool on);
+    [[nodiscard]] Hold jobRunning() { return Hold(*this, &ControllerLink::holdForJob); }
     // For a job about to start: when busy, tells the user (LinkDisplay::exchangeRefused) and says so.
     bool refuseWhileBusy();
 
@@ -116,11 +135,11 @@ class ControllerLink : public QObject {
     // than data is a refusal; a status reply of fewer than 2 bytes changes nothing and is not
     // accepted. A closed port, or one that closes during the wait, ends the call at once with false.
     bool ControllerCommand(uint8_t command, uint8_t parameter, uint8_t length, std::span<uint8_t> data);
-    // Nothing while the port is closed. A key asked for while an exchange or the port button's action
-    // runs goes out as soon as that has ended, keys in the order asked for; keys still waiting when the
-    // port closes are dropped.
+    // Nothing while the port is closed. A key asked for while an exchange, a job or the port button's
+    // action runs goes out as soon as that has ended, keys in the order asked for; keys still waiting
+    // when the port closes are dropped.
     void SendRemoteKey(uint8_t key);
-    // No port or direct-mode check; still refused while another exchange waits.
+    // No port or direct-mode check; waits among the other keys while the link is busy.
     void SendRemoteKeyRaw(uint8_t key);
 
     void SetDirectMode(bool enter);
@@ -168,11 +187,18 @@ class ControllerLink : public QObject {
     LinkDisplay nullDisplay_;
     int depth_ = 0;
     int portActions_ = 0;
+    int jobs_ = 0;
     std::function<void()> pendingClose_;
     bool closing_ = false; // the close on request runs
     bool closedOnRequest_ = false;
     bool handedOver_ = false;
-    std::deque<uint8_t> waitingKeys_;
+    struct WaitingKey {
+        uint8_t key;
+        bool raw; // sent as it is, in direct mode or not
+    };
+    void queueKey(WaitingKey key);
+    bool keysWait() const;
+    std::deque<WaitingKey> waitingKeys_;
     bool sendingKeys_ = false;
 };
 

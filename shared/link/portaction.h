@@ -18,17 +18,9 @@ class PortAction {
     PortAction &operator=(const PortAction &) = delete;
 
     // Marks one action of the port button as under way for its lifetime.
-    class Running {
-      public:
-        explicit Running(ControllerLink &link) : link_(link) { link_.holdForPortAction(true); }
-        ~Running() { link_.holdForPortAction(false); }
-        Running(const Running &) = delete;
-        Running &operator=(const Running &) = delete;
-
-      private:
-        ControllerLink &link_;
-    };
-    [[nodiscard]] Running running() { return Running(link_); }
+    [[nodiscard]] ControllerLink::Hold running() {
+        return ControllerLink::Hold(link_, &ControllerLink::holdForPortAction);
+    }
 
     // A click of the port or scan button; closes: the click asks to close the open port. action must
     // not throw, since a close may run inside the exchange it waited for.

@@ -11,6 +11,7 @@
 #include "waitclicks.h"
 
 #include "core/platform.h"
+#include "link/controllerlink.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -27,7 +28,9 @@
 #include <QtTest>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -567,6 +570,127 @@ class TestDiagPage : public QObject {
         for (int v = 30; v <= 220; ++v)
             bounds << v;
         QCOMPARE(sent, bounds);
+    }
+
+    // Remote keys clicked while a job needs direct mode from one exchange to the next wait for the job's
+    // end: the first while it waits for a module, the second while it enters direct mode again (or, where it
+    // needs not, with its last frame). Every servo frame of the job reaches the modules, no module that
+    // answers is taken for missing, and every key goes out, in order.
+    void keysWaitForADirectModeJob_data() {
+        QTest::addColumn<QString>("job");
+        QTest::newRow("connection check") << "connection check";
+        QTest::newRow("dial") << "dial";
+        QTest::newRow("assembly check") << "assembly check";
+        QTest::newRow("ID change") << "ID change";
+    }
+    void keysWaitForADirectModeJob() {
+        QFETCH(QString, job);
+        Rig r;
+        QVERIFY(r.setUp(1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}));
+        DiagPage &p = r.page();
+        r.sim.modules[0].min = 30;
+        r.sim.modules[0].max = 220;
+        for (int id = 0; id <= 30; ++id)
+            p.IdCheckBoxes[id]->setChecked(job == "connection check" ? id < 16 : id == 0);
+        std::vector<uint8_t> waiting, last;
+        std::function<void()> start;
+        if (job == "connection check") {
+            waiting = rig::readPositionFrame(3);
+            start = [&] { r.click(p.BtStep1); };
+        } else if (job == "dial") {
+            const uint8_t bounds[] = {0x12, 0x01, 0x01}, position[] = {100};
+            waiting = kv::ServoFrame(0xE0, bounds);
+            last = kv::ServoFrame(2 * 32 + 0, position);
+            start = [&] { p.ID0_PosDial->setPosition(100); };
+        } else if (job == "assembly check") {
+            waiting = {0xFF, 0xE0, 0x64}; // the output write that comes before each move
+            start = [&] { r.click(p.BtStep2); };
+        } else {
+            r.sim.modules.erase(9);
+            p.CbVSM_ID->setCurrentIndex(4);
+            p.CbVSM_NEW_ID->setCurrentIndex(9);
+            const uint8_t change[] = {0x0C, 9, 9};
+            waiting = rig::readPositionFrame(9);
+            last = kv::ServoFrame(0xE4, change);
+            start = [&] { r.click(p.BtChangeID); };
+        }
+        auto clickKey = [&] { QTest::mouseClick(r.w->findChild<QPushButton *>("IrBtn_A"), Qt::LeftButton); };
+        rig::onceReceived(
+            r.sim, [&] { return rig::receivedBytes(r.sim, waiting); }, 0, clickKey);
+        rig::onceReceived(
+            r.sim,
+            [&] {
+                return r.sim.commandCount(kv::CmdEnterDirectMode) >= 2 ||
+                       (!last.empty() && rig::receivedBytes(r.sim, last));
+            },
+            0, clickKey);
+        bool missing = false; // a pass summed up a module as missing
+        connect(r.w->Memo1, &QTextEdit::textChanged, r.w.get(),
+                [&] { missing = missing || r.memoText().contains(r.t("T82")); });
+        start();
+        QVERIFY(QTest::qWaitFor([&] { return r.sim.remoteKeys.size() >= 2; }, 10000));
+
+        // The checks run on: two more passes, or moves, after the keys.
+        auto count = [&](const std::vector<uint8_t> &bytes) {
+            const auto &got = r.sim.received();
+            int n = 0;
+            for (auto it = got.begin();
+                 (it = std::search(it, got.end(), bytes.begin(), bytes.end())) != got.end(); ++it)
+                ++n;
+            return n;
+        };
+        if (job == "connection check") {
+            const int passes = count(rig::readPositionFrame(15));
+            QVERIFY(QTest::qWaitFor([&] { return count(rig::readPositionFrame(15)) >= passes + 2; }, 10000));
+            r.click(p.BtStep1Stop);
+        } else if (job == "assembly check") {
+            const qsizetype moves = r.moves(0, 3).size();
+            QVERIFY(QTest::qWaitFor([&] { return r.moves(0, 3).size() >= moves + 2; }, 10000));
+            r.click(p.BtStep2Stop);
+        }
+        QTest::qWait(50);
+        QCOMPARE(std::vector<int>(r.sim.remoteKeys.begin(), r.sim.remoteKeys.end()),
+                 (std::vector<int>{1, 1}));
+        QCOMPARE(r.sim.unheardServoFrames, 0);
+        QVERIFY(!missing);
+        if (job == "dial")
+            QCOMPARE(int(r.sim.modules[0].position), 100);
+        if (job == "ID change")
+            QCOMPARE(r.memoText(), r.t("T106") + " : 4 -> 9");
+        QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
+        QVERIFY(r.dialogs.messages.isEmpty());
+    }
+
+    // Choosing another module gives the dial its whole travel back until that module's own bounds are read:
+    // module 1 is reached below and above module 0's bounds, whether its own bounds are read or not.
+    void dialTravelFollowsTheChosenModule_data() {
+        QTest::addColumn<bool>("silent"); // module 1 does not answer the bounds request
+        QTest::newRow("module 1 answers 0 to 255") << false;
+        QTest::newRow("module 1 silent") << true;
+    }
+    void dialTravelFollowsTheChosenModule() {
+        QFETCH(bool, silent);
+        Rig r;
+        QVERIFY(r.setUp(1, {0, 1}));
+        r.sim.modules[0].min = 30;
+        r.sim.modules[0].max = 220;
+        r.sim.modules[1].silent = silent;
+        DiagPage &p = r.page();
+        TExtDial *dial = p.ID0_PosDial;
+        dial->setPosition(100);
+        QCOMPARE(dial->MinPos(), 30);
+        QCOMPARE(dial->MaxPos(), 220);
+
+        p.CbVSM_ID->setCurrentIndex(1);
+        p.CbVSM_IDChange();
+        QCOMPARE(dial->MinPos(), 0);
+        QCOMPARE(dial->MaxPos(), 254);
+        dial->setPosition(10);
+        dial->setPosition(240);
+        QCOMPARE(dial->MinPos(), 0);
+        QCOMPARE(dial->MaxPos(), 254);
+        QCOMPARE(p.ID0_PosLabel->text(), QString("240"));
+        QTRY_COMPARE(r.moves(1, 2), (QList<int>{10, 240}));
     }
 
     void idChange() {

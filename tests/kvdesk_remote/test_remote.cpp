@@ -283,7 +283,8 @@ class TestRemotePanel : public QObject {
     }
 
     // Keys clicked while a controller reply is awaited would break into that exchange: they go out
-    // once it has ended, in the order clicked, and nobody is told to try again.
+    // once it has ended, in the order clicked, and nobody is told to try again. The zero-point page's
+    // basic-posture key (BitBtn1, code 4) waits among them.
     void keysDuringExchangeFollowIt() {
         Rig r;
         QVERIFY(r.setUp());
@@ -291,18 +292,18 @@ class TestRemotePanel : public QObject {
         rig::onceReceived(
             r.sim, [&] { return rig::commandReceived(r.sim, kv::CmdReadVersion); }, 0,
             [&] {
-                for (const char *key : {"IrBtn_A", "BtSend", "IrBtn_0"})
+                for (const char *key : {"IrBtn_A", "BitBtn1", "BtSend", "IrBtn_0"})
                     r.click(key);
             });
         std::array<uint8_t, 2> buf{};
         QVERIFY(r.w->link.ControllerCommand(kv::CmdReadVersion, 1, 1, buf));
-        QVERIFY(r.waitKeys(3));
-        QCOMPARE(r.keys(), (Codes{1, 7, 21}));
+        QVERIFY(r.waitKeys(4));
+        QCOMPARE(r.keys(), (Codes{1, 4, 7, 21}));
         QVERIFY(r.w->StatusBar1->currentMessage().isEmpty());
         QVERIFY(r.dialogs.messages.isEmpty());
         // Nothing came between the request and its reply: the keys follow the request's frame.
         const std::vector<uint8_t> &got = r.sim.received();
-        QCOMPARE(got.size(), size_t(16) * 4);
+        QCOMPARE(got.size(), size_t(16) * 5);
         QCOMPARE(got[8], uint8_t(kv::CmdReadVersion));
     }
 

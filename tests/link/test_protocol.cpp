@@ -366,6 +366,7 @@ void TestProtocol::secondExchangeRefused() {
         second = r.link->ControllerCommand(CmdReadSerial, 1, 1, d);
         pos = r.link->ServoReadPosition(1);
         r.link->SendRemoteKey(4);
+        r.link->SendRemoteKeyRaw(5);
         img = r.link->SendImage(FakeController::frame(CmdActionImage, 1, {0, 0, 0, 0, 1, 0, 0})).result;
         QVERIFY(r.link->busy());
     });
@@ -374,10 +375,11 @@ void TestProtocol::secondExchangeRefused() {
     QVERIFY(!second);
     QCOMPARE(pos, ServoSilent);
     QCOMPARE(img, TransferResult::Busy);
-    QCOMPARE(r.display.refusals, 3); // the remote key is not refused: it waits for the exchange's end
+    QCOMPARE(r.display.refusals, 3); // the remote keys are not refused: they wait for the exchange's end
     QVERIFY(!r.display.log.contains("clearSerial"));
     QTRY_COMPARE(toHex(r.sim.received()), QByteArray("FF FF AA 55 AA 55 37 BA 12 01 00 00 00 01 01 01 "
-                                                     "FF FF AA 55 AA 55 37 BA 14 01 00 00 00 01 04 04"));
+                                                     "FF FF AA 55 AA 55 37 BA 14 01 00 00 00 01 04 04 "
+                                                     "FF FF AA 55 AA 55 37 BA 14 01 00 00 00 01 05 05"));
     QVERIFY(!r.link->busy());
 }
 

@@ -434,7 +434,11 @@ void FakeController::handleServo() {
         directMode = false;
         return;
     }
-    if ((strictDirectMode && !directMode) || silent)
+    if (strictDirectMode && !directMode) {
+        ++unheardServoFrames; // the controller does not pass it to the bus
+        return;
+    }
+    if (silent)
         return;
     auto it = modules.find(id);
     if (it == modules.end())

@@ -110,6 +110,7 @@ class FakeController : public QObject {
     std::vector<uint8_t> remoteKeys; // command 20 data bytes
     std::vector<Download> downloads; // completed images
     bool directMode = false;         // entered by command 16, left by the leave frame
+    int unheardServoFrames = 0;      // servo frames that came outside direct mode (strictDirectMode)
     int commandCount(uint8_t command) const;
     // Bytes sent to the program so far (for line-time figures).
     uint64_t bytesSent() const { return sent_; }
