@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -69,6 +71,13 @@ int openFreePseudoTerminal(char *name, size_t size) {
     for (int c : held)
         ::close(c);
     return m;
+}
+
+// Whether bytes wait to be read on a terminal descriptor. Asked by poll, which first lets the kernel
+// finish handing over bytes just written on the other side (a byte count could still miss them).
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
 }
 
 void sleepUntil(std::chrono::steady_clock::time_point t) {
@@ -482,11 +491,12 @@ void FakeController::schedule(std::vector<uint8_t> bytes, std::chrono::nanosecon
     } else {
         due = Clock::now() + thinking;
     }
-    if (due <= Clock::now() && pending_.empty()) {
+    const auto now = Clock::now();
+    if (due <= now && pending_.empty()) {
         writeOut(bytes);
         return;
     }
-    pending_.push_back({due, std::move(bytes)});
+    pending_.push_back({due, due - now, std::move(bytes)});
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Pending &a, const Pending &b) { return a.due < b.due; });
     armTimer();
@@ -510,6 +520,27 @@ void FakeController::onTimer() {
         pending_.erase(pending_.begin());
     }
     armTimer();
+}
+
+bool FakeController::owesAnswer(const std::string &device, Clock::time_point start,
+                                Clock::time_point deadline) const {
+    if (master_ < 0)
+        return false;
+    struct stat mine {};
+    struct stat theirs {};
+    if (device != path_ && (::fstat(slaveKeep_, &mine) != 0 || ::stat(device.c_str(), &theirs) != 0 ||
+                            !S_ISCHR(theirs.st_mode) || theirs.st_rdev != mine.st_rdev))
+        return false;
+    // What the program sent and it has not read yet; stalled, it reads nothing more and owes nothing.
+    if (!stalled && readable(master_))
+        return true;
+    // Its answer still on the way to the program, or arrived and not yet read there.
+    if (!outBuf_.empty() || readable(slaveKeep_))
+        return true;
+    // Answers it holds back, if they were due by the deadline: counted from the wait's start, as
+    // it would have read the request then had it run on time.
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const Pending &p) { return p.due <= deadline || start + p.lag <= deadline; });
 }
 
 void FakeController::send(const std::vector<uint8_t> &bytes) {

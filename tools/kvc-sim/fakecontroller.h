@@ -13,7 +13,11 @@
 //
 // It answers on the master side through a QSocketNotifier on the thread that created it, so it works
 // inside the event loops of the code under test (same thread, same process). Change its fields between
-// exchanges, not from another thread.
+// exchanges, not from another thread. As an InProcessPeer it keeps the program's waits going while an
+// answer it would have given in time is still with it (a loaded machine let it run too late); its
+// faults and deliberate delays owe nothing, so the waits for them still end on time.
+#include "link/inprocesspeer.h"
+
 #include <QObject>
 #include <array>
 #include <chrono>
@@ -28,7 +32,7 @@ class QTimer;
 
 namespace kv {
 
-class FakeController : public QObject {
+class FakeController : public QObject, public InProcessPeer {
     Q_OBJECT
   public:
     struct Module {
@@ -120,13 +124,16 @@ class FakeController : public QObject {
     // A reply frame as the controller builds it: header, command, parameter, length, data, XOR.
     static std::vector<uint8_t> frame(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data);
 
+    bool owesAnswer(const std::string &device, Clock::time_point start,
+                    Clock::time_point deadline) const override;
+
   signals:
     void bytesReceived();
 
   private:
-    using Clock = std::chrono::steady_clock;
     struct Pending {
         Clock::time_point due;
+        std::chrono::nanoseconds lag; // from the moment the request was read to due
         std::vector<uint8_t> bytes;
     };
     enum class State { Idle, Start, Header, Data, Checksum, ImageData, ImageChecksum, Servo };
