@@ -28,6 +28,13 @@ void stallAt(FakeController &sim, int atMs, int ms) {
     });
 }
 
+std::vector<uint8_t> payload(int n) {
+    std::vector<uint8_t> p(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        p[size_t(i)] = uint8_t(i * 13 + 5);
+    return p;
+}
+
 } // namespace
 
 class TestLateProcess : public QObject {
@@ -84,6 +91,21 @@ class TestLateProcess : public QObject {
                 QCOMPARE(v[0], uint8_t(12));
         }
         QVERIFY2(t.elapsed() < InProcessPeer::OwedLimitMs, qPrintable(QString::number(t.elapsed())));
+    }
+
+    // The process sleeps for more than the pause after which the controller gives up a request, between
+    // two blocks of an image: the line was never quiet that long, so the image arrives whole.
+    void lateProcessIsNoPauseOnTheLine() {
+        Rig r;
+        QVERIFY(r.ok());
+        const auto image = FakeController::frame(CmdActionImage, 1, payload(200));
+        const TransferOutcome o = r.link->SendImage(image, false, [](uint32_t j, uint32_t) {
+            if (j == 64) // the first block is acknowledged, the second not yet sent
+                QThread::msleep(1100);
+        });
+        QCOMPARE(int(o.result), int(TransferResult::Ok));
+        QCOMPARE(r.sim.downloads.size(), size_t(1));
+        QVERIFY(r.sim.downloads[0].checksumOk);
     }
 };
 

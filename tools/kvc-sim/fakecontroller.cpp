@@ -93,6 +93,10 @@ FakeController::FakeController(QObject *parent) : QObject(parent) {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &FakeController::onTimer);
+    quiet_ = new QTimer(this);
+    quiet_->setSingleShot(true);
+    quiet_->setTimerType(Qt::PreciseTimer);
+    connect(quiet_, &QTimer::timeout, this, &FakeController::onQuiet);
 }
 
 FakeController::~FakeController() {
@@ -121,7 +125,7 @@ bool FakeController::start() {
     stalled = false;
     path_ = name;
     resetParser();
-    rxLine_ = txLine_ = lastByte_ = Clock::now();
+    rxLine_ = txLine_ = Clock::now();
     readNote_ = new QSocketNotifier(m, QSocketNotifier::Read, this);
     connect(readNote_, &QSocketNotifier::activated, this, &FakeController::onReadable);
     writeNote_ = new QSocketNotifier(m, QSocketNotifier::Write, this);
@@ -143,6 +147,8 @@ void FakeController::stop() {
     }
     if (timer_)
         timer_->stop();
+    if (quiet_)
+        quiet_->stop();
     pending_.clear();
     outBuf_.clear();
     if (master_ >= 0)
@@ -190,8 +196,6 @@ void FakeController::onReadable() {
         if (n <= 0)
             break;
         auto now = Clock::now();
-        if (state_ != State::Idle && now - lastByte_ > ResyncPause)
-            resetParser(); // a request cut short long ago: start afresh
         for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
             received_.push_back(buf[i]);
             if (paced) {
@@ -200,7 +204,6 @@ void FakeController::onReadable() {
             } else {
                 trigger_ = now;
             }
-            lastByte_ = now;
             feed(buf[i], now);
             if (hangUpAfterBytes >= 0 && long(received_.size()) >= hangUpAfterBytes) {
                 hangUpAfterBytes = -1;
@@ -208,7 +211,19 @@ void FakeController::onReadable() {
             }
         }
     }
+    // A request under way is given up once the line has been quiet for a while.
+    if (master_ >= 0 && state_ != State::Idle)
+        quiet_->start(ResyncPause);
+    else
+        quiet_->stop();
     emit bytesReceived();
+}
+
+void FakeController::onQuiet() {
+    // Quiet as the program saw it: bytes it sent that this side has not read yet (the process ran late)
+    // are no pause on the line.
+    if (master_ >= 0 && state_ != State::Idle && !readable(master_))
+        resetParser(); // a request cut short long ago: start afresh
 }
 
 void FakeController::resetParser() {

@@ -141,6 +141,7 @@ class FakeController : public QObject, public InProcessPeer {
     void onReadable();
     void onWritable();
     void onTimer();
+    void onQuiet();
     void feed(uint8_t byte, Clock::time_point arrived);
     void resetParser();
     void handleFrame();
@@ -158,6 +159,7 @@ class FakeController : public QObject, public InProcessPeer {
     QSocketNotifier *readNote_ = nullptr;
     QSocketNotifier *writeNote_ = nullptr;
     QTimer *timer_ = nullptr;
+    QTimer *quiet_ = nullptr; // runs while a request is under way, restarted by each byte read
     std::vector<uint8_t> received_;
     std::vector<uint8_t> outBuf_;
     std::vector<Pending> pending_;
@@ -175,10 +177,9 @@ class FakeController : public QObject, public InProcessPeer {
     uint8_t xor_ = 0;
     size_t servoLen_ = 0;
     bool giveUpImage_ = false;
-    Clock::time_point rxLine_{};   // when the line from the program is next free
-    Clock::time_point txLine_{};   // when the line to the program is next free
-    Clock::time_point lastByte_{}; // arrival of the last byte, for resynchronising after a pause
-    Clock::time_point trigger_{};  // arrival (on the paced line) of the byte that completed a request
+    Clock::time_point rxLine_{};  // when the line from the program is next free
+    Clock::time_point txLine_{};  // when the line to the program is next free
+    Clock::time_point trigger_{}; // arrival (on the paced line) of the byte that completed a request
 };
 
 } // namespace kv
