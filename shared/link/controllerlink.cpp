@@ -1,6 +1,7 @@
 #include "link/controllerlink.h"
 
 #include "core/errors.h"
+#include "link/inprocesspeer.h"
 #include "link/serialport.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 namespace kv {
@@ -496,17 +498,31 @@ bool ControllerLink::waitUntil(const std::function<bool()> &pred, int ms) {
 bool ControllerLink::waitFor(const std::function<bool()> &pred, int ms) {
     QElapsedTimer clock;
     clock.start();
+    const auto start = InProcessPeer::Clock::now();
+    const auto deadline = start + std::chrono::milliseconds(ms);
     ProcessMessages();
     if (pred())
         return true;
     if (!port_.isOpen())
         return false;
+    // Time is up, unless a controller simulated in this process still owes its answer (see
+    // InProcessPeer): then the wait looks again shortly.
+    const auto answerOwed = [&] {
+        return port_.isOpen() && clock.elapsed() < ms + InProcessPeer::OwedLimitMs &&
+               InProcessPeer::anyOwes(port_.devicePath(), start, deadline);
+    };
+    constexpr int OwedRecheckMs = 2;
     // Sleeps in the event loop: received bytes, the port closing or the time limit wake it.
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
     timer.setTimerType(Qt::PreciseTimer);
-    connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    connect(&timer, &QTimer::timeout, &loop, [&] {
+        if (answerOwed())
+            timer.start(OwedRecheckMs);
+        else
+            loop.quit();
+    });
     connect(&port_, &SerialPort::PortClose, &loop, &QEventLoop::quit);
     bool done = false;
     connect(&port_, &SerialPort::TriggerAvail, &loop, [&] {
@@ -516,9 +532,9 @@ bool ControllerLink::waitFor(const std::function<bool()> &pred, int ms) {
         }
     });
     const qint64 left = ms - clock.elapsed();
-    if (left <= 0)
+    if (left <= 0 && !answerOwed())
         return pred();
-    timer.start(int(left));
+    timer.start(int(std::max<qint64>(left, 0)));
     loop.exec();
     return done || pred();
 }

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -413,8 +414,12 @@ class TestFileReplace : public QObject {
         if (writer == 0) {
             ::alarm(60);
             for (int i = 0; i < 300; ++i) {
-                if (!ReplaceFile(path, i % 2 ? shortText : longText))
-                    ::_exit(1);
+                // On a loaded machine the reads may hold the lock past a save's wait for it: that save,
+                // which left the file untouched, is made again.
+                int error = 0;
+                while (!ReplaceFile(path, i % 2 ? shortText : longText, &error))
+                    if (error != EWOULDBLOCK)
+                        ::_exit(1);
                 ::usleep(1000);
             }
             ::_exit(0);

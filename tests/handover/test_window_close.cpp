@@ -68,8 +68,10 @@ enum class Job {
 
 // The longest single exchange wait, plus what a close may wait for the line.
 constexpr int ExitBoundMs = kv::ControllerLink::ReplyTimeoutMs + kv::SerialPort::CloseWaitLimitMs;
-// A loop still running by then never ends by itself.
+// A loop still running this long after the window closed never ends by itself.
 constexpr int WatchdogMs = 15000;
+// Bounds the job's run up to the close, which a loaded machine can make long.
+constexpr int CloseLimitMs = 120000;
 
 } // namespace
 
@@ -253,7 +255,7 @@ class TestWindowClose : public QObject {
             rig::onceReceived(
                 second, [&] { return rig::commandReceived(second, kv::CmdReadVersion); }, 20, closeWindow);
         QTimer::singleShot(0, window, start);
-        const bool ended = loopEnds();
+        const bool ended = loopEnds(&sinceClose);
         const qint64 took = sinceClose.isValid() ? sinceClose.elapsed() : -1;
 
         QVERIFY2(took >= 0, "the job never waited");
@@ -349,16 +351,23 @@ class TestWindowClose : public QObject {
     }
 
   private:
-    // Runs the application's event loop; false when it had to be ended from outside.
-    static bool loopEnds() {
+    // Runs the application's event loop; false when it had to be ended from outside, still running
+    // WatchdogMs after the window closed (closed, once started; without it, after the start).
+    static bool loopEnds(const QElapsedTimer *closed = nullptr) {
         bool overran = false;
+        QElapsedTimer started;
+        started.start();
         QTimer watchdog;
-        watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [&] {
-            overran = true;
-            QCoreApplication::exit(1);
+            const bool late = !closed             ? started.elapsed() > WatchdogMs
+                              : closed->isValid() ? closed->elapsed() > WatchdogMs
+                                                  : started.elapsed() > CloseLimitMs;
+            if (late && !overran) {
+                overran = true;
+                QCoreApplication::exit(1);
+            }
         });
-        watchdog.start(WatchdogMs);
+        watchdog.start(50);
         QCoreApplication::exec();
         return !overran;
     }

@@ -334,6 +334,7 @@ class TestDiagPage : public QObject {
         r.sim.modules[0].position = uint8_t(rest);
         DiagPage &p = r.page();
         p.BtStep2->setEnabled(true);
+        p.Timer1->setInterval(0); // the ticks' pace does not matter here, only their count
         r.click(p.BtStep2);
         QCOMPARE(p.BtStep2->text(), r.t("T101") + "0" + r.t("T102"));
         QVERIFY(QTest::qWaitFor([&] { return r.moves(0, 3).size() >= moves.size(); }, 20000));
@@ -361,6 +362,7 @@ class TestDiagPage : public QObject {
         r.w->Memo1->setFixedWidth(400);
         DiagPage &p = r.page();
         p.BtStep2->setEnabled(true);
+        p.Timer1->setInterval(0); // the ticks' pace does not matter here, only their count
         r.click(p.BtStep2);
         int most = 0;
         QVERIFY(QTest::qWaitFor(

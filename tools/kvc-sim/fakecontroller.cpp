@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <time.h>
 #include <unistd.h>
@@ -71,6 +73,13 @@ int openFreePseudoTerminal(char *name, size_t size) {
     return m;
 }
 
+// Whether bytes wait to be read on a terminal descriptor. Asked by poll, which first lets the kernel
+// finish handing over bytes just written on the other side (a byte count could still miss them).
+bool readable(int fd) {
+    pollfd p{fd, POLLIN, 0};
+    return fd >= 0 && ::poll(&p, 1, 0) == 1 && (p.revents & POLLIN) != 0;
+}
+
 void sleepUntil(std::chrono::steady_clock::time_point t) {
     auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(t.time_since_epoch()).count();
     timespec ts{time_t(ns / 1000000000), long(ns % 1000000000)};
@@ -84,6 +93,10 @@ FakeController::FakeController(QObject *parent) : QObject(parent) {
     timer_->setSingleShot(true);
     timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, &FakeController::onTimer);
+    quiet_ = new QTimer(this);
+    quiet_->setSingleShot(true);
+    quiet_->setTimerType(Qt::PreciseTimer);
+    connect(quiet_, &QTimer::timeout, this, &FakeController::onQuiet);
 }
 
 FakeController::~FakeController() {
@@ -112,7 +125,7 @@ bool FakeController::start() {
     stalled = false;
     path_ = name;
     resetParser();
-    rxLine_ = txLine_ = lastByte_ = Clock::now();
+    rxLine_ = txLine_ = Clock::now();
     readNote_ = new QSocketNotifier(m, QSocketNotifier::Read, this);
     connect(readNote_, &QSocketNotifier::activated, this, &FakeController::onReadable);
     writeNote_ = new QSocketNotifier(m, QSocketNotifier::Write, this);
@@ -134,6 +147,8 @@ void FakeController::stop() {
     }
     if (timer_)
         timer_->stop();
+    if (quiet_)
+        quiet_->stop();
     pending_.clear();
     outBuf_.clear();
     if (master_ >= 0)
@@ -181,8 +196,6 @@ void FakeController::onReadable() {
         if (n <= 0)
             break;
         auto now = Clock::now();
-        if (state_ != State::Idle && now - lastByte_ > ResyncPause)
-            resetParser(); // a request cut short long ago: start afresh
         for (ssize_t i = 0; i < n && master_ >= 0; ++i) {
             received_.push_back(buf[i]);
             if (paced) {
@@ -191,7 +204,6 @@ void FakeController::onReadable() {
             } else {
                 trigger_ = now;
             }
-            lastByte_ = now;
             feed(buf[i], now);
             if (hangUpAfterBytes >= 0 && long(received_.size()) >= hangUpAfterBytes) {
                 hangUpAfterBytes = -1;
@@ -199,7 +211,19 @@ void FakeController::onReadable() {
             }
         }
     }
+    // A request under way is given up once the line has been quiet for a while.
+    if (master_ >= 0 && state_ != State::Idle)
+        quiet_->start(ResyncPause);
+    else
+        quiet_->stop();
     emit bytesReceived();
+}
+
+void FakeController::onQuiet() {
+    // Quiet as the program saw it: bytes it sent that this side has not read yet (the process ran late)
+    // are no pause on the line.
+    if (master_ >= 0 && state_ != State::Idle && !readable(master_))
+        resetParser(); // a request cut short long ago: start afresh
 }
 
 void FakeController::resetParser() {
@@ -486,11 +510,12 @@ void FakeController::schedule(std::vector<uint8_t> bytes, std::chrono::nanosecon
     } else {
         due = Clock::now() + thinking;
     }
-    if (due <= Clock::now() && pending_.empty()) {
+    const auto now = Clock::now();
+    if (due <= now && pending_.empty()) {
         writeOut(bytes);
         return;
     }
-    pending_.push_back({due, std::move(bytes)});
+    pending_.push_back({due, due - now, std::move(bytes)});
     std::stable_sort(pending_.begin(), pending_.end(),
                      [](const Pending &a, const Pending &b) { return a.due < b.due; });
     armTimer();
@@ -514,6 +539,27 @@ void FakeController::onTimer() {
         pending_.erase(pending_.begin());
     }
     armTimer();
+}
+
+bool FakeController::owesAnswer(const std::string &device, Clock::time_point start,
+                                Clock::time_point deadline) const {
+    if (master_ < 0)
+        return false;
+    struct stat mine {};
+    struct stat theirs {};
+    if (device != path_ && (::fstat(slaveKeep_, &mine) != 0 || ::stat(device.c_str(), &theirs) != 0 ||
+                            !S_ISCHR(theirs.st_mode) || theirs.st_rdev != mine.st_rdev))
+        return false;
+    // What the program sent and it has not read yet; stalled, it reads nothing more and owes nothing.
+    if (!stalled && readable(master_))
+        return true;
+    // Its answer still on the way to the program, or arrived and not yet read there.
+    if (!outBuf_.empty() || readable(slaveKeep_))
+        return true;
+    // Answers it holds back, if they were due by the deadline: counted from the wait's start, as
+    // it would have read the request then had it run on time.
+    return std::any_of(pending_.begin(), pending_.end(),
+                       [&](const Pending &p) { return p.due <= deadline || start + p.lag <= deadline; });
 }
 
 void FakeController::send(const std::vector<uint8_t> &bytes) {

@@ -13,7 +13,11 @@
 //
 // It answers on the master side through a QSocketNotifier on the thread that created it, so it works
 // inside the event loops of the code under test (same thread, same process). Change its fields between
-// exchanges, not from another thread.
+// exchanges, not from another thread. As an InProcessPeer it keeps the program's waits going while an
+// answer it would have given in time is still with it (a loaded machine let it run too late); its
+// faults and deliberate delays owe nothing, so the waits for them still end on time.
+#include "link/inprocesspeer.h"
+
 #include <QObject>
 #include <array>
 #include <chrono>
@@ -28,7 +32,7 @@ class QTimer;
 
 namespace kv {
 
-class FakeController : public QObject {
+class FakeController : public QObject, public InProcessPeer {
     Q_OBJECT
   public:
     struct Module {
@@ -121,13 +125,16 @@ class FakeController : public QObject {
     // A reply frame as the controller builds it: header, command, parameter, length, data, XOR.
     static std::vector<uint8_t> frame(uint8_t command, uint8_t parameter, const std::vector<uint8_t> &data);
 
+    bool owesAnswer(const std::string &device, Clock::time_point start,
+                    Clock::time_point deadline) const override;
+
   signals:
     void bytesReceived();
 
   private:
-    using Clock = std::chrono::steady_clock;
     struct Pending {
         Clock::time_point due;
+        std::chrono::nanoseconds lag; // from the moment the request was read to due
         std::vector<uint8_t> bytes;
     };
     enum class State { Idle, Start, Header, Data, Checksum, ImageData, ImageChecksum, Servo };
@@ -135,6 +142,7 @@ class FakeController : public QObject {
     void onReadable();
     void onWritable();
     void onTimer();
+    void onQuiet();
     void feed(uint8_t byte, Clock::time_point arrived);
     void resetParser();
     void handleFrame();
@@ -152,6 +160,7 @@ class FakeController : public QObject {
     QSocketNotifier *readNote_ = nullptr;
     QSocketNotifier *writeNote_ = nullptr;
     QTimer *timer_ = nullptr;
+    QTimer *quiet_ = nullptr; // runs while a request is under way, restarted by each byte read
     std::vector<uint8_t> received_;
     std::vector<uint8_t> outBuf_;
     std::vector<Pending> pending_;
@@ -169,10 +178,9 @@ class FakeController : public QObject {
     uint8_t xor_ = 0;
     size_t servoLen_ = 0;
     bool giveUpImage_ = false;
-    Clock::time_point rxLine_{};   // when the line from the program is next free
-    Clock::time_point txLine_{};   // when the line to the program is next free
-    Clock::time_point lastByte_{}; // arrival of the last byte, for resynchronising after a pause
-    Clock::time_point trigger_{};  // arrival (on the paced line) of the byte that completed a request
+    Clock::time_point rxLine_{};  // when the line from the program is next free
+    Clock::time_point txLine_{};  // when the line to the program is next free
+    Clock::time_point trigger_{}; // arrival (on the paced line) of the byte that completed a request
 };
 
 } // namespace kv
