@@ -154,7 +154,8 @@ void KvdeskWindow::ApdComPort1PortOpen() {
             sn.resize(sn.find('\0') == std::string::npos ? sn.size() : sn.find('\0'));
             SNEdit->setText(kv::fromCp949(sn));
             log(port + " " + texts.q("T48"));
-            ControllerLink::Delay(800);
+            if (ApdComPort1.isOpen()) // a window closed during the read ends the program without it
+                ControllerLink::Delay(800);
             FormVerbose->hide();
         } else {
             log(texts.q("T47") + " " + texts.q("T26") + ".");
