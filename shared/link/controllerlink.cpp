@@ -246,7 +246,9 @@ void ControllerLink::SendRemoteKey(uint8_t key) {
 }
 
 void ControllerLink::SendRemoteKeyRaw(uint8_t key) {
-    if (!keysWait()) { // no port or direct-mode check
+    // No port or direct-mode check; with the port closed it writes nothing, and a key queued then
+    // would go out after some later opening.
+    if (!keysWait() || !port_.isOpen()) {
         sendKeyFrame(key);
         return;
     }

@@ -47,6 +47,7 @@ class TestProtocol : public QObject {
     void deviceGoneClosesThePort_data();
     void deviceGoneClosesThePort();
     void stalledLineEndsTheWait();
+    void rawKeyAskedWhileClosedIsNotSentLater();
 };
 
 void TestProtocol::wireFrames_data() {
@@ -582,6 +583,27 @@ void TestProtocol::stalledLineEndsTheWait() {
     QVERIFY(ticks >= 5);       // the wait let the event loop run
     QVERIFY(r.port->isOpen()); // a stall is not a device gone
     QCOMPARE(lostSpy.count(), 0);
+}
+
+// A raw key asked for while the port is closed, during the rest of the port button's action, is not kept
+// for the next opening.
+void TestProtocol::rawKeyAskedWhileClosedIsNotSentLater() {
+    Rig r;
+    QVERIFY(r.ok());
+    {
+        const auto closing = ControllerLink::Hold(*r.link, &ControllerLink::holdForPortAction);
+        r.port->close();
+        r.link->SendRemoteKeyRaw(4);
+    }
+    r.sim.remoteKeys.clear();
+    {
+        const auto opening = ControllerLink::Hold(*r.link, &ControllerLink::holdForPortAction);
+        r.port->open(r.sim.portPath(), 115200);
+    }
+    // A key the link still held would have gone out as the opening's action ended, before this one.
+    r.link->SendRemoteKeyRaw(9);
+    QVERIFY(QTest::qWaitFor([&] { return !r.sim.remoteKeys.empty(); }, 5000));
+    QCOMPARE(r.sim.remoteKeys, (std::vector<uint8_t>{9}));
 }
 
 QTEST_GUILESS_MAIN(TestProtocol)
