@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -66,8 +67,19 @@ enum class Job {
     ActionDownload,
 };
 
-// The longest single exchange wait, plus what a close may wait for the line.
+// The longest single exchange wait, plus what a close may wait for the line: a bound on the time the
+// program waits after the close, not on the time it computes, which a loaded machine stretches.
 constexpr int ExitBoundMs = kv::ControllerLink::ReplyTimeoutMs + kv::SerialPort::CloseWaitLimitMs;
+
+// The calling thread's time on a CPU and queued for one, in ms; 0 where the kernel does not tell it (the
+// whole time then counts as waiting).
+qint64 busyMs() {
+    std::ifstream f("/proc/thread-self/schedstat");
+    long long onCpu = 0, queued = 0;
+    if (!(f >> onCpu >> queued))
+        return 0;
+    return (onCpu + queued) / 1000000;
+}
 // A loop still running this long after the window closed never ends by itself.
 constexpr int WatchdogMs = 15000;
 // Bounds the job's run up to the close, which a loaded machine can make long.
@@ -239,12 +251,14 @@ class TestWindowClose : public QObject {
         }
 
         QElapsedTimer sinceClose;
+        qint64 busyAtClose = 0;
         QString portShown;
         auto closeWindow = [&] {
             if (sinceClose.isValid())
                 return;
             portShown = portBox->currentText();
             sinceClose.start();
+            busyAtClose = busyMs();
             window->close();
         };
         if (waiting)
@@ -257,10 +271,14 @@ class TestWindowClose : public QObject {
         QTimer::singleShot(0, window, start);
         const bool ended = loopEnds(&sinceClose);
         const qint64 took = sinceClose.isValid() ? sinceClose.elapsed() : -1;
+        const qint64 waited = took - (busyMs() - busyAtClose);
 
         QVERIFY2(took >= 0, "the job never waited");
         QVERIFY2(ended, "the event loop did not end");
-        QVERIFY2(took < ExitBoundMs, qPrintable(QStringLiteral("ended %1 ms after the close").arg(took)));
+        QVERIFY2(
+            waited < ExitBoundMs,
+            qPrintable(
+                QStringLiteral("ended %1 ms after the close, %2 ms of it waiting").arg(took).arg(waited)));
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
         QVERIFY(!port->isOpen());
         const kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir.path())).toStdString());
