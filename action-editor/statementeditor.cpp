@@ -694,7 +694,7 @@ void StatementEditor::showCurrentRow() {
 void StatementEditor::RefreshActionView() {
     proposal_.shown = false; // the boxes show a statement of the list again
     kv::sActionInfo &doc = ctx_.doc;
-    if (doc.Modified) {
+    if (doc.Modified && !(ctx_.downloading && *ctx_.downloading)) {
         if (ctx_.SaveSbtn)
             ctx_.SaveSbtn->setEnabled(true);
         if (ctx_.SaveasSbtn)

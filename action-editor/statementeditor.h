@@ -48,6 +48,8 @@ struct EditorContext {
     QComboBox *gPfCb; // platform names by index
     // Enabled once the document is modified.
     QToolButton *SaveSbtn, *SaveasSbtn;
+    // True while a download holds the file commands: they stay off until it ends.
+    const bool *downloading = nullptr;
 };
 
 class StatementEditor : public QObject, public kv::ActionReadObserver {

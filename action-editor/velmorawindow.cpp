@@ -255,8 +255,8 @@ void VelmoraWindow::createParts() {
 }
 
 EditorContext VelmoraWindow::editorContext() {
-    return {*ActionInfo,    CurSt,   texts,        dialogs, this,     ListView1,
-            ActionNameEdit, PFLabel, TotalStLabel, gPfCb,   SaveSbtn, SaveasSbtn};
+    return {*ActionInfo, CurSt,        texts, dialogs,  this,       ListView1,    ActionNameEdit,
+            PFLabel,     TotalStLabel, gPfCb, SaveSbtn, SaveasSbtn, &downloading_};
 }
 
 std::string VelmoraWindow::iniPath() const {

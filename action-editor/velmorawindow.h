@@ -157,6 +157,7 @@ class VelmoraWindow : public QMainWindow {
     void fillPortBox(const std::vector<std::string> &names);
 
     bool resizing_ = false;
+    bool downloading_ = false; // a download holds the file commands
     // The narrowest Panel1 in which GroupBox4's texts show (0: as laid out).
     int panel1Least_ = 0;
 

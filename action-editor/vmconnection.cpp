@@ -17,6 +17,7 @@
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -244,6 +245,7 @@ void VelmoraWindow::DownloadSbtnClick() {
         {NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn, Panel2, GroupBox1, GroupBox2},
         {editor->Popup1_Insert, editor->Popup1_Copy, editor->Popup1_Paste_Insert,
          editor->Popup1_Paste_Overwrite, editor->Popup1_Delete}};
+    const QScopedValueRollback<bool> running(downloading_, true);
 
     const QString chosen = dialogs.openFile(
         QFile::decodeName(QByteArray::fromStdString(ActionInfo->FilePath)), "Velmora File (*.kva)");

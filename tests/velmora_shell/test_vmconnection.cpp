@@ -1,6 +1,7 @@
 // Velmora's port button, ping, scan, release and the download of one action, through the fake controller.
 #include "velmorawindow.h"
 
+#include "controls.h"
 #include "core/actionfile.h"
 #include "core/codepage.h"
 #include "core/inifile.h"
@@ -306,9 +307,9 @@ class TestVmConnection : public QObject {
         QVERIFY(connect(*w, sim));
         w->ActionInfo->StatementCount = 2;
         w->editor->ShowNewDocument();
-        w->ActionInfo->Modified = false;
-        w->SaveSbtn->setEnabled(false); // as after a Save
-        w->SaveasSbtn->setEnabled(true);
+        w->ActionInfo->Modified = true; // edited, yet Save As left off: nothing but the hold may turn it on
+        w->SaveSbtn->setEnabled(true);
+        w->SaveasSbtn->setEnabled(false);
         const QList<QWidget *> widgets = {w->NewSbtn,           w->OpenSbtn,          w->SaveSbtn,
                                           w->SaveasSbtn,        w->ConfigSbtn,        w->editor->StNameEdit,
                                           w->editor->AddStSbtn, w->editor->C1P2_Edit, w->editor->E3P1_Edit};
@@ -327,16 +328,21 @@ class TestVmConnection : public QObject {
         d.files.push_back(actionFile("five.kva", 5));
         if (hangUp)
             sim.hangUpAfterBytes = long(sim.received().size()) + 16 + 40; // inside the image's data
-        QList<bool> during;
+        QList<bool> during, afterMoves;
         rig::onceReceived(
             sim, [&] { return rig::imageHeadReceived(sim, 2); }, 0,
             [&] {
                 during = states();
                 w->ListView1->setFocus();
                 QTest::keyClick(w->ListView1, Qt::Key_Delete); // a command of the list, by its key
+                // The highlight still moves, and the editor follows it, with every command held.
+                rig::clickRow(w->ListView1, 1);
+                QTest::keyClick(w->ListView1, Qt::Key_Up);
+                afterMoves = states();
             });
         QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
         QCOMPARE(during, QList<bool>(before.size(), false));
+        QCOMPARE(afterMoves, during);
         QCOMPARE(d.messages, QStringList{message});
         QCOMPARE(w->ActionInfo->StatementCount, 2u);
         QCOMPARE(states(), before);
