@@ -743,10 +743,11 @@ void DownloadPage::DownloadBtClick() {
         if (kind == Motion && shownKind() == Motion)
             markRow(entry);
     });
-    // Closed under the download by the user, or handed to a sibling program that asked for it: the
-    // controller is not to blame. The user who closed it knows; a hand-over is told.
-    if (run.result == DownloadOutcome::Result::NotSent && ctx_.link.closedOnRequest()) {
-        if (ctx_.link.handedOver())
+    // Closed under the download by the user, handed to a sibling program that asked for it, or gone with
+    // its device (the message area has said so): the controller is not to blame. A hand-over is told.
+    if (run.result == DownloadOutcome::Result::NotSent &&
+        (ctx_.link.closedOnRequest() || !ctx_.port.isOpen())) {
+        if (ctx_.link.closedOnRequest() && ctx_.link.handedOver())
             ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
         else
             ctx_.statusBar->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), StatusMessageMs);

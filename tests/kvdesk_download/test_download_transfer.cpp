@@ -4,6 +4,7 @@
 #include "windowrig.h"
 
 #include "fakecontroller.h"
+#include "memo.h"
 
 #include <QComboBox>
 #include <QFileSystemModel>
@@ -201,7 +202,8 @@ class TestDownloadTransfer : public QObject {
         QTest::newRow("port button") << "button" << QStringList{};
         // Closing needs no rate: what the rate box holds meanwhile is no reason to keep the port open.
         QTest::newRow("port button, rate not a number") << "button, rate" << QStringList{};
-        QTest::newRow("controller pulled") << "pulled" << QStringList{NoAnswer};
+        // The message area says the device is gone; nothing blames the controller.
+        QTest::newRow("controller pulled") << "pulled" << QStringList{};
         QTest::newRow("handed to a sibling")
             << "sibling"
             << QStringList{
@@ -235,6 +237,11 @@ class TestDownloadTransfer : public QObject {
         QCOMPARE(r.w->PortOpenBt->text(), QString::fromUtf8("포트열기"));
         QVERIFY(!r.page().DownloadBt->isEnabled());
         QCOMPARE(r.dialogs.messages, messages);
+        if (how != "sibling")
+            QCOMPARE(r.w->StatusBar1->currentMessage(),
+                     QString::fromUtf8("포트가 닫혀 다운로드를 마치지 못했습니다."));
+        if (how == "pulled")
+            QVERIFY(memo::plainText(r.w->Memo1).contains(QString::fromUtf8("연결이 끊어졌습니다")));
         QCOMPARE(r.sim.downloads.size(), size_t(0));
         QVERIFY(!enabledMidway);
         QCOMPARE(fx::offControls(*r.w), QStringList{});
