@@ -99,6 +99,7 @@ void KvdeskWindow::PortOpenBtClick() {
 
 void KvdeskWindow::ApdComPort1PortOpen() {
     const QString port = portText();
+    diagPage->forgetDialBounds();
     PortOpenBt->setIcon(OpenPortImage->pixmap());
     if (diagPage->ImageKVC_h)
         diagPage->ImageKVC_h->hide();

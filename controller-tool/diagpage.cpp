@@ -671,10 +671,14 @@ void DiagPage::BtChangeIDClick() {
     vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(reply[0]));
 }
 
-void DiagPage::CbVSM_IDChange() {
-    // Another module: the last one's bounds are not its own.
+void DiagPage::forgetDialBounds() {
     ctx_.st.DialBoundsKnown = 0;
     ID0_PosDial->setBounds(dialMin_, dialMax_);
+}
+
+void DiagPage::CbVSM_IDChange() {
+    // Another module: the last one's bounds are not its own.
+    forgetDialBounds();
     vSMIDLabel->setText(QStringLiteral("ID[%1] :").arg(CbVSM_ID->currentIndex()));
 }
 

@@ -48,6 +48,9 @@ class DiagPage : public QObject {
     void BtStep2StopClick();
     void Timer1Timer();
     void CbVSM_IDChange();
+    // The dial's whole travel back, and the chosen module's bounds read again before the next move: the
+    // module behind the dial may be another one (another module chosen, another robot on the port).
+    void forgetDialBounds();
     void CbVSM_NEW_IDChange();
     void BtChangeIDClick();
     void ID0_PosDialChange(int Index);

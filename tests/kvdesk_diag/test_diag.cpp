@@ -695,6 +695,30 @@ class TestDiagPage : public QObject {
         QTRY_COMPARE(r.moves(1, 2), (QList<int>{10, 240}));
     }
 
+    // Another robot on the port: the dial forgets the bounds of the last one's module.
+    void dialTravelAfterTheNextOpening() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0}));
+        r.sim.modules[0].min = 30;
+        r.sim.modules[0].max = 220;
+        DiagPage &p = r.page();
+        TExtDial *dial = p.ID0_PosDial;
+        dial->setPosition(100);
+        QCOMPARE(dial->MaxPos(), 220);
+        r.click(r.w->PortOpenBt);
+        QVERIFY(!r.w->ApdComPort1.isOpen());
+        r.sim.modules[0].min = 60;
+        r.sim.modules[0].max = 200;
+        r.click(r.w->PortOpenBt);
+        QVERIFY(r.w->ApdComPort1.isOpen() && p.BtErrRead->isEnabled());
+        QCOMPARE(dial->MinPos(), 0);
+        QCOMPARE(dial->MaxPos(), 254);
+        r.sim.clearReceived();
+        dial->setPosition(40); // inside the last robot's bounds, below this one's
+        QCOMPARE(dial->MinPos(), 60);
+        QTRY_COMPARE(r.moves(0, 2), QList<int>{60});
+    }
+
     void idChange() {
         Rig r;
         QVERIFY(r.setUp(1, {4}));
