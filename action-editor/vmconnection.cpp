@@ -225,8 +225,9 @@ void VelmoraWindow::exchangeRefused() {
 }
 
 void VelmoraWindow::WMReleasePort() {
+    // Also inside a download's wait: it ends, telling why rather than that it failed.
     if (ApdComPort1.isOpen())
-        ApdComPort1.close();
+        link.closeForHandover([this] { ApdComPort1.close(); });
 }
 
 void VelmoraWindow::DownloadSbtnClick() {
@@ -275,9 +276,13 @@ void VelmoraWindow::DownloadSbtnClick() {
     const auto outcome = link.SendImage(image, true, [this](uint32_t j, uint32_t length) {
         ProgressBar1->setValue(static_cast<int>(uint64_t(ProgressBar1->maximum()) * j / length));
     });
-    // Closed by the user under the download: the controller is not to blame, and the user knows.
+    // Closed by the user under the download, or handed to a sibling program that asked for it: the
+    // controller is not to blame. The user who closed it knows; a hand-over is told.
     if (outcome.result != kv::TransferResult::Ok && link.closedOnRequest()) {
-        StatusBar1->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), 5000);
+        if (link.handedOver())
+            dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
+        else
+            StatusBar1->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), 5000);
         return;
     }
     switch (outcome.result) {

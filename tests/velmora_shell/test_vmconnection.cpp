@@ -348,6 +348,24 @@ class TestVmConnection : public QObject {
         QCOMPARE(states(), before);
     }
 
+    // A sibling program asks for the port during a download: Velmora lets it go and says so.
+    void handOverDuringDownloadSaysSo() {
+        kv::FakeController sim;
+        sim.actionFree = 100;
+        sim.ackDelayUs = 40000;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        d.files.push_back(actionFile("five.kva", 5));
+        rig::onceReceived(
+            sim, [&] { return rig::imageHeadReceived(sim, 2); }, 0,
+            [&] { emit w->handover.releaseRequested(); });
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QVERIFY(!w->ApdComPort1.isOpen());
+        QCOMPARE(d.messages,
+                 QStringList{u("다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다.")});
+        QCOMPARE(sim.downloads.size(), size_t(0));
+    }
+
     // A file that does not read sends nothing, and the message says why, naming the file (%1).
     void downloadOfUnreadableFile_data() {
         QTest::addColumn<QByteArray>("content"); // null: no file at all
