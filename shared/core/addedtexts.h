@@ -58,7 +58,7 @@ enum class Msg {
     ActionWriteFailed,
     ActionCharacter,
     ActionFull,
-    // KVdesk
+    // KVdesk (a download's hand-over: both)
     NoController,
     HandedOver,
     HandedOverJob,
