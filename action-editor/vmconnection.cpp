@@ -6,6 +6,7 @@
 #include "core/convert.h"
 #include "core/errors.h"
 #include "core/images.h"
+#include "ui/holdcontrols.h"
 #include "ui/readrefusal.h"
 
 #include <QAction>
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScopedValueRollback>
@@ -22,7 +22,6 @@
 #include <QToolButton>
 
 #include <array>
-#include <utility>
 #include <vector>
 
 using kv::ControllerLink;
@@ -38,37 +37,6 @@ QString u(const char *utf8) {
 struct EnableOnExit {
     QWidget *w;
     ~EnableOnExit() { w->setEnabled(true); }
-};
-
-// A command that opens a box or a file dialog of its own runs its own event loop, and the transfer
-// would stand still under it until the controller gives up. Such commands are held for the length of
-// a download, however it ends, and come back as they were.
-class HoldCommands {
-  public:
-    HoldCommands(std::initializer_list<QWidget *> widgets, std::initializer_list<QAction *> actions) {
-        for (QWidget *w : widgets) {
-            widgets_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
-            w->setEnabled(false);
-        }
-        for (QAction *a : actions) {
-            actions_.emplace_back(a, a->isEnabled());
-            a->setEnabled(false);
-        }
-    }
-    ~HoldCommands() {
-        for (const auto &[w, enabled] : widgets_)
-            if (w)
-                w->setEnabled(enabled);
-        for (const auto &[a, enabled] : actions_)
-            if (a)
-                a->setEnabled(enabled);
-    }
-    HoldCommands(const HoldCommands &) = delete;
-    HoldCommands &operator=(const HoldCommands &) = delete;
-
-  private:
-    std::vector<std::pair<QPointer<QWidget>, bool>> widgets_;
-    std::vector<std::pair<QPointer<QAction>, bool>> actions_;
 };
 
 } // namespace
@@ -242,7 +210,9 @@ void VelmoraWindow::DownloadSbtnClick() {
     DownloadSbtn->setEnabled(false);
     const EnableOnExit enableAgain{DownloadSbtn};
     // The statement editor's boxes and buttons are in Panel2 and the two group boxes.
-    const HoldCommands held{
+    // A command that opens a box or a file dialog runs an event loop of its own, and the transfer would
+    // stand still under it until the controller gives up: such commands are held for the download.
+    const kv::HoldControls held{
         {NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn, Panel2, GroupBox1, GroupBox2},
         {editor->Popup1_Insert, editor->Popup1_Copy, editor->Popup1_Paste_Insert,
          editor->Popup1_Paste_Overwrite, editor->Popup1_Delete}};

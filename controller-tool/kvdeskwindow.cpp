@@ -204,19 +204,14 @@ void KvdeskWindow::connectHandlers() {
 void KvdeskWindow::holdForDownload(bool running) {
     // A box or file dialog runs an event loop of its own, which would hold the transfer up until the
     // controller gives the image up; an exchange between two files would come between them. The pages'
-    // own states are kept: a disabled page gives its controls back as they were.
-    for (QWidget *w : {static_cast<QWidget *>(DiagnosticTs), static_cast<QWidget *>(zeroPage->ZpGB),
-                       static_cast<QWidget *>(zeroPage->Panel2), static_cast<QWidget *>(zeroPage->BtZpRead),
-                       static_cast<QWidget *>(zeroPage->BtZpWrite)})
-        w->setEnabled(!running);
-    // The remote keys stay: they wait for the exchange under way. A typed code could be refused in a box.
-    QPushButton *send = remotePanel->BtSend;
-    if (running) {
-        sendWasEnabled_ = send->isEnabled();
-        send->setEnabled(false);
-    } else {
-        send->setEnabled(sendWasEnabled_);
-    }
+    // own states are kept: a disabled page gives its controls back as they were. The remote keys stay:
+    // they wait for the exchange under way; a typed code (BtSend) could be refused in a box.
+    if (running)
+        downloadHold_.emplace(std::initializer_list<QWidget *>{DiagnosticTs, zeroPage->ZpGB, zeroPage->Panel2,
+                                                               zeroPage->BtZpRead, zeroPage->BtZpWrite,
+                                                               remotePanel->BtSend});
+    else
+        downloadHold_.reset();
     // A running check would read the modules, in direct mode, between two files: it pauses meanwhile.
     if (running) {
         pausedChecks_.clear();

@@ -12,12 +12,14 @@
 #include "link/portaction.h"
 #include "link/serialport.h"
 #include "ui/dialogs.h"
+#include "ui/holdcontrols.h"
 #include "ui/verbose.h"
 
 #include <QMainWindow>
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,6 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     QString portText() const;
 
     QString exeDir_;
-    bool sendWasEnabled_ = false;        // BtSend before the download
-    std::vector<QTimer *> pausedChecks_; // the self-diagnosis checks the download paused
+    std::optional<kv::HoldControls> downloadHold_; // what a running download holds off
+    std::vector<QTimer *> pausedChecks_;           // the self-diagnosis checks the download paused
 };
