@@ -9,6 +9,12 @@ namespace kv {
 
 namespace {
 
+struct AddedText {
+    Msg id;
+    const char *key;     // in the language file's "TEXT" section
+    const char *builtIn; // UTF-8
+};
+
 constexpr size_t Count = static_cast<size_t>(Msg::Count);
 
 constexpr AddedText Table[] = {
@@ -124,21 +130,11 @@ template <class Text> int argumentAt(const Text &text, size_t i, size_t count) {
     return d >= 0 && d < 9 && size_t(d) < count ? d : -1;
 }
 
-} // namespace
-
-std::span<const AddedText> AddedTexts() {
-    return Table;
-}
-
-const std::string &MsgText(Msg m) {
-    return current()[static_cast<size_t>(m)];
-}
-
-std::string MsgText(Msg m, std::initializer_list<std::string_view> args) {
-    const std::string &text = MsgText(m);
-    std::string out;
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (const int a = argumentAt(text, i, args.size()); a >= 0) {
+// text with %1, %2, ... replaced by args in one pass: what an argument holds stays as it is.
+template <class Text, class Args> Text fill(const Text &text, const Args &args) {
+    Text out;
+    for (size_t i = 0; i < size_t(text.size()); ++i) {
+        if (const int a = argumentAt(text, i, size_t(args.size())); a >= 0) {
             out += args.begin()[a];
             ++i;
         } else {
@@ -148,18 +144,18 @@ std::string MsgText(Msg m, std::initializer_list<std::string_view> args) {
     return out;
 }
 
+} // namespace
+
+const std::string &MsgText(Msg m) {
+    return current()[static_cast<size_t>(m)];
+}
+
+std::string MsgText(Msg m, std::initializer_list<std::string_view> args) {
+    return fill(MsgText(m), args);
+}
+
 QString MsgQ(Msg m, const QStringList &args) {
-    const QString text = fromCp949(MsgText(m));
-    QString out;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (const int a = argumentAt(text, size_t(i), size_t(args.size())); a >= 0) {
-            out += args[a];
-            ++i;
-        } else {
-            out += text[i];
-        }
-    }
-    return out;
+    return fill(fromCp949(MsgText(m)), args);
 }
 
 void UseBuiltInMsgTexts() {

@@ -6,7 +6,6 @@
 #include <QString>
 #include <QStringList>
 #include <initializer_list>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -75,15 +74,6 @@ enum class Msg {
     ZeroNoLink,
     Count
 };
-
-struct AddedText {
-    Msg id;
-    const char *key;     // in the language file's "TEXT" section
-    const char *builtIn; // UTF-8
-};
-
-// Every added text, in the order of Msg.
-std::span<const AddedText> AddedTexts();
 
 // The text in code page 949: the language file's where the program read one that has the key, else built in.
 const std::string &MsgText(Msg m);
