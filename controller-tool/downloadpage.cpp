@@ -747,7 +747,7 @@ void DownloadPage::DownloadBtClick() {
     // its device (the message area has said so): the controller is not to blame. A hand-over is told.
     if (run.result == DownloadOutcome::Result::NotSent &&
         (ctx_.link.closedOnRequest() || !ctx_.port.isOpen())) {
-        if (ctx_.link.closedOnRequest() && ctx_.link.handedOver())
+        if (ctx_.link.handedOver())
             ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
         else
             ctx_.statusBar->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), StatusMessageMs);
