@@ -799,12 +799,9 @@ bool StatementEditor::takeSelection() {
     QTreeWidgetItem *row = selectedRow();
     if (!row)
         return false;
-    const auto n = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
-    if (n != ctx_.CurSt) { // the editor shows the current statement, always
-        CurItem = row;
-        ctx_.CurSt = n;
-        RefreshActionView();
-    }
+    // The editor shows the current statement, always.
+    if (static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row)) != ctx_.CurSt)
+        ListView1Click();
     CurItem = row;
     return true;
 }
