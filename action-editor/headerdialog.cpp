@@ -218,12 +218,11 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
 
     kv::Dialogs &d = ctx_.dialogs;
     // Their texts go into the action file's one line; a line break goes before any ':' is looked at.
-    for (QLineEdit *e : TextEdits())
+    for (QLineEdit *e : TextEdits()) {
         kv::keepFirstLine(e);
-    for (QLineEdit *e : TextEdits())
         refuseColon(e);
-    for (QLineEdit *e : TextEdits())
         GuardActionFileText(e, ctx_.dialogs);
+    }
     connect(BrowseBtn, &QPushButton::clicked, this, guardedSlot(d, [this] { BrowseBtnClick(); }));
     // activated: the user's pick only; a selection set by program changes no box.
     connect(PF_Cb, &QComboBox::activated, this, guardedSlot(d, [this] { PF_CbChange(); }));

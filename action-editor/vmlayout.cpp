@@ -102,14 +102,13 @@ void VelmoraWindow::fitTexts() {
     fitAxes({{{e->SText40, e->C5P2_Edit, e->C5P1_Cb, e->C5P3_Edit},
               {e->SText41, e->C5P5_Edit, e->C5P4_Cb, e->C5P6_Edit},
               {e->SText42, e->C5P8_Edit, e->C5P7_Cb, e->C5P9_Edit}}});
-    // The other pages' captions stand alone above their boxes.
+    // The other pages' captions stand alone above their boxes; each page is as wide as what it holds.
     for (QTabWidget *pages : {e->PageControl1, e->PageControl2})
-        for (int i = 0; i < pages->count(); ++i)
+        for (int i = 0; i < pages->count(); ++i) {
             for (QLabel *l : pages->widget(i)->findChildren<QLabel *>(Qt::FindDirectChildrenOnly))
                 kv::fitAlone(l);
-    for (QTabWidget *pages : {e->PageControl1, e->PageControl2})
-        for (int i = 0; i < pages->count(); ++i)
             keepPageWide(pages->widget(i));
+        }
     for (QGroupBox *g : {GroupBox1, GroupBox2})
         wider = std::max(wider, g->minimumSizeHint().width() - g->width());
     auto widen = [this](int by) {
