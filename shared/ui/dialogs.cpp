@@ -8,9 +8,12 @@
 
 namespace kv {
 
+QString messageTitle(const QWidget *w) {
+    return w ? w->window()->windowTitle() : QGuiApplication::applicationDisplayName();
+}
+
 QString Dialogs::title() const {
-    // Before the program has a window (a failed start), the name the system knows it by.
-    return parent_ ? parent_->window()->windowTitle() : QGuiApplication::applicationDisplayName();
+    return messageTitle(parent_);
 }
 
 void QtDialogs::showMessage(const QString &text) {

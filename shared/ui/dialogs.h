@@ -18,6 +18,10 @@ enum class OpenName { Existing, Any };
 // Sets up a real dialog for opening under those rules.
 void setUpOpenDialog(QFileDialog &dialog, OpenName names);
 
+// The title of a box standing over w: the program's title as its window shows it, or, before the program
+// has a window (a failed start), the name the system knows it by.
+QString messageTitle(const QWidget *w);
+
 class Dialogs {
   public:
     enum Answer { Ok, Cancel, Yes, No };

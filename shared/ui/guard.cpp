@@ -22,9 +22,7 @@ bool KvApplication::notify(QObject *receiver, QEvent *event) {
         if (dialogs_)
             dialogs_->showMessage(text);
         else
-            QMessageBox::critical(activeWindow(),
-                                  activeWindow() ? activeWindow()->windowTitle() : applicationDisplayName(),
-                                  text);
+            QMessageBox::critical(activeWindow(), messageTitle(activeWindow()), text);
         return true;
     }
 }
