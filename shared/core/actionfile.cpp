@@ -179,11 +179,8 @@ ReadResult ReadActionData(std::string_view content, sActionInfo &info, ActionRea
 
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer) {
     std::string line;
-    if (const int error = LoadFirstLine(path, line)) {
-        ReadResult r{ReadStatus::LoadFailed};
-        r.error = error;
-        return r;
-    }
+    if (const int error = LoadFirstLine(path, line))
+        return ReadResult::loadFailed(error);
     return ReadActionData(line, info, observer);
 }
 

@@ -79,11 +79,8 @@ ReadResult ReadMotionFile(const std::string &path, MOTION_INFO &info) {
     if (path.empty())
         return {ReadStatus::NoPath};
     std::string line;
-    if (const int error = LoadFirstLine(path, line)) {
-        ReadResult r{ReadStatus::LoadFailed};
-        r.error = error;
-        return r;
-    }
+    if (const int error = LoadFirstLine(path, line))
+        return ReadResult::loadFailed(error);
     return ReadMotionData(line, info);
 }
 

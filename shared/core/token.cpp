@@ -37,11 +37,8 @@ int32_t FieldReader::number() {
 
 ReadResult FirstLine(std::string_view content, std::string_view &line) {
     const std::string_view raw = content.substr(0, content.find_first_of("\r\n"));
-    if (NotText(raw)) {
-        ReadResult r{ReadStatus::LoadFailed};
-        r.error = EILSEQ;
-        return r;
-    }
+    if (NotText(raw))
+        return ReadResult::loadFailed(EILSEQ);
     line = raw.substr(Utf8MarkBytes(raw));
     if (line.empty())
         return {ReadStatus::Refused, Refusal::EmptyFile};

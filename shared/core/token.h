@@ -66,6 +66,11 @@ struct ReadResult {
     // EILSEQ for no text.
     int error = 0;
     bool ok() const { return status == ReadStatus::Ok; }
+    static ReadResult loadFailed(int why) {
+        ReadResult r{ReadStatus::LoadFailed};
+        r.error = why;
+        return r;
+    }
     // Whether the controller tool shows its read-failure message for this outcome.
     bool readFailure() const { return status == ReadStatus::LoadFailed || status == ReadStatus::Refused; }
 };
