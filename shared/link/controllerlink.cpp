@@ -498,9 +498,8 @@ bool ControllerLink::waitUntil(const std::function<bool()> &pred, int ms) {
 }
 
 bool ControllerLink::waitFor(const std::function<bool()> &pred, int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    const auto start = InProcessPeer::Clock::now();
+    using Clock = InProcessPeer::Clock;
+    const auto start = Clock::now();
     const auto deadline = start + std::chrono::milliseconds(ms);
     ProcessMessages();
     if (pred())
@@ -510,7 +509,8 @@ bool ControllerLink::waitFor(const std::function<bool()> &pred, int ms) {
     // Time is up, unless a controller simulated in this process still owes its answer (see
     // InProcessPeer): then the wait looks again shortly.
     const auto answerOwed = [&] {
-        return port_.isOpen() && clock.elapsed() < ms + InProcessPeer::OwedLimitMs &&
+        return port_.isOpen() &&
+               Clock::now() < deadline + std::chrono::milliseconds(InProcessPeer::OwedLimitMs) &&
                InProcessPeer::anyOwes(port_.devicePath(), start, deadline);
     };
     constexpr int OwedRecheckMs = 2;
@@ -533,10 +533,10 @@ bool ControllerLink::waitFor(const std::function<bool()> &pred, int ms) {
             loop.quit();
         }
     });
-    const qint64 left = ms - clock.elapsed();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0 && !answerOwed())
         return pred();
-    timer.start(int(std::max<qint64>(left, 0)));
+    timer.start(int(std::max<decltype(left)>(left, 0)));
     loop.exec();
     return done || pred();
 }
