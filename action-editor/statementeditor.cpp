@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
+#include "ui/numberbox.h"
 #include "ui/refuse.h"
 #include "ui/wholetext.h"
 
@@ -61,18 +62,6 @@ QComboBox *list(QWidget *parent, const char *name, const std::vector<std::string
     return cb;
 }
 
-QSpinBox *spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect geo) {
-    auto *s = new QSpinBox(parent);
-    s->setObjectName(QString::fromLatin1(name));
-    s->setRange(bounds.min, bounds.max);
-    s->setValue(0);
-    // A value counts once typed (Enter, focus leaving, an arrow, or Add and Update reading it): the
-    // bound rules must never see a half-typed number.
-    s->setKeyboardTracking(false);
-    s->setGeometry(geo);
-    return s;
-}
-
 QWidget *page(QTabWidget *pc, const char *name, const char *caption, const QIcon &icon) {
     auto *p = new QWidget;
     p->setObjectName(QString::fromLatin1(name));
@@ -99,6 +88,26 @@ void applyRule(const kv::BoundVisibility &v, QSpinBox *lower, QSpinBox *upper) {
 
 void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs) {
     kv::guardCodePage(edit, dialogs, kv::MsgQ(kv::Msg::ActionCharacter));
+}
+
+QSpinBox *StatementEditor::spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect geo) {
+    auto *s = new kv::NumberBox(ctx_.dialogs, parent);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(bounds.min, bounds.max);
+    s->setValue(0);
+    // A value counts once typed (Enter, focus leaving, an arrow, or Add and Update reading it): the
+    // bound rules must never see a half-typed number.
+    s->setKeyboardTracking(false);
+    s->setGeometry(geo);
+    numberBoxes_.push_back(s);
+    return s;
+}
+
+bool StatementEditor::takeTypedNumbers() {
+    bool taken = true;
+    for (kv::NumberBox *s : numberBoxes_)
+        taken = s->take() && taken;
+    return taken;
 }
 
 StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
@@ -457,6 +466,9 @@ void StatementEditor::AddStSbtnClick() {
         tellFull();
         return;
     }
+    // A number refused as typed is not replaced by the one the box held before: nothing is added.
+    if (!takeTypedNumbers())
+        return;
     doc.Modified = true;
     const uint32_t n = doc.StatementCount;
     kv::sStatement &st = doc.Statements[n];
@@ -477,6 +489,8 @@ void StatementEditor::AddStSbtnClick() {
 void StatementEditor::UpdateStSbtnClick() {
     // Only the statement the editor shows, which is the current one; without one, nothing.
     if (ctx_.CurSt >= ctx_.doc.StatementCount || !ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
+        return;
+    if (!takeTypedNumbers()) // the statement stays as it was
         return;
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
@@ -594,8 +608,7 @@ void applyGroup(QComboBox *cb, int index, QSpinBox *lower, int lo, QSpinBox *upp
 void StatementEditor::EncodeStatementParams(uint32_t n) {
     // A half-typed number (empty, a lone "-") goes back to the value the edit holds, so the edit
     // shows what is stored.
-    for (QSpinBox *s : {C1P2_Edit, C1P3_Edit, C2P2_Edit, C2P3_Edit, C5P2_Edit, C5P3_Edit, C5P5_Edit,
-                        C5P6_Edit, C5P8_Edit, C5P9_Edit, E3P1_Edit, E4P1_Edit})
+    for (kv::NumberBox *s : numberBoxes_)
         s->interpretText();
     kv::EncodeStatementParams(ctx_.doc, n, readControls(*this));
 }

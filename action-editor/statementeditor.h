@@ -5,6 +5,7 @@
 #include "core/features.h"
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <array>
 #include <cstdint>
@@ -27,7 +28,9 @@ struct VelmoraTexts;
 
 namespace kv {
 class Dialogs;
-}
+class NumberBox;
+struct SpinBounds;
+} // namespace kv
 
 // The edits whose texts go into the action file (statement name and description, the header dialog's
 // texts): an edit by the user that brings in a character code page 949 cannot hold is refused whole,
@@ -162,6 +165,9 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void setUpList();
     void connectHandlers();
     void setTabOrder();
+    QSpinBox *spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect geo);
+    // Every number typed into the editor's spin edits counts now; false when one was refused.
+    bool takeTypedNumbers();
     // Showing and hiding a pair of bound edits after a list's item was chosen.
     static void comparisonRule(int index, QSpinBox *lower, QSpinBox *upper);
     static void axisRule(int index, QSpinBox *lower, QSpinBox *upper);
@@ -186,6 +192,7 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void setFeatureVisible(int feature, bool visible);
 
     EditorContext ctx_;
+    std::vector<kv::NumberBox *> numberBoxes_; // every spin edit
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
     bool highlighting_ = false; // the program moves the highlight

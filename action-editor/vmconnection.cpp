@@ -7,6 +7,7 @@
 #include "core/errors.h"
 #include "core/images.h"
 #include "ui/holdcontrols.h"
+#include "ui/portend.h"
 #include "ui/readrefusal.h"
 
 #include <QAction>
@@ -32,11 +33,11 @@ QString u(const char *utf8) {
     return QString::fromUtf8(utf8);
 }
 
-// Enables the download button again however the download ends, while the port is still open.
-// Every end of a download enables its button again; on a closed port a click then says to open it.
-struct EnableOnExit {
-    QWidget *w;
-    ~EnableOnExit() { w->setEnabled(true); }
+// However a download ends, its button then follows the port: off when the port closed under it.
+struct FollowPortOnExit {
+    QWidget *button;
+    const kv::SerialPort &port;
+    ~FollowPortOnExit() { button->setEnabled(port.isOpen()); }
 };
 
 } // namespace
@@ -140,8 +141,8 @@ void VelmoraWindow::ApdComPort1PortOpen() {
             ApdComPort1.close(); // the close event runs inside
         }
     }
-    // Enabled after a failed or cut-short ping too: the download then asks for an open port (T59).
-    DownloadSbtn->setEnabled(true);
+    // Only on the open port: after a failed or cut-short ping it is closed again.
+    DownloadSbtn->setEnabled(ApdComPort1.isOpen());
     FormVerbose->hide();
     ControllerLink::ProcessMessages();
 }
@@ -208,7 +209,7 @@ void VelmoraWindow::DownloadSbtnClick() {
         return;
     }
     DownloadSbtn->setEnabled(false);
-    const EnableOnExit enableAgain{DownloadSbtn};
+    const FollowPortOnExit enableAgain{DownloadSbtn, ApdComPort1};
     // The statement editor's boxes and buttons are in Panel2 and the two group boxes.
     // A command that opens a box or a file dialog runs an event loop of its own, and the transfer would
     // stand still under it until the controller gives up: such commands are held for the download.
@@ -246,15 +247,10 @@ void VelmoraWindow::DownloadSbtnClick() {
     const auto outcome = link.SendImage(image, true, [this](uint32_t j, uint32_t length) {
         ProgressBar1->setValue(static_cast<int>(uint64_t(ProgressBar1->maximum()) * j / length));
     });
-    // Closed by the user under the download, or handed to a sibling program that asked for it: the
-    // controller is not to blame. The user who closed it knows; a hand-over is told.
-    if (outcome.result != kv::TransferResult::Ok && link.closedOnRequest()) {
-        if (link.handedOver())
-            dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
-        else
-            StatusBar1->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), 5000);
+    // Closed by the user under the download, handed to a sibling program that asked for it, or gone with
+    // its device (the status line has said so): the controller is not to blame.
+    if (outcome.result != kv::TransferResult::Ok && kv::TellDownloadCutByPort(link, dialogs, StatusBar1))
         return;
-    }
     switch (outcome.result) {
     case kv::TransferResult::Ok:
         dialogs.showMessage(texts.q("T64") + " " + QString::number(outcome.freeMemory * 0.001, 'g', 15) +

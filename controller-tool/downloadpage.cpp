@@ -12,6 +12,7 @@
 #include "link/serialport.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/portend.h"
 #include "ui/readrefusal.h"
 
 #include <QChart>
@@ -744,15 +745,10 @@ void DownloadPage::DownloadBtClick() {
             markRow(entry);
     });
     // Closed under the download by the user, handed to a sibling program that asked for it, or gone with
-    // its device (the message area has said so): the controller is not to blame. A hand-over is told.
+    // its device (the message area has said so): the controller is not to blame.
     if (run.result == DownloadOutcome::Result::NotSent &&
-        (ctx_.link.closedOnRequest() || !ctx_.port.isOpen())) {
-        if (ctx_.link.handedOver())
-            ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOver));
-        else
-            ctx_.statusBar->showMessage(kv::MsgQ(kv::Msg::PortClosedInDownload), StatusMessageMs);
+        kv::TellDownloadCutByPort(ctx_.link, ctx_.dialogs, ctx_.statusBar))
         return;
-    }
     switch (run.result) {
     case DownloadOutcome::Result::Done:
         break;

@@ -65,6 +65,8 @@ constexpr AddedText Table[] = {
     {Msg::ActionWriteFailed, "MSG_ACTION_WRITE_FAILED", "액션 파일 %1을(를) 저장하지 못했습니다.\n%2"},
     {Msg::ActionCharacter, "MSG_ACTION_CHARACTER", "액션 파일에 저장할 수 없는 문자입니다."},
     {Msg::ActionFull, "MSG_ACTION_FULL", "액션 하나에는 문을 %1개까지만 넣을 수 있습니다."},
+    {Msg::NumberOutOfRange, "MSG_NUMBER_OUT_OF_RANGE",
+     "%1은(는) 범위를 벗어난 수입니다. %2부터 %3까지의 수를 입력하세요."},
     {Msg::NoController, "MSG_NO_CONTROLLER", "%1 포트에서 응답하는 컨트롤러가 없습니다."},
     {Msg::HandedOver, "MSG_HANDED_OVER",
      "다른 프로그램에 포트를 넘겨주었습니다. 다운로드를 마치지 못했습니다."},

@@ -57,6 +57,7 @@ enum class Msg {
     ActionWriteFailed,
     ActionCharacter,
     ActionFull,
+    NumberOutOfRange,
     // KVdesk (a download's hand-over: both)
     NoController,
     HandedOver,

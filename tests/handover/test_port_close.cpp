@@ -146,6 +146,10 @@ class TestPortClose : public QObject {
         if (download) {
             QCOMPARE(sim.downloads.size(), size_t(0)); // cut short
             QCOMPARE(statusBar->currentMessage(), rig::closedInDownloadText());
+            // Download follows the port, however the download ended.
+            const QWidget *downloadButton =
+                velmora ? static_cast<QWidget *>(velmora->DownloadSbtn) : kvdesk->downloadPage->DownloadBt;
+            QVERIFY(!downloadButton->isEnabled());
         }
         if (j == Job::ConnectionCheck)
             QVERIFY(kvdesk->st.MissingCount < 12); // the modules after the close are not counted missing

@@ -337,7 +337,9 @@ class TestWindowClose : public QObject {
             QTest::mouseClick(w.DownloadSbtn, Qt::LeftButton); // returns when the download has ended
             if (closed)
                 return;
-            stayedOpen = w.isVisible() && doc == before && !w.ApdComPort1.isOpen();
+            // Download follows the port the close has closed.
+            stayedOpen =
+                w.isVisible() && doc == before && !w.ApdComPort1.isOpen() && !w.DownloadSbtn->isEnabled();
             w.close();
         });
         QVERIFY2(loopEnds(), "the event loop did not end");

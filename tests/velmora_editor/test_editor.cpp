@@ -175,6 +175,8 @@ class TestEditor : public QObject {
     void choosingBothBoundsOrdersThePair_data();
     void choosingBothBoundsOrdersThePair();
     void halfTypedNumber();
+    void numberPastABoundIsRefused_data();
+    void numberPastABoundIsRefused();
     void tabMovesOn_data();
     void tabMovesOn();
     void boundLeftByTabCounts_data();
@@ -806,7 +808,7 @@ void TestEditor::halfTypedNumber() {
     wait->selectAll();
     QTest::keyClick(wait, Qt::Key_Backspace);
     QCOMPARE(wait->text(), QString());
-    // Beyond the bounds cannot be typed at all.
+    // Nor does a number beyond the bounds, typed and then deleted.
     QTest::keyClicks(wait, u("70000"));
     QVERIFY(wait->value() <= 65535);
     wait->selectAll();
@@ -814,6 +816,99 @@ void TestEditor::halfTypedNumber() {
     r.click("AddStSbtn");
     QCOMPARE(wait->text(), u("1000"));
     QCOMPARE(r.doc().Statements[0].ExecParam, (std::array<uint8_t, 2>{3, 232}));
+}
+
+// A number typed past a bound of any spin edit is shown as typed, and refused with a message when it counts
+// (Enter, an arrow, Tab, Add, Update): the box goes back to the value it held, the other bound of its pair
+// stays, and Add and Update store nothing. A dropped key never makes it another number (60 into 0..50
+// showed 6, and "between both bounds" then pulled the lower bound down to 6).
+void TestEditor::numberPastABoundIsRefused_data() {
+    QTest::addColumn<int>("condPage"); // the page of PageControl1 (-1: an execution edit)
+    QTest::addColumn<int>("execPage");
+    QTest::addColumn<QString>("list"); // chosen "between both bounds"; empty for a box without a pair
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("other"); // the other bound of the pair
+    QTest::addColumn<QString>("keys");  // \n Enter, \t Tab, ↑ an arrow, A Add, U Update
+    QTest::addColumn<QString>("message");
+    const auto row = [](const char *name, int condPage, int execPage, const char *list, const char *box,
+                        const char *other, const char *keys, const char *typed, int min, int max) {
+        QTest::newRow(name) << condPage << execPage << u(list) << u(box) << u(other) << u(keys)
+                            << u("%1은(는) 범위를 벗어난 수입니다. %2부터 %3까지의 수를 입력하세요.")
+                                   .arg(u(typed))
+                                   .arg(min)
+                                   .arg(max);
+    };
+    row("distance upper 60, Add", 1, 0, "C1P1_Cb", "C1P3_Edit", "C1P2_Edit", "60A", "60", 0, 50);
+    row("distance lower 60, Enter", 1, 0, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "60\n", "60", 0, 50);
+    row("distance lower -5, Tab", 1, 0, "C1P1_Cb", "C1P2_Edit", "C1P3_Edit", "-5\t", "-5", 0, 50);
+    row("sound lower 300, Tab", 2, 0, "C2P1_Cb", "C2P2_Edit", "C2P3_Edit", "300\t", "300", 0, 255);
+    row("sound upper 300, Update", 2, 0, "C2P1_Cb", "C2P3_Edit", "C2P2_Edit", "300U", "300", 0, 255);
+    row("X lower 8, Enter", 5, 0, "C5P1_Cb", "C5P2_Edit", "C5P3_Edit", "8\n", "8", -7, 7);
+    row("X upper -8, Add", 5, 0, "C5P1_Cb", "C5P3_Edit", "C5P2_Edit", "-8A", "-8", -7, 7);
+    row("Y lower 9, arrow", 5, 0, "C5P4_Cb", "C5P5_Edit", "C5P6_Edit", "9\u2191", "9", -7, 7);
+    row("Y upper -9, Tab", 5, 0, "C5P4_Cb", "C5P6_Edit", "C5P5_Edit", "-9\t", "-9", -7, 7);
+    row("Z lower 70, Update", 5, 0, "C5P7_Cb", "C5P8_Edit", "C5P9_Edit", "70U", "70", -7, 7);
+    row("Z upper -10, Enter", 5, 0, "C5P7_Cb", "C5P9_Edit", "C5P8_Edit", "-10\n", "-10", -7, 7);
+    row("wait 70000, Enter", 0, 3, "", "E3P1_Edit", "", "70000\n", "70000", 0, 65535);
+    row("wait 99999999999, Add", 0, 3, "", "E3P1_Edit", "", "99999999999A", "99999999999", 0, 65535);
+    row("jump 1000, Add", 0, 4, "", "E4P1_Edit", "", "1000A", "1000", 0, 999);
+    row("jump 1000, arrow", 0, 4, "", "E4P1_Edit", "", "1000\u2193", "1000", 0, 999);
+}
+
+void TestEditor::numberPastABoundIsRefused() {
+    QFETCH(int, condPage);
+    QFETCH(int, execPage);
+    QFETCH(QString, list);
+    QFETCH(QString, box);
+    QFETCH(QString, other);
+    QFETCH(QString, keys);
+    QFETCH(QString, message);
+    Rig r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    const bool update = keys.endsWith('U');
+    if (update) { // a statement to update, loaded into the editor
+        r.fill(1);
+        r.e->UpdateStSbtn->setEnabled(true);
+    }
+    const kv::sStatement before = r.doc().Statements[0];
+    r.find<QTabWidget>("PageControl1")->setCurrentIndex(condPage);
+    r.find<QTabWidget>("PageControl2")->setCurrentIndex(execPage);
+    auto *s = r.find<QSpinBox>(qPrintable(box));
+    QSpinBox *pair = other.isEmpty() ? nullptr : r.find<QSpinBox>(qPrintable(other));
+    if (!list.isEmpty())
+        r.choose(r.find<QComboBox>(qPrintable(list)), 3);
+    // Values held in order, one step inside the bounds (a lower bound's name comes before its upper's).
+    const bool lower = pair && box < other;
+    if (pair) {
+        (lower ? s : pair)->setValue(s->minimum() + 1);
+        (lower ? pair : s)->setValue(s->maximum() - 1);
+    } else {
+        s->setValue(7);
+    }
+    const int held = s->value(), otherHeld = pair ? pair->value() : 0;
+
+    typeKeys(s, keys.left(keys.size() - 1));
+    QCOMPARE(s->text(), keys.left(keys.size() - 1)); // every key typed is shown
+    const QChar commit = keys.back();
+    if (commit == 'A')
+        r.click("AddStSbtn");
+    else if (commit == 'U')
+        r.click("UpdateStSbtn");
+    else
+        QTest::keyClick(s, commit == '\n'            ? Qt::Key_Return
+                           : commit == '\t'          ? Qt::Key_Tab
+                           : commit == QChar(0x2191) ? Qt::Key_Up
+                                                     : Qt::Key_Down);
+    QTRY_VERIFY(!r.d.messages.isEmpty()); // told once the key or the click has been handled
+    QCoreApplication::processEvents();
+    QCOMPARE(r.d.messages, QStringList{message});
+    QCOMPARE(s->value(), held);
+    QCOMPARE(s->text(), QString::number(held));
+    if (pair)
+        QCOMPARE(pair->value(), otherHeld);
+    QCOMPARE(r.doc().StatementCount, update ? 1u : 0u);
+    QVERIFY(r.doc().Statements[0] == before);
 }
 
 // Tab leaves every box of the statement editor for the next control shown, left to right and down the

@@ -118,10 +118,8 @@ class TestVmConnection : public QObject {
         QCOMPARE(logLines(*w), QStringList({port + " Try to connect...", "No ack." + port + " Closing..."}));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
         QVERIFY(w->FormVerbose->isHidden());
-        // Enabled on the closed port: a click asks for an open port.
-        QVERIFY(w->DownloadSbtn->isEnabled());
-        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
-        QCOMPARE(d.messages, QStringList{u("COM 포트를 여세요")});
+        // Download follows the port, which is closed again.
+        QVERIFY(!w->DownloadSbtn->isEnabled());
 
         // The next click opens again.
         sim.silent = false;
@@ -155,8 +153,7 @@ class TestVmConnection : public QObject {
         QVERIFY(!w->DownloadSbtn->isEnabled());
     }
 
-    // Released to a sibling while the ping still waits: the port is closed, the download button enabled
-    // as after every identification attempt.
+    // Released to a sibling while the ping still waits: the port is closed, and so is the download button.
     void releasedDuringThePing() {
         kv::FakeController sim;
         sim.silent = true;
@@ -170,7 +167,7 @@ class TestVmConnection : public QObject {
         QVERIFY(!w->ApdComPort1.isOpen());
         QVERIFY(sim.commandCount(kv::CmdReadVersion) < 3);
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
-        QVERIFY(w->DownloadSbtn->isEnabled());
+        QVERIFY(!w->DownloadSbtn->isEnabled());
         QVERIFY(w->FormVerbose->isHidden());
     }
 
@@ -291,10 +288,10 @@ class TestVmConnection : public QObject {
     void commandsHeldDuringDownload_data() {
         QTest::addColumn<int>("ackFaultAt"); // -1: none
         QTest::addColumn<bool>("hangUp");
-        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("message"); // empty: none
         QTest::newRow("success") << -1 << false << u("다운로드 성공. \r 남은 메모리 :") + " 0.033 KBytes";
         QTest::newRow("block not acknowledged") << 1 << false << u("시간 초과");
-        QTest::newRow("device gone") << -1 << true << u("다운로드 실패입니다");
+        QTest::newRow("device gone") << -1 << true << QString(); // the status line tells the port's loss
     }
     void commandsHeldDuringDownload() {
         QFETCH(int, ackFaultAt);
@@ -343,7 +340,7 @@ class TestVmConnection : public QObject {
         QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
         QCOMPARE(during, QList<bool>(before.size(), false));
         QCOMPARE(afterMoves, during);
-        QCOMPARE(d.messages, QStringList{message});
+        QCOMPARE(d.messages, message.isEmpty() ? QStringList{} : QStringList{message});
         QCOMPARE(w->ActionInfo->StatementCount, 2u);
         QCOMPARE(states(), before);
     }
@@ -437,6 +434,8 @@ class TestVmConnection : public QObject {
         QTest::newRow("idle") << false;
         QTest::newRow("mid-download") << true;
     }
+    // The controller's cable pulled: the port closes and the status line says so, once; no box blames the
+    // download or the controller, and Download is off with the port.
     void deviceGoneClosesThePort() {
         QFETCH(bool, midDownload);
         kv::FakeController sim;
@@ -446,12 +445,13 @@ class TestVmConnection : public QObject {
             d.files.push_back(actionFile("five.kva", 5));
             sim.hangUpAfterBytes = long(sim.received().size()) + 16 + 40; // inside the image's data
             QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
-            QCOMPARE(d.messages, QStringList{u("다운로드 실패입니다")});
         } else {
             sim.stop();
         }
         QVERIFY(QTest::qWaitFor([&] { return !w->ApdComPort1.isOpen(); }, 1000));
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('\n')));
         QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
+        QVERIFY(!w->DownloadSbtn->isEnabled());
         const QString line = u("%1 포트의 장치와 연결이 끊어졌습니다. 케이블이나 USB 어댑터, 컨트롤러의 "
                                "전원을 확인한 다음 포트를 다시 여세요.")
                                  .arg(QString::fromStdString(sim.portPath()));
