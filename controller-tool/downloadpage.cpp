@@ -180,6 +180,8 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setShowGrid(true);
+    // Tab goes on to the buttons beside the list, as everywhere else; the arrow keys move inside it.
+    ListView1->setTabKeyNavigation(false);
     ListView1->setWordWrap(false);
     ListView1->setItemDelegate(new RowDelegate(*this, ListView1));
     ListView1->setAcceptDrops(true);
