@@ -250,6 +250,13 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
     connect(Button1, &QPushButton::clicked, this, on([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, on([this] { Button2Click(); }));
     connect(ListView1, &QTableWidget::clicked, this, on([this] { ListView1Click(); }));
+    // A row the user selects (a click, an arrow key) takes the mark's place: one row is drawn highlighted.
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (dropRow_ >= 0 && !ListView1->selectionModel()->isRowSelected(dropRow_)) {
+            dropRow_ = -1;
+            ListView1->viewport()->update();
+        }
+    });
     connect(UpArrowBt, &QPushButton::clicked, this, on([this] { UpArrowBtClick(); }));
     connect(DownArrowBt, &QPushButton::clicked, this, on([this] { DownArrowBtClick(); }));
     connect(DeleteBt, &QPushButton::clicked, this, on([this] { DeleteBtClick(); }));
@@ -595,8 +602,10 @@ void DownloadPage::ListView1Click() {
 void DownloadPage::markRow(int row) {
     if (row < 0 || row >= ListView1->rowCount())
         return;
+    // The row drawn highlighted is the selected one, which the next key or button acts on.
+    ListView1->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     dropRow_ = row;
-    ListView1->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
+    CurrentListItem = row;
     ListView1->viewport()->update();
 }
 
@@ -606,7 +615,6 @@ void DownloadPage::deleteEntry() {
         return;
     RefreshDownloadList();
     markRow(s);
-    CurrentListItem = ListView1->currentRow();
 }
 
 void DownloadPage::moveEntry(int step) {
@@ -615,10 +623,6 @@ void DownloadPage::moveEntry(int step) {
         return;
     RefreshDownloadList();
     markRow(s + step);
-    // The refresh cleared the selection: the moved row is selected again, so that the next key or button
-    // moves or deletes it, as its highlight promises.
-    ListView1->selectRow(s + step);
-    CurrentListItem = ListView1->currentRow();
 }
 
 void DownloadPage::DeleteBtClick() {
