@@ -5,6 +5,7 @@
 #include "velmorawindow.h"
 #include "windowrig.h"
 
+#include "diagpage.h"
 #include "fakecontroller.h"
 #include "headerdialog.h"
 #include "ui/dialogs.h"
@@ -91,18 +92,19 @@ struct Windows {
     std::unique_ptr<VelmoraWindow> velmora;
 
     // KVdesk on the fake controller (so that what the port enables is enabled), showing one page.
-    QWidget *kvdeskPage(int page, QWidget *&start) {
+    QWidget *kvdeskPage(int page, int sheet, QWidget *&start) {
         kvdesk = std::make_unique<KvdeskWindow>(dialogs, dir.path());
         kvdesk->show();
         if (!rig::connectToFake(*kvdesk, sim, dialogs,
                                 [&] { return kvdesk->downloadPage->DownloadBt->isEnabled(); }))
             return nullptr;
         kvdesk->PageControl1->setCurrentIndex(page);
+        kvdesk->diagPage->PageControl2->setCurrentIndex(sheet);
         start = kvdesk->PortOpenBt;
         return kvdesk.get();
     }
     // Velmora with a document of a few statements, as Open leaves it.
-    QWidget *velmoraWindow(QWidget *&start) {
+    QWidget *velmoraWindow(int condPage, int execPage, QWidget *&start) {
         velmora = std::make_unique<VelmoraWindow>(dialogs, dir.path());
         kv::sActionInfo &doc = *velmora->ActionInfo;
         doc.Platform = 1;
@@ -117,6 +119,8 @@ struct Windows {
         velmora->editor->UpdateStSbtn->setEnabled(true);
         velmora->editor->ListDirty = true;
         velmora->editor->RefreshActionView();
+        velmora->editor->PageControl1->setCurrentIndex(condPage);
+        velmora->editor->PageControl2->setCurrentIndex(execPage);
         velmora->show();
         start = velmora->ListView1;
         return velmora.get();
@@ -144,16 +148,23 @@ class TestTabWalk : public QObject {
     void tabGoesRound_data() {
         QTest::addColumn<Show>("show");
         QTest::addColumn<QStringList>("lists"); // the lists and tables the walk must pass through
-        auto page = [](int index) {
-            return Show([index](Windows &w, QWidget *&start) { return w.kvdeskPage(index, start); });
+        auto page = [](int index, int sheet = 0) {
+            return Show(
+                [index, sheet](Windows &w, QWidget *&start) { return w.kvdeskPage(index, sheet, start); });
         };
         QTest::newRow("KVdesk, download page")
             << page(0) << QStringList{"DirTree1", "FileListBox1", "ListView1"};
-        QTest::newRow("KVdesk, self-diagnosis page") << page(1) << QStringList{};
+        QTest::newRow("KVdesk, self-diagnosis page, error") << page(1) << QStringList{};
+        QTest::newRow("KVdesk, self-diagnosis page, modules") << page(1, 1) << QStringList{};
+        QTest::newRow("KVdesk, self-diagnosis page, assembly") << page(1, 2) << QStringList{};
         QTest::newRow("KVdesk, zero-point page") << page(2) << QStringList{};
-        QTest::newRow("Velmora, statements listed")
-            << Show([](Windows &w, QWidget *&start) { return w.velmoraWindow(start); })
-            << QStringList{"ListView1"};
+        auto velmora = [](int condPage, int execPage) {
+            return Show([condPage, execPage](Windows &w, QWidget *&start) {
+                return w.velmoraWindow(condPage, execPage, start);
+            });
+        };
+        QTest::newRow("Velmora, statements listed") << velmora(0, 0) << QStringList{"ListView1"};
+        QTest::newRow("Velmora, acceleration and motion pages") << velmora(5, 1) << QStringList{"ListView1"};
         QTest::newRow("Velmora, header dialog")
             << Show([](Windows &w, QWidget *&start) { return w.headerDialog(start); }) << QStringList{};
     }
