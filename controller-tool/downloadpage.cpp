@@ -181,6 +181,8 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
     ListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     ListView1->setShowGrid(true);
+    // Tab goes on to the buttons beside the list, as everywhere else; the arrow keys move inside it.
+    ListView1->setTabKeyNavigation(false);
     ListView1->setWordWrap(false);
     ListView1->setItemDelegate(new RowDelegate(*this, ListView1));
     ListView1->setAcceptDrops(true);
@@ -249,6 +251,13 @@ DownloadPage::DownloadPage(const DownloadContext &ctx, QWidget *DownloadTs)
     connect(Button1, &QPushButton::clicked, this, on([this] { Button1Click(); }));
     connect(Button2, &QPushButton::clicked, this, on([this] { Button2Click(); }));
     connect(ListView1, &QTableWidget::clicked, this, on([this] { ListView1Click(); }));
+    // A row the user selects (a click, an arrow key) takes the mark's place: one row is drawn highlighted.
+    connect(ListView1->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] {
+        if (dropRow_ >= 0 && !ListView1->selectionModel()->isRowSelected(dropRow_)) {
+            dropRow_ = -1;
+            ListView1->viewport()->update();
+        }
+    });
     connect(UpArrowBt, &QPushButton::clicked, this, on([this] { UpArrowBtClick(); }));
     connect(DownArrowBt, &QPushButton::clicked, this, on([this] { DownArrowBtClick(); }));
     connect(DeleteBt, &QPushButton::clicked, this, on([this] { DeleteBtClick(); }));
@@ -594,8 +603,10 @@ void DownloadPage::ListView1Click() {
 void DownloadPage::markRow(int row) {
     if (row < 0 || row >= ListView1->rowCount())
         return;
+    // The row drawn highlighted is the selected one, which the next key or button acts on.
+    ListView1->setCurrentCell(row, 0, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     dropRow_ = row;
-    ListView1->setCurrentCell(row, 0, QItemSelectionModel::NoUpdate);
+    CurrentListItem = row;
     ListView1->viewport()->update();
 }
 
@@ -605,7 +616,6 @@ void DownloadPage::deleteEntry() {
         return;
     RefreshDownloadList();
     markRow(s);
-    CurrentListItem = ListView1->currentRow();
 }
 
 void DownloadPage::moveEntry(int step) {
@@ -614,10 +624,6 @@ void DownloadPage::moveEntry(int step) {
         return;
     RefreshDownloadList();
     markRow(s + step);
-    // The refresh cleared the selection: the moved row is selected again, so that the next key or button
-    // moves or deletes it, as its highlight promises.
-    ListView1->selectRow(s + step);
-    CurrentListItem = ListView1->currentRow();
 }
 
 void DownloadPage::DeleteBtClick() {

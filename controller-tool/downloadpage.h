@@ -74,7 +74,8 @@ class DownloadPage : public QObject {
     void setFileListFolder(const QString &folder);
     void setFileListMask(const QString &mask);
 
-    // Row marked as focused and drop target (drawn highlighted), -1 when none.
+    // Row marked as focused and drop target (drawn highlighted), -1 when none. A mark selects its row, and
+    // a row the user selects takes its place.
     int dropTargetRow() const { return dropRow_; }
     QString statusPanelText(int panel) const;
 

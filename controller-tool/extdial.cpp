@@ -46,6 +46,11 @@ void gdiPie(QPainter &p, int l, int t, int r, int b, QPoint p1, QPoint p2) {
         p.drawPie(box, qRound(a1 * 16), qRound(sweep * 16));
 }
 
+// An angle strictly between 0 and 90 stands for the same direction one turn on (0 and 90 do not).
+double foldAngle(double a) {
+    return a > 0 && a < 90 ? a + 360 : a;
+}
+
 } // namespace
 
 TExtDial::TExtDial(QWidget *owner) : QWidget(owner) {
@@ -171,8 +176,7 @@ int TExtDial::Ang2Pos(double a) const {
     double lower, upper, width;
     span(lower, upper, width);
     const int n = maxPos_ - minPos_ + 1;
-    if (a > 0 && a < 90)
-        a += 360;
+    a = foldAngle(a);
     if (a < lower || a > upper)
         return -1;
     // The upper end itself belongs to the last step, so every angle of the span names a position.
@@ -210,11 +214,28 @@ void TExtDial::MouseMove(int x, int y) {
         return;
     const double a = Coord2Ang(x, y);
     const double diff = a - dragAngle_;
-    const double candidate = y < centerY_ ? curAngle_ - diff : curAngle_ + diff;
-    const int p = Ang2Pos(candidate);
-    if (p == -1)
-        return; // refused: the next step is measured from the last accepted point
-    curAngle_ = candidate;
+    double candidate = y < centerY_ ? curAngle_ - diff : curAngle_ + diff;
+    int p = Ang2Pos(candidate);
+    if (p == -1) {
+        // A step that passes an end of the span stops at that end: near the knob one pixel turns the
+        // pointer by more than a position's step, so refusing the step would seldom let the end be reached.
+        double lower, upper, width;
+        span(lower, upper, width);
+        const bool fromInside = curAngle_ >= lower && curAngle_ <= upper;
+        if (fromInside && candidate > curAngle_ && candidate > upper)
+            candidate = upper;
+        else if (fromInside && candidate < curAngle_ && candidate < lower)
+            candidate = lower;
+        else
+            return; // refused: the next step is measured from the last accepted point
+        // The dial waits at the end while the mouse goes on past it, and turns back as soon as it does.
+        dragAngle_ = a;
+        if (candidate == curAngle_)
+            return; // already there: nothing new to tell
+        p = Ang2Pos(candidate);
+    }
+    // Kept inside the span, so that the next steps go on from there in either direction.
+    curAngle_ = foldAngle(candidate);
     dragAngle_ = a;
     position_ = p;
     if (OnChange)

@@ -1,6 +1,7 @@
 #pragma once
 // TExtDial: a round dial that draws itself (limit band, ring, knob, pointer dot) and is turned by
-// dragging with the left mouse button. Every accepted drag step sets Position and runs OnChange.
+// dragging with the left mouse button. Every accepted drag step sets Position and runs OnChange; a step
+// that passes an end of the span stops at that end, so both end positions are reached.
 //
 // Angles are degrees, clockwise on screen from the positive x axis (0 right, 90 down, 270 up).
 // The span's steps run from MinPos at one end to MaxPos at the other, one step per position.

@@ -1,5 +1,7 @@
-// The dial: angle mapping, setter rules, dragging with refused steps, and its drawing.
+// The dial: angle mapping, setter rules, dragging up to the ends of its span, and its drawing.
 #include "extdial.h"
+
+#include "dialdrag.h"
 
 #include <QMouseEvent>
 #include <QSet>
@@ -272,17 +274,18 @@ class TestDial : public QObject {
         QCOMPARE(events, 0);
     }
 
-    // Press at the upper left, move right above the centre (clockwise), then far left (would leave
-    // the span: refused), then right again, measured from the last accepted point.
-    void dragRefusesStepsOutsideSpan_data() {
+    // Press at the upper left, move right above the centre (clockwise), then far left: a step that passes
+    // the lower end stops there, at MinPos. Moving right again turns from the end, measured from where the
+    // mouse then was.
+    void dragStopsAtTheEndItPasses_data() {
         QTest::addColumn<int>("minPos");
         QTest::addColumn<int>("maxPos");
         QTest::addColumn<int>("first");
         QTest::addColumn<int>("third");
-        QTest::newRow("initial range") << 0 << 254 << 38 << 77;
-        QTest::newRow("MinPos 10, counted from it") << 10 << 200 << 38 << 67;
+        QTest::newRow("initial range") << 0 << 254 << 38 << 92;
+        QTest::newRow("MinPos 10, counted from it") << 10 << 200 << 38 << 79;
     }
-    void dragRefusesStepsOutsideSpan() {
+    void dragStopsAtTheEndItPasses() {
         QFETCH(int, minPos);
         QFETCH(int, maxPos);
         QFETCH(int, first);
@@ -300,16 +303,52 @@ class TestDial : public QObject {
         QCOMPARE(d.Position(), first);
         QVERIFY(std::abs(d.currentAngle() - 166.00004) < 1e-4);
         sendMouse(d, QEvent::MouseMove, Qt::LeftButton, {9, 19});
-        QCOMPARE(d.Position(), first);
-        QVERIFY(std::abs(d.currentAngle() - 166.00004) < 1e-4);
+        QCOMPARE(d.Position(), minPos);
+        QCOMPARE(d.currentAngle(), 121.0);
         sendMouse(d, QEvent::MouseMove, Qt::LeftButton, {39, 19});
         QCOMPARE(d.Position(), third);
-        QCOMPARE(events, (QList<int>{first, third}));
+        QCOMPARE(events, (QList<int>{first, minPos, third}));
 
         sendMouse(d, QEvent::MouseButtonRelease, Qt::LeftButton, {39, 19});
         QVERIFY(!d.dragging());
         sendMouse(d, QEvent::MouseMove, Qt::NoButton, {29, 19});
         QCOMPARE(d.Position(), third);
+    }
+
+    // A drag in a hand's steps near the knob, from the middle on well past an end: the dial reaches that
+    // end's position however small its step, tells it last, and its pointer stands at the end of the span.
+    // Where the drag starts decides which of its steps would come nearest the end.
+    void dragReachesEitherEnd_data() {
+        addConfigColumns();
+        QTest::addColumn<int>("start");
+        QTest::addColumn<bool>("clockwise");
+        QTest::addColumn<int>("end");
+        QTest::newRow("10 to 250, clockwise") << false << false << 10 << 250 << 128 << true << 250;
+        QTest::newRow("10 to 250, counter-clockwise") << false << false << 10 << 250 << 127 << false << 10;
+        QTest::newRow("mirror, clockwise") << true << false << 10 << 250 << 128 << true << 10;
+        QTest::newRow("mirror, counter-clockwise") << true << false << 10 << 250 << 127 << false << 250;
+        QTest::newRow("initial range, clockwise") << false << false << 0 << 254 << 127 << true << 254;
+        QTest::newRow("half turn, counter-clockwise") << false << true << 10 << 250 << 127 << false << 10;
+    }
+    void dragReachesEitherEnd() {
+        Config c = fetchConfig();
+        QFETCH(int, start);
+        QFETCH(bool, clockwise);
+        QFETCH(int, end);
+        QWidget panel;
+        TExtDial *d = CreateID0_PosDial(&panel);
+        d->setBounds(c.minPos, c.maxPos);
+        d->setMirror(c.mirror);
+        d->setResolution(c.resolution);
+        d->setPosition(start);
+        QList<int> events;
+        d->OnChange = [&](TExtDial *, int i) { events << i; };
+        rig::dragDial(*d, 270, clockwise ? 470 : 70, 24);
+        QCOMPARE(d->Position(), end);
+        QVERIFY(!events.isEmpty());
+        QCOMPARE(events.last(), end);
+        const double half = c.resolution ? 90 : 149;
+        QCOMPARE(d->currentAngle(), clockwise ? 270 + half : 270 - half);
     }
 
     void onlyLeftButtonOnEnabledDialDrags() {

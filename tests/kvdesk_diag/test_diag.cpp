@@ -3,6 +3,7 @@
 #include "windowrig.h"
 
 #include "diagtexts.h"
+#include "dialdrag.h"
 #include "extdial.h"
 #include "fakecontroller.h"
 #include "memo.h"
@@ -572,6 +573,24 @@ class TestDiagPage : public QObject {
         for (int v = 30; v <= 220; ++v)
             bounds << v;
         QCOMPARE(sent, bounds);
+    }
+
+    // A module whose range nearly fills the dial's: a drag in a hand's steps near the knob takes it to
+    // either end of its range.
+    void dialReachesTheModulesEnds() {
+        Rig r;
+        QVERIFY(r.setUp(1, {0}));
+        r.sim.modules[0].min = 10;
+        r.sim.modules[0].max = 250;
+        DiagPage &p = r.page();
+        TExtDial *dial = p.ID0_PosDial;
+        dial->setPosition(128); // the bounds are read
+        QCOMPARE(dial->MaxPos(), 250);
+        for (const auto &[to, end] : {std::pair{470.0, 250}, std::pair{-100.0, 10}}) {
+            rig::dragDial(*dial, 270, to, 24);
+            QCOMPARE(p.ID0_PosLabel->text(), QString::number(end));
+            QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == end; }, 5000));
+        }
     }
 
     // Remote keys clicked while a job needs direct mode from one exchange to the next wait for the job's

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
@@ -15,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
+#include <algorithm>
 #include <memory>
 
 namespace fx {
@@ -66,6 +68,48 @@ inline void drop(DownloadPage &p, const QStringList &paths) {
     QVERIFY(enter.isAccepted());
     QDropEvent dropEvent(at, Qt::CopyAction, &mime, Qt::LeftButton, {});
     QApplication::sendEvent(vp, &dropEvent);
+}
+
+// The file names the rows of ListView1 show, a free row's empty.
+inline QStringList rowNames(DownloadPage &p) {
+    QStringList out;
+    for (int r = 0; r < p.ListView1->rowCount(); ++r) {
+        const QTableWidgetItem *it = p.ListView1->item(r, 1);
+        out << (it ? it->text() : QString());
+    }
+    return out;
+}
+
+// The listed file names of the shown list (the non-empty rows, in order).
+inline QStringList listed(DownloadPage &p) {
+    QStringList out;
+    for (const QString &n : rowNames(p))
+        if (!n.isEmpty())
+            out << n;
+    return out;
+}
+
+inline void clickRow(DownloadPage &p, int row) {
+    QTableWidgetItem *it = p.ListView1->item(row, 0);
+    p.ListView1->scrollToItem(it);
+    QTest::mouseClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(it).center());
+}
+
+inline QList<int> selectedRows(DownloadPage &p) {
+    QList<int> out;
+    for (const QModelIndex &i : p.ListView1->selectionModel()->selectedRows())
+        out << i.row();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// The rows drawn highlighted: the selected ones and the one marked as focused and drop target.
+inline QList<int> highlightedRows(DownloadPage &p) {
+    QList<int> out = selectedRows(p);
+    if (p.dropTargetRow() >= 0 && !out.contains(p.dropTargetRow()))
+        out << p.dropTargetRow();
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 // Controls a user might click during a download, which a window whose controller answered has enabled

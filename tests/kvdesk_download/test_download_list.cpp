@@ -27,29 +27,11 @@ namespace {
 
 const QString ReadFailure = QString::fromUtf8("파일 읽기 실패입니다.");
 
-QStringList rowNames(DownloadPage &p) {
-    QStringList out;
-    for (int r = 0; r < p.ListView1->rowCount(); ++r) {
-        const QTableWidgetItem *it = p.ListView1->item(r, 1);
-        out << (it ? it->text() : QString());
-    }
-    return out;
-}
-
-// The listed file names of the shown list (the non-empty rows, in order).
-QStringList listed(DownloadPage &p) {
-    QStringList out;
-    for (const QString &n : rowNames(p))
-        if (!n.isEmpty())
-            out << n;
-    return out;
-}
-
-void clickRow(DownloadPage &p, int row) {
-    QTableWidgetItem *it = p.ListView1->item(row, 0);
-    p.ListView1->scrollToItem(it);
-    QTest::mouseClick(p.ListView1->viewport(), Qt::LeftButton, {}, p.ListView1->visualItemRect(it).center());
-}
+using fx::clickRow;
+using fx::highlightedRows;
+using fx::listed;
+using fx::rowNames;
+using fx::selectedRows;
 
 void click(QPushButton *b) {
     QTest::mouseClick(b, Qt::LeftButton);
@@ -538,6 +520,60 @@ class TestDownloadList : public QObject {
         const QModelIndexList rows = p.ListView1->selectionModel()->selectedRows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.front().row(), selected);
+    }
+
+    // The row drawn highlighted after a delete is the selected row, so the next press of 지우기 or of the
+    // Delete key deletes the entry it shows; past the last entry the highlighted free row deletes nothing.
+    // A row the user selects afterwards, by click or arrow key, is then the only one highlighted.
+    void deleteAgainDeletesTheHighlightedRow_data() {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("steps"); // "DeleteBt", "Delete" (the key), "Down" (the arrow), a row
+        QTest::addColumn<QStringList>("after");
+        const QStringList three{"DeleteBt", "DeleteBt", "DeleteBt"};
+        QTest::newRow("지우기 three times") << 1 << three << QStringList{"1.kvm", "5.kvm"};
+        QTest::newRow("Delete key three times")
+            << 1 << QStringList{"Delete", "Delete", "Delete"} << QStringList{"1.kvm", "5.kvm"};
+        QTest::newRow("지우기 from the last entry")
+            << 4 << QStringList{"DeleteBt", "DeleteBt"} << QStringList{"1.kvm", "2.kvm", "3.kvm", "4.kvm"};
+        QTest::newRow("지우기, another row clicked, 지우기")
+            << 1 << QStringList{"DeleteBt", "3", "DeleteBt"} << QStringList{"1.kvm", "3.kvm", "4.kvm"};
+        QTest::newRow("지우기, arrow down, 지우기")
+            << 1 << QStringList{"DeleteBt", "Down", "DeleteBt"} << QStringList{"1.kvm", "3.kvm", "5.kvm"};
+    }
+    void deleteAgainDeletesTheHighlightedRow() {
+        QFETCH(int, row);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, after);
+        fx::Window win;
+        DownloadPage &p = win.page();
+        ToolState &st = win.w->st;
+        for (int i = 0; i < 5; ++i)
+            setMotion(st, i, QByteArray("/f/" + QByteArray::number(i + 1) + ".kvm").constData(), 1, 1, 1);
+        st.MotionCount = 5;
+        p.RefreshDownloadList();
+        clickRow(p, row);
+        for (const QString &step : steps) {
+            const QList<int> shown = highlightedRows(p);
+            QCOMPARE(shown.size(), 1);
+            QCOMPARE(selectedRows(p), shown);
+            const QString name = rowNames(p).at(shown[0]);
+            const qsizetype before = listed(p).size();
+            if (step == "DeleteBt")
+                click(p.DeleteBt);
+            else if (step == "Delete")
+                QTest::keyClick(p.ListView1, Qt::Key_Delete);
+            else if (step == "Down")
+                QTest::keyClick(p.ListView1, Qt::Key_Down);
+            else
+                clickRow(p, step.toInt());
+            if (step.startsWith("Delete")) {
+                QCOMPARE(listed(p).size(), name.isEmpty() ? before : before - 1);
+                QVERIFY(name.isEmpty() || !listed(p).contains(name));
+            }
+        }
+        QCOMPARE(highlightedRows(p).size(), 1);
+        QCOMPARE(selectedRows(p), highlightedRows(p));
+        QCOMPARE(listed(p), after);
     }
 
     void clearAsksNothing() {

@@ -107,6 +107,25 @@ class TestDownloadTransfer : public QObject {
         QVERIFY(r.page().DownloadBt->isEnabled());
     }
 
+    // The row a motion download marks as it goes is the selected row afterwards, whichever row was selected
+    // before: 지우기 then deletes the file that row shows, and no other row is drawn highlighted.
+    void markedRowIsTheSelection() {
+        Rig r;
+        QVERIFY(r.open());
+        QStringList files;
+        for (const char *n : {"a.kvm", "b.kvm", "c.kvm"})
+            files << r.motion(n, 1, 2, 3);
+        r.drop(files);
+        DownloadPage &p = r.page();
+        fx::clickRow(p, 0);
+        r.download();
+        QCOMPARE(r.sim.downloads.size(), size_t(3));
+        QCOMPARE(fx::highlightedRows(p), QList<int>{2});
+        QCOMPARE(fx::selectedRows(p), QList<int>{2});
+        QTest::mouseClick(p.DeleteBt, Qt::LeftButton);
+        QCOMPARE(fx::listed(p), (QStringList{"a.kvm", "b.kvm"}));
+    }
+
     // A file that is there but no longer reads stops the download; the image before it is not resent.
     // The message adds the reason, naming the file (%1).
     void unreadableFileStops_data() {

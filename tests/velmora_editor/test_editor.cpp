@@ -190,6 +190,8 @@ class TestEditor : public QObject {
     void tabsFollowRead();
     void tabsAndCheckBoxes();
     void deleteSeveralRows();
+    void deleteAgainDeletesTheHighlightedRow_data();
+    void deleteAgainDeletesTheHighlightedRow();
     void pasteAndInsertPositions();
     void listKeys();
     void capacity();
@@ -1266,6 +1268,42 @@ void TestEditor::deleteSeveralRows() {
     QTest::keyClick(r.list(), Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(r.names(), (QStringList{"S0", "S3", "S1", "S2", "S4"}));
     QCOMPARE(r.doc().Statements[2].Number, 11u);
+}
+
+// After a Delete the row drawn highlighted is the selected one, and the keys move on from it: Delete
+// pressed again deletes the statement that row shows, one a press.
+void TestEditor::deleteAgainDeletesTheHighlightedRow_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<bool>("key"); // the Delete key, else the button
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<QStringList>("after");
+    QTest::newRow("button from row 1") << 1 << false << 3 << QStringList{"S0", "S4"};
+    QTest::newRow("key from row 1") << 1 << true << 3 << QStringList{"S0", "S4"};
+    QTest::newRow("key from the last row") << 4 << true << 2 << QStringList{"S0", "S1", "S2"};
+}
+
+void TestEditor::deleteAgainDeletesTheHighlightedRow() {
+    QFETCH(int, row);
+    QFETCH(bool, key);
+    QFETCH(int, presses);
+    QFETCH(QStringList, after);
+    Rig r;
+    r.fill(5);
+    r.clickRow(row);
+    for (int n = 0; n < presses; ++n) {
+        const QList<int> shown = r.selectedRows();
+        QCOMPARE(shown.size(), 1);
+        QCOMPARE(r.list()->currentIndex().row(), shown[0]);
+        const QString name = r.cell(shown[0], 1);
+        const qsizetype before = r.names().size();
+        if (key)
+            QTest::keyClick(r.list(), Qt::Key_Delete);
+        else
+            r.click("DelStSbtn");
+        QCOMPARE(r.names().size(), before - 1);
+        QVERIFY(!r.names().contains(name));
+    }
+    QCOMPARE(r.names(), after);
 }
 
 void TestEditor::pasteAndInsertPositions() {
