@@ -70,12 +70,6 @@ void enable(QAbstractButton *b) {
         b->setEnabled(true);
 }
 
-// An empty text comes back from the file as "(null)": it shows empty, as in the statement boxes, and its
-// bytes stay as they were read while the user leaves the field alone.
-void showOptionalText(QLineEdit *edit, const std::string &text) {
-    kv::setEditBytes(edit, text, kv::fromCp949(kv::ShownStatementText(text)));
-}
-
 QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
@@ -586,9 +580,9 @@ void FileCommands::ConfigSbtnClick() {
     const auto boxes = ctx_.Form2.FeatureCbs();
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(tabs[i] != 0);
-    showOptionalText(ctx_.Form2.AuthorEdit, a.Author);
-    showOptionalText(ctx_.Form2.EmailEdit, a.Email);
-    showOptionalText(ctx_.Form2.DescEdit, a.Description);
+    ShowDocumentText(ctx_.Form2.AuthorEdit, a.Author);
+    ShowDocumentText(ctx_.Form2.EmailEdit, a.Email);
+    ShowDocumentText(ctx_.Form2.DescEdit, a.Description);
 
     ctx_.Form2.SetLangTexts(true);
     forgetAgreedFile();

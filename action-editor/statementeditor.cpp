@@ -101,6 +101,10 @@ void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs) {
     kv::guardCodePage(edit, dialogs, kv::MsgQ(kv::Msg::ActionCharacter));
 }
 
+void ShowDocumentText(QLineEdit *edit, const std::string &text) {
+    kv::setEditBytes(edit, text, kv::fromCp949(kv::ShownStatementText(text)));
+}
+
 StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
                                  QGroupBox *GroupBox2)
     : QObject(Panel2), ctx_(ctx) {
@@ -728,8 +732,8 @@ void StatementEditor::RefreshActionView() {
     // The current statement is one of the list's (a Delete may have taken the last ones away).
     ctx_.CurSt = std::min(ctx_.CurSt, doc.StatementCount - 1);
     const kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
-    kv::setEditBytes(StNameEdit, kv::ShownStatementText(st.Name));
-    kv::setEditBytes(StDescEdit, kv::ShownStatementText(st.Description));
+    ShowDocumentText(StNameEdit, st.Name);
+    ShowDocumentText(StDescEdit, st.Description);
     LoadStatementParams(ctx_.CurSt);
     if (ListDirty)
         RebuildStatementList();

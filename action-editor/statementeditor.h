@@ -8,6 +8,7 @@
 #include <QString>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -33,6 +34,9 @@ class Dialogs;
 // texts): an edit by the user that brings in a character code page 949 cannot hold is refused whole,
 // with one message, and the text before it comes back.
 void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs);
+// Shows a text of the action document in such an edit: one that reads "(null)" shows empty, as the list
+// shows it, and its bytes stay as they were read while the user leaves the edit alone.
+void ShowDocumentText(QLineEdit *edit, const std::string &text);
 
 // What the statement editor works with, all owned by the window.
 struct EditorContext {

@@ -24,8 +24,9 @@ class FieldReader {
     uint8_t byte() { return static_cast<uint8_t>(integer()); }
     // strtol base 10: never fails.
     int32_t number();
-    std::string text() { return std::string(SplitToken(rest_)); }
-    void skip() { SplitToken(rest_); }
+    std::string_view field() { return SplitToken(rest_); }
+    std::string text() { return std::string(field()); }
+    void skip() { field(); }
     std::string_view rest() const { return rest_; }
 
   private:

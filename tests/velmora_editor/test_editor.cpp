@@ -350,12 +350,12 @@ void TestEditor::addUpdateAndClick() {
     r.e->ListView1Click();
     QCOMPARE(r.w->CurSt, 2u);
 
-    // "(null)" shows as an empty name, and Update then stores the empty text.
+    // "(null)" shows as an empty name; left alone, Update keeps it (a file then keeps its bytes).
     r.doc().Statements[0].Name = "(null)";
     r.clickRow(0);
     QCOMPARE(r.e->StNameEdit->text(), QString());
     r.click("UpdateStSbtn");
-    QCOMPARE(r.doc().Statements[0].Name, std::string());
+    QCOMPARE(r.doc().Statements[0].Name, std::string("(null)"));
 
     // Update in an empty document does nothing at all.
     r.doc().StatementCount = 0;

@@ -979,6 +979,62 @@ class TestFiles : public QObject {
         QCOMPARE(readAll(path("u.kva")), saved);
     }
 
+    // A file opened and saved with no change keeps its bytes: a text written empty ("(null)" after the
+    // length 0) comes back empty, and one that really reads "(null)" (the length 6) keeps that length,
+    // shown empty as well.
+    void openedAndSavedUnchangedKeepsItsBytes_data() {
+        QTest::addColumn<QString>("made"); // "new": by New and Add with every text empty
+        QTest::addColumn<QStringList>("steps");
+        for (const char *made : {"new", "(null) texts"}) {
+            QTest::addRow("%s, Update", made) << made << QStringList{"UpdateStSbtn"};
+            QTest::addRow("%s, Config then OK", made) << made << QStringList{"Config"};
+            QTest::addRow("%s, second row, Update", made) << made << QStringList{"row 1", "UpdateStSbtn"};
+        }
+    }
+    void openedAndSavedUnchangedKeepsItsBytes() {
+        QFETCH(QString, made);
+        QFETCH(QStringList, steps);
+        const QString file = path("made.kva");
+        if (made == "new") {
+            runDialog(w->NewSbtn, [&](TForm2 &f) {
+                f.FnameEdit->setText(file);
+                pickPlatform(f, 1);
+                for (QLineEdit *e : {f.AuthorEdit, f.EmailEdit, f.DescEdit})
+                    e->clear();
+            });
+            for (const char *name : {"", "Named"}) {
+                w->editor->StNameEdit->setText(QString::fromLatin1(name));
+                w->editor->StDescEdit->clear();
+                click("AddStSbtn");
+            }
+            click("SaveSbtn");
+            QCOMPARE(readAll(file),
+                     QByteArray("1:13:0000000000000:(null):(null):12:NoActionName:0:(null):0:1:2:2:"
+                                "0:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:"
+                                "1:5:Named:0:(null):2:0:0:0:0:0:0:0:0:0:0:"));
+        } else {
+            writeFile(file, "1:13:0000000000000:(null):(null):4:Walk:6:(null):0:1:2:2:"
+                            "0:6:(null):6:(null):2:0:0:0:0:0:0:0:0:0:0:"
+                            "1:0:(null):6:(null):2:0:0:0:0:0:0:0:0:0:0:");
+        }
+        const QByteArray before = readAll(file);
+        openFile(file);
+        QCOMPARE(w->editor->StNameEdit->text(), QString());
+        QCOMPARE(w->editor->StDescEdit->text(), QString());
+        for (const QString &step : steps) {
+            if (step == "Config")
+                runDialog(w->ConfigSbtn, nullptr);
+            else if (step.startsWith("row "))
+                clickRow(step.mid(4).toInt());
+            else
+                click(qPrintable(step));
+        }
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        QVERIFY(doc().Modified);
+        click("SaveSbtn");
+        QCOMPARE(readAll(file), before);
+    }
+
     // A text the user changed is converted; a refused character leaves the text, and so its bytes, as
     // they were.
     void editedTextsAreConverted_data() {
