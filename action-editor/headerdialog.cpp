@@ -9,7 +9,6 @@
 #include "core/errors.h"
 #include "core/features.h"
 #include "core/platform.h"
-#include "core/statementcode.h"
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
@@ -508,9 +507,6 @@ void FileCommands::OpenSbtnClick() {
         ctx_.dialogs.showMessage(kv::fieldErrorText(e, path));
         return;
     }
-    // The view shows every statement: one of a kind it has no page for is refused with the file.
-    if (r.ok())
-        r = kv::CheckStatementKinds(read);
     if (!r.ok()) { // refused whole, or not read at all: nothing taken, and the user is told why
         ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
         return;

@@ -80,6 +80,22 @@ QWidget *page(QTabWidget *pc, const char *name, const char *caption, const QIcon
     return p;
 }
 
+// Why a half of statement n, of a kind without a page, cannot be shown.
+QString notShownText(kv::Msg which, uint32_t n, uint8_t kind) {
+    return kv::MsgQ(which, {QString::number(n), QString::number(kind)});
+}
+
+// Stands in for a group's pages; hidden while they show.
+QLabel *notShownLabel(QGroupBox *group, const char *name) {
+    auto *l = new QLabel(group);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setMargin(8);
+    l->hide();
+    return l;
+}
+
 // A list's index set by program: an index without an item leaves nothing chosen.
 void setIndex(QComboBox *cb, int index) {
     cb->setCurrentIndex(index >= 0 && index < cb->count() ? index : -1);
@@ -220,6 +236,8 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     PageControl1->setCurrentIndex(0);
     tabs1_ = new StmtTabButtons(PageControl1, GroupBox1);
     lay->insertWidget(0, tabs1_);
+    CondNotShownLabel = notShownLabel(GroupBox1, "CondNotShownLabel");
+    lay->addWidget(CondNotShownLabel);
 }
 
 void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
@@ -249,6 +267,8 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
     PageControl2->setCurrentIndex(0);
     tabs2_ = new StmtTabButtons(PageControl2, GroupBox2);
     lay->insertWidget(0, tabs2_);
+    ExecNotShownLabel = notShownLabel(GroupBox2, "ExecNotShownLabel");
+    lay->addWidget(ExecNotShownLabel);
 }
 
 void StatementEditor::setUpList() {
@@ -482,6 +502,11 @@ void StatementEditor::UpdateStSbtnClick() {
     // Only the statement the editor shows, which is the current one; without one, nothing.
     if (ctx_.CurSt >= ctx_.doc.StatementCount || !ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
         return;
+    // The pages on screen are not the statement's: writing them would put other values in its place.
+    if (!notShownLines(ctx_.CurSt).isEmpty()) {
+        tellNotShown(ctx_.CurSt);
+        return;
+    }
     kv::sActionInfo &doc = ctx_.doc;
     doc.Modified = true;
     kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
@@ -602,14 +627,29 @@ void StatementEditor::EncodeStatementParams(uint32_t n) {
                         C5P6_Edit, C5P8_Edit, C5P9_Edit, E3P1_Edit, E4P1_Edit})
         s->interpretText();
     kv::EncodeStatementParams(ctx_.doc, n, readControls(*this));
+    // A half without pages on screen is the current statement's, as read.
+    if (condShown_ && execShown_)
+        return;
+    const std::array<uint8_t, 10> shown = ctx_.doc.Statements.at(ctx_.CurSt).ParamBlock();
+    std::array<uint8_t, 10> block = ctx_.doc.Statements.at(n).ParamBlock();
+    const size_t execStart = 5; // CondKind and P1..P4 first
+    for (size_t i = 0; i < block.size(); ++i)
+        if (i < execStart ? !condShown_ : !execShown_)
+            block[i] = shown[i];
+    ctx_.doc.Statements.at(n).SetParamBlock(block);
 }
 
 void StatementEditor::LoadStatementParams(uint32_t n) {
     const kv::sStatement &st = ctx_.doc.Statements.at(n);
+    const auto [condWhy, execWhy] = notShownHalves(n);
+    showHalves(condWhy, execWhy);
     kv::StatementControls c = readControls(*this);
-    kv::LoadConditionParams(st, c); // throws for a kind without a page, before anything is set
-    PageControl1->setCurrentIndex(c.PageControl1);
-    switch (st.CondKind) {
+    // A half of a kind without a page leaves its pages as they are, off the screen.
+    if (condShown_) {
+        kv::LoadConditionParams(st, c);
+        PageControl1->setCurrentIndex(c.PageControl1);
+    }
+    switch (condShown_ ? st.CondKind : 0) {
     case 1:
         applyGroup(C1P1_Cb, c.C1P1_Cb, C1P2_Edit, c.C1P2_Edit, C1P3_Edit, c.C1P3_Edit);
         comparisonRule(C1P1_Cb->currentIndex(), C1P2_Edit, C1P3_Edit);
@@ -638,9 +678,11 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
         break;
     }
 
-    kv::LoadExecutionParams(st, c);
-    PageControl2->setCurrentIndex(c.PageControl2);
-    switch (st.ExecKind) {
+    if (execShown_) {
+        kv::LoadExecutionParams(st, c);
+        PageControl2->setCurrentIndex(c.PageControl2);
+    }
+    switch (execShown_ ? st.ExecKind : 0) {
     case 1:
         setIndex(E1P1_Cb, c.E1P1_Cb);
         break;
@@ -656,6 +698,40 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
     default:
         break;
     }
+}
+
+std::array<QString, 2> StatementEditor::notShownHalves(uint32_t n) const {
+    const kv::sStatement &st = ctx_.doc.Statements.at(n);
+    return {st.CondKind < kv::ConditionPageCount ? QString()
+                                                 : notShownText(kv::Msg::ConditionNotShown, n, st.CondKind),
+            st.ExecKind < kv::ExecutionPageCount ? QString()
+                                                 : notShownText(kv::Msg::ExecutionNotShown, n, st.ExecKind)};
+}
+
+QStringList StatementEditor::notShownLines(uint32_t n) const {
+    QStringList lines;
+    for (const QString &why : notShownHalves(n))
+        if (!why.isEmpty())
+            lines << why;
+    return lines;
+}
+
+void StatementEditor::tellNotShown(uint32_t n) {
+    ctx_.dialogs.showMessage(
+        (notShownLines(n) << kv::MsgQ(kv::Msg::StatementKeptAsRead)).join(QLatin1Char('\n')));
+}
+
+void StatementEditor::showHalves(const QString &condWhy, const QString &execWhy) {
+    condShown_ = condWhy.isEmpty();
+    execShown_ = execWhy.isEmpty();
+    const auto show = [](const QString &why, QWidget *pages, QWidget *tabs, QLabel *label) {
+        pages->setVisible(why.isEmpty());
+        tabs->setVisible(why.isEmpty());
+        label->setText(why);
+        label->setVisible(!why.isEmpty());
+    };
+    show(condWhy, PageControl1, tabs1_, CondNotShownLabel);
+    show(execWhy, PageControl2, tabs2_, ExecNotShownLabel);
 }
 
 void StatementEditor::RebuildStatementList() {
@@ -723,6 +799,8 @@ void StatementEditor::RefreshActionView() {
         ctx_.CurSt = 0;
         kv::setEditBytes(StNameEdit, "ST000");
         kv::setEditBytes(StDescEdit, std::string());
+        showHalves({}, {});
+        toldNotShown_.reset();
         PageControl1->setCurrentIndex(0);
         PageControl2->setCurrentIndex(0);
         return;
@@ -737,12 +815,21 @@ void StatementEditor::RefreshActionView() {
     LoadStatementParams(ctx_.CurSt);
     if (ListDirty)
         RebuildStatementList();
+    // A statement it cannot show whole is told once while it stays the current one; the labels tell it
+    // during a download, whose transfer a box would hold up.
+    if (condShown_ && execShown_) {
+        toldNotShown_.reset();
+    } else if (toldNotShown_ != ctx_.CurSt && !(ctx_.downloading && *ctx_.downloading)) {
+        toldNotShown_ = ctx_.CurSt;
+        tellNotShown(ctx_.CurSt);
+    }
 }
 
 void StatementEditor::ShowNewDocument() {
     ctx_.CurSt = 0;
     CurItem = nullptr;
     ListDirty = true;
+    toldNotShown_.reset();
     RefreshActionView();
 }
 
@@ -812,6 +899,7 @@ bool StatementEditor::takeSelection() {
 
 void StatementEditor::endWithRebuild() {
     ListDirty = true;
+    toldNotShown_.reset(); // the statement at the current index may be another one now
     RefreshActionView();
 }
 

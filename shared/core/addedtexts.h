@@ -37,8 +37,6 @@ enum class Msg {
     HeaderEndsEarly,
     StatementsEndEarly,
     CountsOutOfRange,
-    UnknownCondition,
-    UnknownExecution,
     // Why a file was not written
     IniKeptUnread,
     IniWouldGrow,
@@ -57,6 +55,9 @@ enum class Msg {
     ActionWriteFailed,
     ActionCharacter,
     ActionFull,
+    ConditionNotShown,
+    ExecutionNotShown,
+    StatementKeptAsRead,
     // KVdesk (a download's hand-over: both)
     NoController,
     HandedOver,

@@ -52,8 +52,6 @@ enum class Refusal {
     HeaderEndsEarly,    // the line ends before the header's last field
     StatementsEndEarly, // the line ends before the last field of the last statement
     CountsExceed,       // a motion's ServoCount or SceneCount does not fit the record
-    UnknownCondition,   // a statement's CondKind has no page in the editor (CheckStatementKinds)
-    UnknownExecution,   // a statement's ExecKind has none
 };
 
 struct ReadResult {
@@ -61,7 +59,6 @@ struct ReadResult {
     // Set when Refused.
     Refusal refusal = Refusal::None;
     // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
-    // UnknownCondition, UnknownExecution: the statement's index, and its kind.
     uint32_t counted = 0, whole = 0;
     // LoadFailed: why, as ReadRegularFile tells (ENOENT for no regular file, EFBIG for one far too large), or
     // EILSEQ for no text.
