@@ -73,14 +73,31 @@ QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
+// Why the document could not be written at path.
+QString notWrittenText(const std::string &path, const QString &why) {
+    return kv::MsgQ(kv::Msg::ActionWriteFailed, {fsText(path), why});
+}
+
 // The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
 // over a file that is not the document's own. True when nothing stands at path (file-system bytes), it
-// is own, or the user agrees to replace it.
-bool mayReplace(kv::Dialogs &dialogs, const std::string &path,
+// is own, or the user agrees to replace it. What stands there and is no regular file (a folder, FIFO or
+// device) is no file to replace: it is refused at once with refusal, and nothing is asked.
+bool mayReplace(kv::Dialogs &dialogs, const std::string &path, const QString &refusal,
                 const std::optional<FileId> &own = std::nullopt) {
-    const std::optional<FileId> there = FileAt(path);
-    return !there || there == own ||
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return true;
+    if (!S_ISREG(st.st_mode)) {
+        dialogs.showMessage(refusal);
+        return false;
+    }
+    return FileAt(path) == own ||
            dialogs.ask(kv::MsgQ(kv::Msg::ReplaceFile, {fsText(path)}), false) == kv::Dialogs::Yes;
+}
+
+// Save's and Save As's refusal of what stands at path and is no file.
+QString noFileToWrite(const std::string &path) {
+    return notWrittenText(path, kv::MsgQ(kv::Msg::FileNotRegular));
 }
 
 } // namespace
@@ -252,7 +269,7 @@ void TForm2::BrowseBtnClick() {
         return;
     const QString path = ForceKvaExtension(chosen);
     const std::string bytes = QFile::encodeName(path).toStdString();
-    if (!mayReplace(ctx_.dialogs, bytes))
+    if (!mayReplace(ctx_.dialogs, bytes, path + QStringLiteral(": ") + kv::MsgQ(kv::Msg::FileNotRegular)))
         return;
     FnameEdit->setText(path);
     // Asked once: the Save that follows does not ask again about this very file.
@@ -527,7 +544,8 @@ void FileCommands::SaveSbtnClick() {
     // New and Config name a file without looking at it: one standing there that this document neither
     // read nor wrote is another lesson, asked about before it is replaced. No keeps it and the document
     // stays unsaved.
-    if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, ownFile_))
+    const std::string path = a.FilePath + a.FileName;
+    if (!mayReplace(ctx_.dialogs, path, noFileToWrite(path), ownFile_))
         return;
     writeDocument(a.FileName, a.FilePath);
 }
@@ -538,7 +556,7 @@ bool FileCommands::writeDocument(const std::string &fileName, const std::string 
     std::string error;
     if (!kv::WriteActionFile(path, a, &error)) {
         // The name, Modified and Save stay as they were, so the user can choose another name or try again.
-        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::ActionWriteFailed, {fsText(path), kv::fromCp949(error)}));
+        ctx_.dialogs.showMessage(notWrittenText(path, kv::fromCp949(error)));
         return false;
     }
     // A save puts a new file in place of the old one: this is the document's file now.
@@ -556,7 +574,8 @@ void FileCommands::SaveasSbtnClick() {
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString()))
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    if (!mayReplace(ctx_.dialogs, bytes, noFileToWrite(bytes)))
         return;
     std::string fileName, filePath;
     SplitDocumentPath(path, fileName, filePath);

@@ -739,6 +739,51 @@ class TestFiles : public QObject {
         QVERIFY(readAll(lesson).contains(":Third:"));
     }
 
+    // Only a file can be replaced: a folder or a FIFO standing where Save As, Save or Browse would put the
+    // file is refused at once, saying why, and nothing is asked.
+    void noRegularFileIsRefusedWithoutAQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        for (const char *command : {"save as", "save", "browse"})
+            for (const char *kind : {"<dir>", "<fifo>"})
+                QTest::addRow("%s, %s", command, kind) << command << kind;
+    }
+    void noRegularFileIsRefusedWithoutAQuestion() {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        const QString there = path("x.kva");
+        if (kind == "<dir>")
+            QVERIFY(QDir().mkdir(there));
+        else
+            QVERIFY(!specialFile(*dir, kind, "x.kva").empty());
+        const QString written =
+            QString::fromUtf8("액션 파일 %1을(를) 저장하지 못했습니다.\n일반 파일이 아닙니다.");
+        QString told;
+        if (command == "save as") {
+            newDocument();
+            d.files.push_back(there);
+            click("SaveasSbtn");
+            told = written.arg(there);
+            QCOMPARE(doc().FileName, std::string("Noname.kva"));
+        } else if (command == "save") {
+            newDocument(QStringLiteral("x.kva"));
+            click("SaveSbtn");
+            told = written.arg(there);
+        } else {
+            d.files.push_back(there);
+            QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
+            told = QString::fromUtf8("%1: 일반 파일이 아닙니다.").arg(there);
+            QCOMPARE(w->Form2->FnameEdit->text(), QStringLiteral("Noname.kva"));
+        }
+        QCOMPARE(d.questions, QStringList());
+        QCOMPARE(d.messages, QStringList{told});
+        if (command != "browse") {
+            QVERIFY(doc().Modified);
+            QVERIFY(w->SaveSbtn->isEnabled());
+        }
+        QCOMPARE(QFileInfo(there).isDir(), kind == "<dir>");
+    }
+
     void browseGivesAKvaPath() {
         d.files.push_back(path("picked.txt"));
         QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
