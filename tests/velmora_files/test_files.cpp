@@ -189,6 +189,17 @@ class TestFiles : public QObject {
     }
     void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
     void clickRow(int row) { rig::clickRow(find<QTreeWidget>("ListView1"), row); }
+    // Steps a user takes: "Config" (then OK), "row n" (a click on it), or a click on the button of that name.
+    void runSteps(const QStringList &steps) {
+        for (const QString &step : steps) {
+            if (step == "Config")
+                runDialog(w->ConfigSbtn, nullptr);
+            else if (step.startsWith("row "))
+                clickRow(step.mid(4).toInt());
+            else
+                click(qPrintable(step));
+        }
+    }
     // Opens the file of undecodable texts in the window, shown as a user sees it.
     void openUndecodable() {
         w->show();
@@ -1097,14 +1108,7 @@ class TestFiles : public QObject {
         QFETCH(QStringList, steps);
         QFETCH(QByteArray, saved);
         openUndecodable();
-        for (const QString &step : steps) {
-            if (step == "Config")
-                runDialog(w->ConfigSbtn, nullptr);
-            else if (step.startsWith("row "))
-                clickRow(step.mid(4).toInt());
-            else
-                click(qPrintable(step));
-        }
+        runSteps(steps);
         QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
         click("SaveSbtn");
         QCOMPARE(readAll(path("u.kva")), saved);
@@ -1152,14 +1156,7 @@ class TestFiles : public QObject {
         openFile(file);
         QCOMPARE(w->editor->StNameEdit->text(), QString());
         QCOMPARE(w->editor->StDescEdit->text(), QString());
-        for (const QString &step : steps) {
-            if (step == "Config")
-                runDialog(w->ConfigSbtn, nullptr);
-            else if (step.startsWith("row "))
-                clickRow(step.mid(4).toInt());
-            else
-                click(qPrintable(step));
-        }
+        runSteps(steps);
         QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
         QVERIFY(doc().Modified);
         click("SaveSbtn");
