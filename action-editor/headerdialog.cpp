@@ -9,7 +9,6 @@
 #include "core/errors.h"
 #include "core/features.h"
 #include "core/platform.h"
-#include "core/statementcode.h"
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
@@ -70,24 +69,35 @@ void enable(QAbstractButton *b) {
         b->setEnabled(true);
 }
 
-// An empty text comes back from the file as "(null)": it shows empty, as in the statement boxes, and its
-// bytes stay as they were read while the user leaves the field alone.
-void showOptionalText(QLineEdit *edit, const std::string &text) {
-    kv::setEditBytes(edit, text, kv::fromCp949(kv::ShownStatementText(text)));
-}
-
 QString fsText(const std::string &bytes) {
     return QFile::decodeName(QByteArray::fromStdString(bytes));
 }
 
+// Why the document could not be written at path.
+QString notWrittenText(const std::string &path, const QString &why) {
+    return kv::MsgQ(kv::Msg::ActionWriteFailed, {fsText(path), why});
+}
+
 // The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
 // over a file that is not the document's own. True when nothing stands at path (file-system bytes), it
-// is own, or the user agrees to replace it.
-bool mayReplace(kv::Dialogs &dialogs, const std::string &path,
+// is own, or the user agrees to replace it. What stands there and is no regular file (a folder, FIFO or
+// device) is no file to replace: it is refused at once with refusal, and nothing is asked.
+bool mayReplace(kv::Dialogs &dialogs, const std::string &path, const QString &refusal,
                 const std::optional<FileId> &own = std::nullopt) {
-    const std::optional<FileId> there = FileAt(path);
-    return !there || there == own ||
+    struct stat st {};
+    if (path.empty() || ::stat(path.c_str(), &st) != 0)
+        return true;
+    if (!S_ISREG(st.st_mode)) {
+        dialogs.showMessage(refusal);
+        return false;
+    }
+    return FileAt(path) == own ||
            dialogs.ask(kv::MsgQ(kv::Msg::ReplaceFile, {fsText(path)}), false) == kv::Dialogs::Yes;
+}
+
+// Save's and Save As's refusal of what stands at path and is no file.
+QString noFileToWrite(const std::string &path) {
+    return notWrittenText(path, kv::MsgQ(kv::Msg::FileNotRegular));
 }
 
 } // namespace
@@ -259,7 +269,7 @@ void TForm2::BrowseBtnClick() {
         return;
     const QString path = ForceKvaExtension(chosen);
     const std::string bytes = QFile::encodeName(path).toStdString();
-    if (!mayReplace(ctx_.dialogs, bytes))
+    if (!mayReplace(ctx_.dialogs, bytes, path + QStringLiteral(": ") + kv::MsgQ(kv::Msg::FileNotRegular)))
         return;
     FnameEdit->setText(path);
     // Asked once: the Save that follows does not ask again about this very file.
@@ -514,9 +524,6 @@ void FileCommands::OpenSbtnClick() {
         ctx_.dialogs.showMessage(kv::fieldErrorText(e, path));
         return;
     }
-    // The view shows every statement: one of a kind it has no page for is refused with the file.
-    if (r.ok())
-        r = kv::CheckStatementKinds(read);
     if (!r.ok()) { // refused whole, or not read at all: nothing taken, and the user is told why
         ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
         return;
@@ -537,7 +544,8 @@ void FileCommands::SaveSbtnClick() {
     // New and Config name a file without looking at it: one standing there that this document neither
     // read nor wrote is another lesson, asked about before it is replaced. No keeps it and the document
     // stays unsaved.
-    if (!mayReplace(ctx_.dialogs, a.FilePath + a.FileName, ownFile_))
+    const std::string path = a.FilePath + a.FileName;
+    if (!mayReplace(ctx_.dialogs, path, noFileToWrite(path), ownFile_))
         return;
     writeDocument(a.FileName, a.FilePath);
 }
@@ -548,7 +556,7 @@ bool FileCommands::writeDocument(const std::string &fileName, const std::string 
     std::string error;
     if (!kv::WriteActionFile(path, a, &error)) {
         // The name, Modified and Save stay as they were, so the user can choose another name or try again.
-        ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::ActionWriteFailed, {fsText(path), kv::fromCp949(error)}));
+        ctx_.dialogs.showMessage(notWrittenText(path, kv::fromCp949(error)));
         return false;
     }
     // A save puts a new file in place of the old one: this is the document's file now.
@@ -566,7 +574,8 @@ void FileCommands::SaveasSbtnClick() {
     if (chosen.isEmpty())
         return;
     const QString path = ForceKvaExtension(chosen);
-    if (!mayReplace(ctx_.dialogs, QFile::encodeName(path).toStdString()))
+    const std::string bytes = QFile::encodeName(path).toStdString();
+    if (!mayReplace(ctx_.dialogs, bytes, noFileToWrite(bytes)))
         return;
     std::string fileName, filePath;
     SplitDocumentPath(path, fileName, filePath);
@@ -586,9 +595,9 @@ void FileCommands::ConfigSbtnClick() {
     const auto boxes = ctx_.Form2.FeatureCbs();
     for (size_t i = 0; i < boxes.size(); ++i)
         boxes[i]->setChecked(tabs[i] != 0);
-    showOptionalText(ctx_.Form2.AuthorEdit, a.Author);
-    showOptionalText(ctx_.Form2.EmailEdit, a.Email);
-    showOptionalText(ctx_.Form2.DescEdit, a.Description);
+    ShowDocumentText(ctx_.Form2.AuthorEdit, a.Author);
+    ShowDocumentText(ctx_.Form2.EmailEdit, a.Email);
+    ShowDocumentText(ctx_.Form2.DescEdit, a.Description);
 
     ctx_.Form2.SetLangTexts(true);
     forgetAgreedFile();

@@ -69,6 +69,22 @@ QWidget *page(QTabWidget *pc, const char *name, const char *caption, const QIcon
     return p;
 }
 
+// Why a half of statement n, of a kind without a page, cannot be shown.
+QString notShownText(kv::Msg which, uint32_t n, uint8_t kind) {
+    return kv::MsgQ(which, {QString::number(n), QString::number(kind)});
+}
+
+// Stands in for a group's pages; hidden while they show.
+QLabel *notShownLabel(QGroupBox *group, const char *name) {
+    auto *l = new QLabel(group);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setMargin(8);
+    l->hide();
+    return l;
+}
+
 // A list's index set by program: an index without an item leaves nothing chosen.
 void setIndex(QComboBox *cb, int index) {
     cb->setCurrentIndex(index >= 0 && index < cb->count() ? index : -1);
@@ -108,6 +124,10 @@ bool StatementEditor::takeTypedNumbers() {
     for (kv::NumberBox *s : numberBoxes_)
         taken = s->take() && taken;
     return taken;
+}
+
+void ShowDocumentText(QLineEdit *edit, const std::string &text) {
+    kv::setEditBytes(edit, text, kv::fromCp949(kv::ShownStatementText(text)));
 }
 
 StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
@@ -225,6 +245,8 @@ void StatementEditor::buildConditionPages(QGroupBox *GroupBox1) {
     PageControl1->setCurrentIndex(0);
     tabs1_ = new StmtTabButtons(PageControl1, GroupBox1);
     lay->insertWidget(0, tabs1_);
+    CondNotShownLabel = notShownLabel(GroupBox1, "CondNotShownLabel");
+    lay->addWidget(CondNotShownLabel);
 }
 
 void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
@@ -254,6 +276,8 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
     PageControl2->setCurrentIndex(0);
     tabs2_ = new StmtTabButtons(PageControl2, GroupBox2);
     lay->insertWidget(0, tabs2_);
+    ExecNotShownLabel = notShownLabel(GroupBox2, "ExecNotShownLabel");
+    lay->addWidget(ExecNotShownLabel);
 }
 
 void StatementEditor::setUpList() {
@@ -490,6 +514,11 @@ void StatementEditor::UpdateStSbtnClick() {
     // Only the statement the editor shows, which is the current one; without one, nothing.
     if (ctx_.CurSt >= ctx_.doc.StatementCount || !ctx_.ListView1->topLevelItem(static_cast<int>(ctx_.CurSt)))
         return;
+    // The pages on screen are not the statement's: writing them would put other values in its place.
+    if (!notShownLines(ctx_.CurSt).isEmpty()) {
+        tellNotShown(ctx_.CurSt);
+        return;
+    }
     if (!takeTypedNumbers()) // the statement stays as it was
         return;
     kv::sActionInfo &doc = ctx_.doc;
@@ -611,14 +640,29 @@ void StatementEditor::EncodeStatementParams(uint32_t n) {
     for (kv::NumberBox *s : numberBoxes_)
         s->interpretText();
     kv::EncodeStatementParams(ctx_.doc, n, readControls(*this));
+    // A half without pages on screen is the current statement's, as read.
+    if (condShown_ && execShown_)
+        return;
+    const std::array<uint8_t, 10> shown = ctx_.doc.Statements.at(ctx_.CurSt).ParamBlock();
+    std::array<uint8_t, 10> block = ctx_.doc.Statements.at(n).ParamBlock();
+    const size_t execStart = 5; // CondKind and P1..P4 first
+    for (size_t i = 0; i < block.size(); ++i)
+        if (i < execStart ? !condShown_ : !execShown_)
+            block[i] = shown[i];
+    ctx_.doc.Statements.at(n).SetParamBlock(block);
 }
 
 void StatementEditor::LoadStatementParams(uint32_t n) {
     const kv::sStatement &st = ctx_.doc.Statements.at(n);
+    const auto [condWhy, execWhy] = notShownHalves(n);
+    showHalves(condWhy, execWhy);
     kv::StatementControls c = readControls(*this);
-    kv::LoadConditionParams(st, c); // throws for a kind without a page, before anything is set
-    PageControl1->setCurrentIndex(c.PageControl1);
-    switch (st.CondKind) {
+    // A half of a kind without a page leaves its pages as they are, off the screen.
+    if (condShown_) {
+        kv::LoadConditionParams(st, c);
+        PageControl1->setCurrentIndex(c.PageControl1);
+    }
+    switch (condShown_ ? st.CondKind : 0) {
     case 1:
         applyGroup(C1P1_Cb, c.C1P1_Cb, C1P2_Edit, c.C1P2_Edit, C1P3_Edit, c.C1P3_Edit);
         comparisonRule(C1P1_Cb->currentIndex(), C1P2_Edit, C1P3_Edit);
@@ -647,9 +691,11 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
         break;
     }
 
-    kv::LoadExecutionParams(st, c);
-    PageControl2->setCurrentIndex(c.PageControl2);
-    switch (st.ExecKind) {
+    if (execShown_) {
+        kv::LoadExecutionParams(st, c);
+        PageControl2->setCurrentIndex(c.PageControl2);
+    }
+    switch (execShown_ ? st.ExecKind : 0) {
     case 1:
         setIndex(E1P1_Cb, c.E1P1_Cb);
         break;
@@ -665,6 +711,40 @@ void StatementEditor::LoadStatementParams(uint32_t n) {
     default:
         break;
     }
+}
+
+std::array<QString, 2> StatementEditor::notShownHalves(uint32_t n) const {
+    const kv::sStatement &st = ctx_.doc.Statements.at(n);
+    return {st.CondKind < kv::ConditionPageCount ? QString()
+                                                 : notShownText(kv::Msg::ConditionNotShown, n, st.CondKind),
+            st.ExecKind < kv::ExecutionPageCount ? QString()
+                                                 : notShownText(kv::Msg::ExecutionNotShown, n, st.ExecKind)};
+}
+
+QStringList StatementEditor::notShownLines(uint32_t n) const {
+    QStringList lines;
+    for (const QString &why : notShownHalves(n))
+        if (!why.isEmpty())
+            lines << why;
+    return lines;
+}
+
+void StatementEditor::tellNotShown(uint32_t n) {
+    ctx_.dialogs.showMessage(
+        (notShownLines(n) << kv::MsgQ(kv::Msg::StatementKeptAsRead)).join(QLatin1Char('\n')));
+}
+
+void StatementEditor::showHalves(const QString &condWhy, const QString &execWhy) {
+    condShown_ = condWhy.isEmpty();
+    execShown_ = execWhy.isEmpty();
+    const auto show = [](const QString &why, QWidget *pages, QWidget *tabs, QLabel *label) {
+        pages->setVisible(why.isEmpty());
+        tabs->setVisible(why.isEmpty());
+        label->setText(why);
+        label->setVisible(!why.isEmpty());
+    };
+    show(condWhy, PageControl1, tabs1_, CondNotShownLabel);
+    show(execWhy, PageControl2, tabs2_, ExecNotShownLabel);
 }
 
 void StatementEditor::RebuildStatementList() {
@@ -732,6 +812,8 @@ void StatementEditor::RefreshActionView() {
         ctx_.CurSt = 0;
         kv::setEditBytes(StNameEdit, "ST000");
         kv::setEditBytes(StDescEdit, std::string());
+        showHalves({}, {});
+        toldNotShown_.reset();
         PageControl1->setCurrentIndex(0);
         PageControl2->setCurrentIndex(0);
         return;
@@ -741,17 +823,26 @@ void StatementEditor::RefreshActionView() {
     // The current statement is one of the list's (a Delete may have taken the last ones away).
     ctx_.CurSt = std::min(ctx_.CurSt, doc.StatementCount - 1);
     const kv::sStatement &st = doc.Statements.at(ctx_.CurSt);
-    kv::setEditBytes(StNameEdit, kv::ShownStatementText(st.Name));
-    kv::setEditBytes(StDescEdit, kv::ShownStatementText(st.Description));
+    ShowDocumentText(StNameEdit, st.Name);
+    ShowDocumentText(StDescEdit, st.Description);
     LoadStatementParams(ctx_.CurSt);
     if (ListDirty)
         RebuildStatementList();
+    // A statement it cannot show whole is told once while it stays the current one; the labels tell it
+    // during a download, whose transfer a box would hold up.
+    if (condShown_ && execShown_) {
+        toldNotShown_.reset();
+    } else if (toldNotShown_ != ctx_.CurSt && !(ctx_.downloading && *ctx_.downloading)) {
+        toldNotShown_ = ctx_.CurSt;
+        tellNotShown(ctx_.CurSt);
+    }
 }
 
 void StatementEditor::ShowNewDocument() {
     ctx_.CurSt = 0;
     CurItem = nullptr;
     ListDirty = true;
+    toldNotShown_.reset();
     RefreshActionView();
 }
 
@@ -821,6 +912,7 @@ bool StatementEditor::takeSelection() {
 
 void StatementEditor::endWithRebuild() {
     ListDirty = true;
+    toldNotShown_.reset(); // the statement at the current index may be another one now
     RefreshActionView();
 }
 

@@ -7,8 +7,11 @@
 #include <QObject>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
 #include <vector>
 
 class QAction;
@@ -36,6 +39,9 @@ struct SpinBounds;
 // texts): an edit by the user that brings in a character code page 949 cannot hold is refused whole,
 // with one message, and the text before it comes back.
 void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs);
+// Shows a text of the action document in such an edit: one that reads "(null)" shows empty, as the list
+// shows it, and its bytes stay as they were read while the user leaves the edit alone.
+void ShowDocumentText(QLineEdit *edit, const std::string &text);
 
 // What the statement editor works with, all owned by the window.
 struct EditorContext {
@@ -146,6 +152,10 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     QComboBox *E1P1_Cb = nullptr, *E2P1_Cb = nullptr;
     QSpinBox *E3P1_Edit = nullptr, *E4P1_Edit = nullptr;
 
+    // In place of a half's pages while the current statement is of a kind the editor has no page for
+    // (a file from another tool): which statement and kind cannot be shown.
+    QLabel *CondNotShownLabel = nullptr, *ExecNotShownLabel = nullptr;
+
     // The statement list's popup menu.
     QMenu *PopupMenu1 = nullptr, *Popup1_Paste = nullptr;
     QAction *Popup1_Insert = nullptr, *Popup1_Copy = nullptr, *Popup1_Paste_Insert = nullptr,
@@ -187,6 +197,15 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Highlights the current statement's row alone and makes it CurItem.
     void showCurrentRow();
     void showCopyFailures(const std::vector<uint32_t> &rows);
+    // Why the editor cannot show the condition and the execution of statement n: empty for a half of a
+    // kind it has a page for.
+    std::array<QString, 2> notShownHalves(uint32_t n) const;
+    // The same as lines, none when it can show the statement whole.
+    QStringList notShownLines(uint32_t n) const;
+    // Says so, with what becomes of the statement.
+    void tellNotShown(uint32_t n);
+    // Shows each half's pages, or in their place why not (an empty reason shows the pages).
+    void showHalves(const QString &condWhy, const QString &execWhy);
     void tellFull();
     QTabWidget *featureTabs(int feature, int *index) const;
     void setFeatureVisible(int feature, bool visible);
@@ -196,6 +215,10 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
     QWidget *listViewport_ = nullptr;
     bool highlighting_ = false; // the program moves the highlight
+    // Whether each half's pages are on screen: the current statement's kind has a page.
+    bool condShown_ = true, execShown_ = true;
+    // The current statement already told as not shown whole (it is told once while it stays current).
+    std::optional<uint32_t> toldNotShown_;
     // After Add the boxes propose the next statement's name and description; which of them the user
     // has edited since.
     struct Proposal {

@@ -57,7 +57,7 @@ VelmoraWindow::VelmoraWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidge
       urlOpener([](const QUrl &url) { return QDesktopServices::openUrl(url); }),
       exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
     setObjectName("Form1");
-    dialogs.setParent(this); // its boxes bear this window's title
+    dialogs.setParent(this); // its boxes bear the program's title
     buildLayout();
     FormVerbose = new kv::TFormVerbose();
     FormVerbose->setObjectName("FormVerbose");
@@ -90,7 +90,8 @@ VelmoraWindow::~VelmoraWindow() {
 }
 
 void VelmoraWindow::buildLayout() {
-    setWindowTitle("Velmora");
+    // Until the language step gives T1 (or if it fails); later the caption shows the document's path.
+    kv::setProgramTitle(this, QStringLiteral("Velmora"));
     // System menu and minimise box, no maximise box.
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint);
@@ -298,7 +299,7 @@ void VelmoraWindow::FormCreate() {
     languageStep();
 
     resizeOuter(WindowWidth, WindowHeight);
-    kv::setWindowCaption(this, texts.q("T1"));
+    kv::setProgramTitle(this, texts.q("T1"));
     Image1->setToolTip(texts.q("T1"));
 
     const QSignalBlocker block(HyperlinkCb);

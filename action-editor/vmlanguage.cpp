@@ -59,7 +59,7 @@ void VelmoraWindow::languageStep() {
 }
 
 void VelmoraWindow::ApplyLangCaptions() {
-    kv::setWindowCaption(this, texts.q("T1"));
+    kv::setProgramTitle(this, texts.q("T1"));
     // The character-set number means nothing to the fonts here; it is kept but not applied.
     const QString family = kv::fromCp949(texts.LangFontName);
     for (const Row &row : CaptionRows) {

@@ -49,7 +49,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     : QMainWindow(parent), link(ApdComPort1), dialogs(dialogs), portLister(kv::GetComportList),
       exeDir_(exeDir.isEmpty() ? QCoreApplication::applicationDirPath() : exeDir) {
     setObjectName("Form1");
-    dialogs.setParent(this); // its boxes bear this window's title
+    dialogs.setParent(this); // its boxes bear the program's title
     link.setDisplay(this);
     buildLayout();
     FormVerbose = new kv::TFormVerbose();

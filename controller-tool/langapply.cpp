@@ -80,7 +80,7 @@ void KvdeskWindow::languageStep() {
         ApplyLangCaptions();
     } else {
         texts.setBuiltIn();
-        kv::setWindowCaption(this, texts.q("T1"));
+        kv::setProgramTitle(this, texts.q("T1"));
         ApplyLangFonts();
     }
 }
@@ -120,7 +120,7 @@ void KvdeskWindow::ApplyLangFonts() {
 
 void KvdeskWindow::ApplyLangCaptions() {
     auto t = [this](const char *key) { return texts.q(key); };
-    kv::setWindowCaption(this, t("T1"));
+    kv::setProgramTitle(this, t("T1"));
     setCaption(this, "SText2", t("T2"));
     setCaption(this, "SText3", t("T3"));
     setCaption(this, "PortOpenBt", t("T4"));

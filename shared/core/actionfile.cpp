@@ -124,20 +124,27 @@ ReadResult checkLine(std::string_view line, size_t capacity) {
     return {ReadStatus::Ok};
 }
 
+// A text after its length field. Save writes an empty text as "(null)" with the length 0, so that is the
+// empty text again; a text that really reads "(null)" has the length 6 and stays.
+std::string sizedText(FieldReader &f) {
+    const std::string_view length = f.field();
+    std::string text = f.text();
+    if (text == "(null)" && tryStrToInt(length) == 0)
+        text.clear();
+    return text;
+}
+
 ReadResult readActionLine(std::string_view line, sActionInfo &a, ActionReadObserver *observer) {
     if (const ReadResult r = checkLine(line, a.Capacity()); !r.ok())
         return r;
 
     FieldReader f(line);
     a.LeadCode = f.byte();
-    f.skip();
-    a.CodeText = f.text();
+    a.CodeText = sizedText(f);
     a.Author = f.text();
     a.Email = f.text();
-    f.skip();
-    a.ActionName = f.text();
-    f.skip();
-    a.Description = f.text();
+    a.ActionName = sizedText(f);
+    a.Description = sizedText(f);
     a.LeadNumber = f.number();
     a.Platform = f.byte();
     if (observer)
@@ -146,11 +153,10 @@ ReadResult readActionLine(std::string_view line, sActionInfo &a, ActionReadObser
     f.skip();
     for (uint32_t i = 0; i < a.StatementCount; ++i) {
         sStatement &st = a.Statements[i];
-        st.Number = f.byte();
-        f.skip();
-        st.Name = f.text();
-        f.skip();
-        st.Description = f.text();
+        // Kept whole, so that a save writes it back as it was; the image sends its low byte.
+        st.Number = static_cast<uint32_t>(f.integer());
+        st.Name = sizedText(f);
+        st.Description = sizedText(f);
         f.skip();
         st.CondKind = f.byte();
         if (observer)

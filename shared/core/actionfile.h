@@ -14,7 +14,7 @@ inline constexpr size_t VelmoraStatementCapacity = 1000;
 inline constexpr size_t ToolStatementCapacity = 2000;
 
 struct sStatement {
-    uint32_t Number = 0;
+    uint32_t Number = 0; // as the file holds it; the download image carries its low byte
     std::string Name;
     std::string Description;
     uint8_t CondKind = 0;
@@ -87,6 +87,8 @@ class ActionReadObserver {
 // closing ":" counts as missing), the header included.
 // Throws ConversionError for a field that must be an integer and is not (info keeps what was written
 // before it).
+// A text with a length field that reads "(null)" with the length 0 is the empty text Save wrote; any other
+// text is taken as it stands.
 // Sets neither FileName, FilePath, Modified nor ListMark; statements past the count keep their values.
 ReadResult ReadActionFile(const std::string &path, sActionInfo &info, ActionReadObserver *observer = nullptr);
 // The same on a file's bytes already in memory.

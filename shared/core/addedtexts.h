@@ -37,8 +37,6 @@ enum class Msg {
     HeaderEndsEarly,
     StatementsEndEarly,
     CountsOutOfRange,
-    UnknownCondition,
-    UnknownExecution,
     // Why a file was not written
     IniKeptUnread,
     IniWouldGrow,
@@ -58,6 +56,9 @@ enum class Msg {
     ActionCharacter,
     ActionFull,
     NumberOutOfRange,
+    ConditionNotShown,
+    ExecutionNotShown,
+    StatementKeptAsRead,
     // KVdesk (a download's hand-over: both)
     NoController,
     HandedOver,

@@ -75,7 +75,7 @@ std::vector<uint8_t> ActionImage(const sActionInfo &a) {
     put16(v, n);
     for (uint32_t i = 0; i < n; ++i) {
         const sStatement &st = a.Statements[i];
-        put16(v, st.Number);
+        put16(v, st.Number & 0xFF); // its low byte, as the image has always carried it
         for (uint8_t b : st.ParamBlock())
             v.push_back(b);
     }

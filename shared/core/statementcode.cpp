@@ -187,17 +187,6 @@ void LoadConditionParams(const sStatement &st, StatementControls &c) {
     }
 }
 
-ReadResult CheckStatementKinds(const sActionInfo &doc) {
-    for (uint32_t i = 0; i < doc.StatementCount && i < doc.Capacity(); ++i) {
-        const sStatement &st = doc.Statements[i];
-        if (st.CondKind >= ConditionPageCount)
-            return {ReadStatus::Refused, Refusal::UnknownCondition, i, st.CondKind};
-        if (st.ExecKind >= ExecutionPageCount)
-            return {ReadStatus::Refused, Refusal::UnknownExecution, i, st.ExecKind};
-    }
-    return {};
-}
-
 void LoadExecutionParams(const sStatement &st, StatementControls &c) {
     if (st.ExecKind >= ExecutionPageCount)
         throw ListIndexError(st.ExecKind);

@@ -70,10 +70,6 @@ void LoadConditionParams(const sStatement &st, StatementControls &c);
 void LoadExecutionParams(const sStatement &st, StatementControls &c);
 void LoadStatementParams(const sStatement &st, StatementControls &c);
 
-// Whether the editor has a page for the kinds of every statement of a document as read; Refused with
-// UnknownCondition or UnknownExecution, the statement's index and its kind, when one has none.
-ReadResult CheckStatementKinds(const sActionInfo &doc);
-
 // Which bound edits a list's index shows; false in `known` leaves both as they are.
 struct BoundVisibility {
     bool known, lower, upper;

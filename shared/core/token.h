@@ -24,8 +24,9 @@ class FieldReader {
     uint8_t byte() { return static_cast<uint8_t>(integer()); }
     // strtol base 10: never fails.
     int32_t number();
-    std::string text() { return std::string(SplitToken(rest_)); }
-    void skip() { SplitToken(rest_); }
+    std::string_view field() { return SplitToken(rest_); }
+    std::string text() { return std::string(field()); }
+    void skip() { field(); }
     std::string_view rest() const { return rest_; }
 
   private:
@@ -51,8 +52,6 @@ enum class Refusal {
     HeaderEndsEarly,    // the line ends before the header's last field
     StatementsEndEarly, // the line ends before the last field of the last statement
     CountsExceed,       // a motion's ServoCount or SceneCount does not fit the record
-    UnknownCondition,   // a statement's CondKind has no page in the editor (CheckStatementKinds)
-    UnknownExecution,   // a statement's ExecKind has none
 };
 
 struct ReadResult {
@@ -60,7 +59,6 @@ struct ReadResult {
     // Set when Refused.
     Refusal refusal = Refusal::None;
     // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
-    // UnknownCondition, UnknownExecution: the statement's index, and its kind.
     uint32_t counted = 0, whole = 0;
     // LoadFailed: why, as ReadRegularFile tells (ENOENT for no regular file, EFBIG for one far too large), or
     // EILSEQ for no text.

@@ -35,6 +35,24 @@ void setCaption(QWidget *c, const QString &text) {
         setWindowCaption(c, text);
 }
 
+namespace {
+
+const char *const ProgramTitle = "kvProgramTitle";
+
+} // namespace
+
+void setProgramTitle(QWidget *window, const QString &title) {
+    window->setProperty(ProgramTitle, title);
+    setWindowCaption(window, title);
+}
+
+QString programTitle(const QWidget *w) {
+    for (; w; w = w->parentWidget())
+        if (const QVariant title = w->property(ProgramTitle); title.isValid())
+            return title.toString();
+    return {};
+}
+
 void setWindowCaption(QWidget *window, const QString &text) {
     // An empty (not null) display name makes Qt hand the window system the title as it is.
     if (text.isEmpty())

@@ -13,4 +13,11 @@ void setCaption(QWidget *control, const QString &text);
 // place of an empty title.
 void setWindowCaption(QWidget *window, const QString &text);
 
+// The program's title: its main window shows it, and every box that stands over the window or one of its
+// dialogs bears it (messageTitle), also once the window's caption shows something else, such as a document's
+// path.
+void setProgramTitle(QWidget *window, const QString &title);
+// The program's title last set on w or on a window it stands in; a null text when none was.
+QString programTitle(const QWidget *w);
+
 } // namespace kv

@@ -1,6 +1,7 @@
 #include "ui/dialogs.h"
 
 #include "core/addedtexts.h"
+#include "ui/captions.h"
 
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -9,6 +10,8 @@
 namespace kv {
 
 QString messageTitle(const QWidget *w) {
+    if (const QString title = programTitle(w); !title.isNull())
+        return title;
     return w ? w->window()->windowTitle() : QGuiApplication::applicationDisplayName();
 }
 

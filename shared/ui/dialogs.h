@@ -18,19 +18,19 @@ enum class OpenName { Existing, Any };
 // Sets up a real dialog for opening under those rules.
 void setUpOpenDialog(QFileDialog &dialog, OpenName names);
 
-// The title of a box standing over w: the program's title as its window shows it, or, before the program
-// has a window (a failed start), the name the system knows it by.
+// The title of a box standing over w: the program's title (setProgramTitle), else the title of w's window,
+// or, before the program has a window (a failed start), the name the system knows it by.
 QString messageTitle(const QWidget *w);
 
 class Dialogs {
   public:
     enum Answer { Ok, Cancel, Yes, No };
     virtual ~Dialogs() = default;
-    // The program's main window, which each program gives as it is made: boxes stand over it and bear its
-    // title.
+    // The program's main window, which each program gives as it is made: boxes stand over it and bear the
+    // program's title.
     void setParent(QWidget *parent) { parent_ = parent; }
     QWidget *parent() const { return parent_; }
-    // The title of every message box and question: the program's title as its window shows it.
+    // The title of every message box and question: messageTitle of the main window.
     QString title() const;
     // Plain message with an OK button.
     virtual void showMessage(const QString &text) = 0;

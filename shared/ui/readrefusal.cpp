@@ -45,12 +45,6 @@ QString actionRefusalText(const ReadResult &r, const QString &path, size_t capac
                      MsgQ(Msg::StatementsEndEarly, {QString::number(r.counted), QString::number(r.whole)}));
     case Refusal::CountsExceed:
         return named(path, MsgQ(Msg::CountsOutOfRange));
-    case Refusal::UnknownCondition:
-        return named(path,
-                     MsgQ(Msg::UnknownCondition, {QString::number(r.counted + 1), QString::number(r.whole)}));
-    case Refusal::UnknownExecution:
-        return named(path,
-                     MsgQ(Msg::UnknownExecution, {QString::number(r.counted + 1), QString::number(r.whole)}));
     }
     return {};
 }

@@ -134,11 +134,29 @@ class TestActionFile : public QObject {
         sActionInfo b;
         QVERIFY(ReadActionFile(a.FilePath + a.FileName, b).ok());
         QCOMPARE(b.Author, std::string("(null)"));
-        QCOMPARE(b.Statements[0].Name, std::string("(null)"));
+        QCOMPARE(b.Statements[0].Name, std::string());
         QCOMPARE(b.ActionName, a.ActionName);
         QCOMPARE(b.Statements[0].ParamBlock(), a.Statements[0].ParamBlock());
         QCOMPARE(b.StatementCount, 1u);
         QVERIFY(b.FileName.empty() && !b.Modified); // the caller sets these
+    }
+
+    // Save writes an empty text as "(null)" after the length 0, and that reads back as the empty text; a text
+    // that really reads "(null)" has the length 6 and stays, as do the texts without a length field. Saved
+    // again, the line is the same.
+    void emptyTextsReadBackEmpty() {
+        const std::string line = "1:0:(null):(null):(null):0:(null):6:(null):0:1:2:2:"
+                                 "0:0:(null):6:(null):2:0:0:0:0:0:0:0:0:0:0:"
+                                 "300:6:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:";
+        sActionInfo a = marked();
+        QVERIFY(ReadActionData(line, a).ok());
+        const std::string null = "(null)";
+        QCOMPARE((std::vector<std::string>{a.CodeText, a.Author, a.Email, a.ActionName, a.Description}),
+                 (std::vector<std::string>{"", null, null, "", null}));
+        QCOMPARE((std::vector<std::string>{a.Statements[0].Name, a.Statements[0].Description,
+                                           a.Statements[1].Name, a.Statements[1].Description}),
+                 (std::vector<std::string>{"", null, null, ""}));
+        QCOMPARE(ActionFileText(a), line);
     }
 
     // The file is one line: a text with a line break is written up to it, its length counting that part.
@@ -191,9 +209,9 @@ class TestActionFile : public QObject {
         QTest::addColumn<int>("number");   // of statement 0
         QTest::addColumn<int>("p1");       // CondParam[0] of statement 0
         QTest::addColumn<QString>("name"); // of statement 0
-        QTest::newRow("number 300") << "1:2:300:0:(null):0:(null):2:1:9:0:0:0:0:0:0:0:0:" << 44 << 9
-                                    << "(null)";
-        QTest::newRow("number 256") << "1:2:256:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0:" << 0 << 9 << "s";
+        // A number is kept whole, so that a file of more than 256 statements is saved as it was read.
+        QTest::newRow("number 300") << "1:2:300:0:(null):0:(null):2:1:9:0:0:0:0:0:0:0:0:" << 300 << 9 << "";
+        QTest::newRow("number 256") << "1:2:256:0:s:0:d:2:1:9:0:0:0:0:0:0:0:0:" << 256 << 9 << "s";
         QTest::newRow("param -1") << "1:2:1:0:s:0:d:2:1:-1:0:0:0:0:0:0:0:0:" << 1 << 255 << "s";
         QTest::newRow("hex param") << "1:2:$10:0:s:0:d:2:1:0x1F:0:0:0:0:0:0:0:0:" << 16 << 31 << "s";
         QTest::newRow("count 0 ignores the rest") << "0:2:garbage:x:" << 7 << 7 << "keep";
@@ -355,7 +373,7 @@ class TestActionFile : public QObject {
         sActionInfo tool(ToolStatementCapacity);
         QVERIFY(ReadActionData(line, tool).ok());
         QCOMPARE(tool.StatementCount, 2000u);
-        QCOMPARE(tool.Statements[1999].Number, uint32_t(1999 & 0xFF));
+        QCOMPARE(tool.Statements[1999].Number, 1999u);
         sActionInfo velmora;
         QCOMPARE(int(ReadActionData(line, velmora).status), int(ReadStatus::Refused));
         QCOMPARE(velmora.StatementCount, 0u);

@@ -212,6 +212,11 @@ class TestMotionFile : public QObject {
         QCOMPARE(hex(ActionImage(a)),
                  QByteArray("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 13 "
                             "00 00 00 00 01 00 01 00 00 00 00 00 00 00 01 05 00 00 00 04"));
+        // A statement's number goes out as its low byte, as the readers always gave it.
+        a.Statements[0].Number = 300;
+        QCOMPARE(hex(ActionImage(a)),
+                 QByteArray("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 13 "
+                            "00 00 00 00 01 00 01 00 2C 00 00 00 00 00 01 05 00 00 00 28"));
         a.StatementCount = 0;
         a.LeadNumber = 0x01020304;
         QCOMPARE(hex(ActionImage(a)), QByteArray("FF FF AA 55 AA 55 37 BA 02 01 00 00 00 07 "

@@ -79,6 +79,26 @@ class TestDownloadTransfer : public QObject {
         QVERIFY(r.page().DownloadBt->isEnabled());
     }
 
+    // Statements of kinds the action editor has no page for (a file from another tool) are listed and sent
+    // as they were read: the controller, not the tool, gives them their meaning.
+    void actionOfKindsWithoutAPageGoesAsRead() {
+        Rig r;
+        QVERIFY(r.open());
+        r.page().RadioGroup1->setItemIndex(1);
+        const QString file = fx::write(r.file("kinds.kva"), "1:13:0000000000000:a:e:4:name:4:desc:0:1:2:2:"
+                                                            "0:0:(null):0:(null):2:7:1:2:3:4:3:0:100:0:0:"
+                                                            "1:0:(null):0:(null):2:1:1:10:0:0:9:8:7:6:5:");
+        r.drop({file});
+        QVERIFY2(r.dialogs.messages.isEmpty(), qPrintable(r.dialogs.messages.join('|')));
+        QCOMPARE(r.w->st.ActionCount, 1);
+        QCOMPARE(r.w->st.ActionStatementCount[0], 2);
+        r.download();
+        QCOMPARE(r.sim.downloads.size(), size_t(1));
+        QCOMPARE(r.sim.downloads[0].payload, hex("00 00 00 00 01 00 02 "
+                                                 "00 00 07 01 02 03 04 03 00 64 00 00 "
+                                                 "00 01 01 01 0A 00 00 09 08 07 06 05"));
+    }
+
     void emptyList() {
         Rig r;
         QVERIFY(r.open());

@@ -354,12 +354,12 @@ void TestEditor::addUpdateAndClick() {
     r.e->ListView1Click();
     QCOMPARE(r.w->CurSt, 2u);
 
-    // "(null)" shows as an empty name, and Update then stores the empty text.
+    // "(null)" shows as an empty name; left alone, Update keeps it (a file then keeps its bytes).
     r.doc().Statements[0].Name = "(null)";
     r.clickRow(0);
     QCOMPARE(r.e->StNameEdit->text(), QString());
     r.click("UpdateStSbtn");
-    QCOMPARE(r.doc().Statements[0].Name, std::string());
+    QCOMPARE(r.doc().Statements[0].Name, std::string("(null)"));
 
     // Update in an empty document does nothing at all.
     r.doc().StatementCount = 0;
@@ -1218,11 +1218,14 @@ void TestEditor::tabsAndCheckBoxes() {
     r.click("UpdateStSbtn");
     QCOMPARE(block(r.doc().Statements[0]), (Bytes{4, 3, 1, 0, 0, 2, 5, 0, 0, 0}));
 
-    // A kind without a page stops the refresh with the list-index error, shown by the handler.
+    // A kind without a page is no list-index error: that half shows no page.
     r.doc().Statements[0].CondKind = 7;
     r.d.messages.clear();
-    r.clickRow(0);
-    QCOMPARE(r.d.messages, QStringList{u("List index out of bounds (7)")});
+    r.e->RefreshActionView();
+    QCOMPARE(r.d.messages.size(), 1);
+    QVERIFY(!r.d.messages[0].contains("List index"));
+    QVERIFY(pc1->isHidden());
+    QVERIFY(!pc2->isHidden());
 }
 
 void TestEditor::deleteSeveralRows() {

@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -187,6 +189,17 @@ class TestFiles : public QObject {
     }
     void click(const char *button) { QTest::mouseClick(find<QToolButton>(button), Qt::LeftButton); }
     void clickRow(int row) { rig::clickRow(find<QTreeWidget>("ListView1"), row); }
+    // Steps a user takes: "Config" (then OK), "row n" (a click on it), or a click on the button of that name.
+    void runSteps(const QStringList &steps) {
+        for (const QString &step : steps) {
+            if (step == "Config")
+                runDialog(w->ConfigSbtn, nullptr);
+            else if (step.startsWith("row "))
+                clickRow(step.mid(4).toInt());
+            else
+                click(qPrintable(step));
+        }
+    }
     // Opens the file of undecodable texts in the window, shown as a user sees it.
     void openUndecodable() {
         w->show();
@@ -419,16 +432,6 @@ class TestFiles : public QObject {
         QTest::newRow("count larger than the data")
             << QByteArray(TwoStatements).replace(":1:2:2:", ":1:3:2:")
             << "%1: 손상된 파일입니다. 헤더에는 문이 3개라고 되어 있지만 파일은 2개 뒤에서 끝납니다.";
-        // Whole, but a statement has a kind that the editor has no page for.
-        QTest::newRow("condition of an unknown kind")
-            << QByteArray(TwoStatements).replace(":(null):2:4:3:", ":(null):2:7:3:")
-            << QString::fromUtf8("%1: 1번째 문의 조건 종류(7)를 알 수 없습니다.");
-        QTest::newRow("execution of an unknown kind")
-            << QByteArray(TwoStatements).replace(":3:0:100:0:0:", ":9:0:100:0:0:")
-            << QString::fromUtf8("%1: 2번째 문의 실행 종류(9)를 알 수 없습니다.");
-        QTest::newRow("UTF-8 byte-order mark, then a kind 6")
-            << "\xEF\xBB\xBF" + QByteArray(TwoStatements).replace(":d:2:0:", ":d:2:6:")
-            << QString::fromUtf8("%1: 2번째 문의 조건 종류(6)를 알 수 없습니다.");
     }
     void failedOpenKeepsTheDocument() {
         QFETCH(QByteArray, content);
@@ -467,6 +470,100 @@ class TestFiles : public QObject {
         QCOMPARE(QFileInfo::exists(bad), content != "<none>");
         QTest::mouseClick(w->OpenSbtn, Qt::LeftButton); // cancelled
         QCOMPARE(d.folders.last(), dir->path());        // it starts where it was left
+    }
+
+    // A statement of a kind the editor has no page for (a file from another tool) keeps no other statement
+    // from view: the file opens and the list shows every statement. Selecting such a statement says once
+    // which statement and kind cannot be shown, the half it cannot show has no pages on screen, Update is
+    // refused, and Save writes the statement back as it was read.
+    void statementOfAKindWithoutAPage() {
+        const QByteArray header = "1:13:0000000000000:Kim:kim@example.org:4:Walk:6:(null):0:1:4:2:";
+        const QByteArray known = "0:2:S0:2:d0:2:4:3:0:0:0:1:5:0:0:0:"; // remote key 3 pressed, motion 5
+        const QByteArray rest = "1:2:S1:2:d1:2:7:1:2:3:4:3:0:100:0:0:" // condition kind 7, wait 100 ms
+                                "2:2:S2:2:d2:2:1:1:10:0:0:9:8:7:6:5:"  // distance = 10, execution kind 9
+                                "3:2:S3:2:d3:2:6:0:0:0:0:5:0:0:0:0:";  // condition 6, execution 5
+        const QByteArray file = header + known + rest;
+        writeFile(path("other.kva"), file);
+        openFile(path("other.kva"));
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        QCOMPARE(w->ListView1->topLevelItemCount(), 4);
+        const auto cell = [&](int row, int column) { return w->ListView1->topLevelItem(row)->text(column); };
+        QCOMPARE(cell(1, 2), QString::fromUtf8("만일 Z축이   "));
+        QCOMPARE(cell(1, 3), QString::fromUtf8(" 100msec 대기"));
+        QCOMPARE(cell(2, 3), QString::fromUtf8("번으로 이동"));
+        QCOMPARE(cell(3, 2), QString::fromUtf8("만일 Y축이   "));
+        QCOMPARE(cell(3, 3), QStringLiteral(" "));
+
+        const QString cond =
+            QString::fromUtf8("인덱스 %1 문의 조건 종류(%2)는 이 편집기에 없는 종류라서 보여 줄 수 "
+                              "없습니다.");
+        const QString exec =
+            QString::fromUtf8("인덱스 %1 문의 실행 종류(%2)는 이 편집기에 없는 종류라서 보여 줄 수 "
+                              "없습니다.");
+        const QString kept =
+            QString::fromUtf8("이 문은 수정할 수 없으며, 저장하거나 다운로드하면 읽은 그대로 쓰입니다.");
+        StatementEditor &e = *w->editor;
+        auto *condNotShown = find<QLabel>("CondNotShownLabel");
+        auto *execNotShown = find<QLabel>("ExecNotShownLabel");
+        // Which halves show their pages, and what stands in place of the others.
+        const auto halves = [&] {
+            return QStringList{e.PageControl1->isHidden() ? condNotShown->text() : QStringLiteral("pages"),
+                               e.PageControl2->isHidden() ? execNotShown->text() : QStringLiteral("pages")};
+        };
+        QCOMPARE(halves(), (QStringList{"pages", "pages"}));
+        struct Pick {
+            int row;
+            QStringList told; // once, as one message of these lines
+            QStringList shown;
+        };
+        const Pick picks[] = {
+            {1, {cond.arg(1).arg(7), kept}, {cond.arg(1).arg(7), "pages"}},
+            {2, {exec.arg(2).arg(9), kept}, {"pages", exec.arg(2).arg(9)}},
+            {3, {cond.arg(3).arg(6), exec.arg(3).arg(5), kept}, {cond.arg(3).arg(6), exec.arg(3).arg(5)}},
+            {0, {}, {"pages", "pages"}},
+        };
+        for (const Pick &p : picks) {
+            d.messages.clear();
+            clickRow(p.row);
+            QCOMPARE(d.messages, p.told.isEmpty() ? QStringList() : QStringList{p.told.join('\n')});
+            QCOMPARE(halves(), p.shown);
+            QCOMPARE(e.StNameEdit->text(), QStringLiteral("S%1").arg(p.row));
+            if (p.row == 0)
+                continue;
+            // Update would write the pages on screen over what they cannot show.
+            d.messages.clear();
+            click("UpdateStSbtn");
+            QCOMPARE(d.messages, QStringList{p.told.join('\n')});
+            QVERIFY(!doc().Modified);
+        }
+        // The half it can show loads as usual: distance "=", 10.
+        clickRow(2);
+        QCOMPARE(e.PageControl1->currentIndex(), 1);
+        QCOMPARE(e.C1P2_Edit->value(), 10);
+
+        // An Update of a statement it shows whole, then Save: every statement as it was read.
+        clickRow(0);
+        click("UpdateStSbtn");
+        QVERIFY(doc().Modified);
+        click("SaveSbtn");
+        QCOMPARE(readAll(path("other.kva")), file);
+
+        // Add takes the half it cannot show as the statement shown holds it, the other from the pages.
+        clickRow(1);
+        e.E3P1_Edit->setValue(200);
+        d.messages.clear();
+        click("AddStSbtn");
+        QCOMPARE(doc().StatementCount, 5u);
+        QCOMPARE(doc().Statements[4].ParamBlock(), (std::array<uint8_t, 10>{7, 1, 2, 3, 4, 3, 0, 200, 0, 0}));
+        QCOMPARE(d.messages, QStringList{cond.arg(4).arg(7) + '\n' + kept});
+
+        // The first statement is the one an Open shows: it is told at once.
+        writeFile(path("first.kva"), header + rest + known);
+        d.messages.clear();
+        d.answers.push_back(kv::Dialogs::No); // the added statement is not saved
+        openFile(path("first.kva"));
+        QCOMPARE(d.messages, QStringList{cond.arg(0).arg(7) + '\n' + kept});
+        QCOMPARE(doc().StatementCount, 4u);
     }
 
     void saveAsForcesKva_data() {
@@ -651,6 +748,51 @@ class TestFiles : public QObject {
         click("SaveSbtn");
         QCOMPARE(d.questions, replaced ? QStringList() : QStringList{replace});
         QVERIFY(readAll(lesson).contains(":Third:"));
+    }
+
+    // Only a file can be replaced: a folder or a FIFO standing where Save As, Save or Browse would put the
+    // file is refused at once, saying why, and nothing is asked.
+    void noRegularFileIsRefusedWithoutAQuestion_data() {
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<QString>("kind");
+        for (const char *command : {"save as", "save", "browse"})
+            for (const char *kind : {"<dir>", "<fifo>"})
+                QTest::addRow("%s, %s", command, kind) << command << kind;
+    }
+    void noRegularFileIsRefusedWithoutAQuestion() {
+        QFETCH(QString, command);
+        QFETCH(QString, kind);
+        const QString there = path("x.kva");
+        if (kind == "<dir>")
+            QVERIFY(QDir().mkdir(there));
+        else
+            QVERIFY(!specialFile(*dir, kind, "x.kva").empty());
+        const QString written =
+            QString::fromUtf8("액션 파일 %1을(를) 저장하지 못했습니다.\n일반 파일이 아닙니다.");
+        QString told;
+        if (command == "save as") {
+            newDocument();
+            d.files.push_back(there);
+            click("SaveasSbtn");
+            told = written.arg(there);
+            QCOMPARE(doc().FileName, std::string("Noname.kva"));
+        } else if (command == "save") {
+            newDocument(QStringLiteral("x.kva"));
+            click("SaveSbtn");
+            told = written.arg(there);
+        } else {
+            d.files.push_back(there);
+            QTest::mouseClick(w->Form2->BrowseBtn, Qt::LeftButton);
+            told = QString::fromUtf8("%1: 일반 파일이 아닙니다.").arg(there);
+            QCOMPARE(w->Form2->FnameEdit->text(), QStringLiteral("Noname.kva"));
+        }
+        QCOMPARE(d.questions, QStringList());
+        QCOMPARE(d.messages, QStringList{told});
+        if (command != "browse") {
+            QVERIFY(doc().Modified);
+            QVERIFY(w->SaveSbtn->isEnabled());
+        }
+        QCOMPARE(QFileInfo(there).isDir(), kind == "<dir>");
     }
 
     void browseGivesAKvaPath() {
@@ -966,17 +1108,59 @@ class TestFiles : public QObject {
         QFETCH(QStringList, steps);
         QFETCH(QByteArray, saved);
         openUndecodable();
-        for (const QString &step : steps) {
-            if (step == "Config")
-                runDialog(w->ConfigSbtn, nullptr);
-            else if (step.startsWith("row "))
-                clickRow(step.mid(4).toInt());
-            else
-                click(qPrintable(step));
-        }
+        runSteps(steps);
         QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
         click("SaveSbtn");
         QCOMPARE(readAll(path("u.kva")), saved);
+    }
+
+    // A file opened and saved with no change keeps its bytes: a text written empty ("(null)" after the
+    // length 0) comes back empty, and one that really reads "(null)" (the length 6) keeps that length,
+    // shown empty as well.
+    void openedAndSavedUnchangedKeepsItsBytes_data() {
+        QTest::addColumn<QString>("made"); // "new": by New and Add with every text empty
+        QTest::addColumn<QStringList>("steps");
+        for (const char *made : {"new", "(null) texts"}) {
+            QTest::addRow("%s, Update", made) << made << QStringList{"UpdateStSbtn"};
+            QTest::addRow("%s, Config then OK", made) << made << QStringList{"Config"};
+            QTest::addRow("%s, second row, Update", made) << made << QStringList{"row 1", "UpdateStSbtn"};
+        }
+    }
+    void openedAndSavedUnchangedKeepsItsBytes() {
+        QFETCH(QString, made);
+        QFETCH(QStringList, steps);
+        const QString file = path("made.kva");
+        if (made == "new") {
+            runDialog(w->NewSbtn, [&](TForm2 &f) {
+                f.FnameEdit->setText(file);
+                pickPlatform(f, 1);
+                for (QLineEdit *e : {f.AuthorEdit, f.EmailEdit, f.DescEdit})
+                    e->clear();
+            });
+            for (const char *name : {"", "Named"}) {
+                w->editor->StNameEdit->setText(QString::fromLatin1(name));
+                w->editor->StDescEdit->clear();
+                click("AddStSbtn");
+            }
+            click("SaveSbtn");
+            QCOMPARE(readAll(file),
+                     QByteArray("1:13:0000000000000:(null):(null):12:NoActionName:0:(null):0:1:2:2:"
+                                "0:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:"
+                                "1:5:Named:0:(null):2:0:0:0:0:0:0:0:0:0:0:"));
+        } else {
+            writeFile(file, "1:13:0000000000000:(null):(null):4:Walk:6:(null):0:1:2:2:"
+                            "0:6:(null):6:(null):2:0:0:0:0:0:0:0:0:0:0:"
+                            "1:0:(null):6:(null):2:0:0:0:0:0:0:0:0:0:0:");
+        }
+        const QByteArray before = readAll(file);
+        openFile(file);
+        QCOMPARE(w->editor->StNameEdit->text(), QString());
+        QCOMPARE(w->editor->StDescEdit->text(), QString());
+        runSteps(steps);
+        QVERIFY2(d.messages.isEmpty(), qPrintable(d.messages.join('|')));
+        QVERIFY(doc().Modified);
+        click("SaveSbtn");
+        QCOMPARE(readAll(file), before);
     }
 
     // A text the user changed is converted; a refused character leaves the text, and so its bytes, as

@@ -362,6 +362,36 @@ class TestShell : public QObject {
         QCOMPARE(d.titles, QStringList{w->windowTitle()});
     }
 
+    // Once a document is open the window shows its path, but the boxes still bear the program's title: also
+    // the one that says why the next file could not be opened, and the last line of defence's.
+    void boxesBearTheProgramsTitleWithADocumentOpen_data() {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no language file") << QString() << u("벨모라 v1.66");
+        QTest::newRow("file with T1") << u("[TEXT]\nT1=편집기\n") << u("편집기 v1.66");
+    }
+    void boxesBearTheProgramsTitleWithADocumentOpen() {
+        QFETCH(QString, language);
+        QFETCH(QString, title);
+        if (!language.isEmpty())
+            writeCp949(path("lang_vm.ini"), language);
+        const QString file = path("a.kva");
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1:13:0000000000000:(null):(null):4:Walk:0:(null):0:1:0:2:");
+        f.close();
+        auto w = window();
+        d.files.push_back(file);
+        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton);
+        QCOMPARE(w->windowTitle(), file);
+        d.files.push_back(path("missing.kva"));
+        QTest::mouseClick(w->OpenSbtn, Qt::LeftButton);
+        QCOMPARE(d.messages.size(), 1);
+        QCOMPARE(d.titles, QStringList{title});
+        QCOMPARE(kv::messageTitle(w->Form2), title);
+        QCOMPARE(w->windowTitle(), file);
+    }
+
     // The real message box, too, is titled as the window is, not by the executable's name.
     void messageBoxBearsTheWindowsTitle() {
         kv::QtDialogs real;

@@ -282,6 +282,29 @@ class TestVmConnection : public QObject {
         QVERIFY(*w->ActionInfo == before);
     }
 
+    // Statements of kinds the editor has no page for are sent as they were read.
+    void downloadSendsKindsWithoutAPageAsRead() {
+        kv::FakeController sim;
+        sim.actionFree = 100;
+        auto w = window();
+        QVERIFY(connect(*w, sim));
+        const QString path = dir->filePath("kinds.kva");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("1:13:0000000000000:(null):(null):4:Walk:0:(null):0:1:2:2:"
+                "0:0:(null):0:(null):2:7:1:2:3:4:3:0:100:0:0:"
+                "1:0:(null):0:(null):2:1:1:10:0:0:9:8:7:6:5:");
+        f.close();
+        d.files.push_back(path);
+        QTest::mouseClick(w->DownloadSbtn, Qt::LeftButton);
+        QCOMPARE(d.messages.size(), 1);
+        QVERIFY2(d.messages[0].startsWith(u("다운로드 성공.")), qPrintable(d.messages[0]));
+        QCOMPARE(sim.downloads.size(), size_t(1));
+        const std::vector<uint8_t> sent{0,   0, 0, 0, 1, 0, 2, 0,  0, 7, 1, 2, 3, 4, 3, 0,
+                                        100, 0, 0, 0, 1, 1, 1, 10, 0, 0, 9, 8, 7, 6, 5};
+        QCOMPARE(sim.downloads[0].payload, sent);
+    }
+
     // While the image goes out, nothing that opens a box of its own may run (it would hold the transfer up
     // until the controller gives up): the file commands, the statement editor and the list's commands are
     // held, however the download ends, and come back as they were.
