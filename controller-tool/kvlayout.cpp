@@ -1,10 +1,13 @@
 // Room for the window's texts in the font in force, built-in or from the language file.
 #include "kvdeskwindow.h"
 
+#include "ui/portbox.h"
 #include "ui/textfit.h"
 
 #include <QHeaderView>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include <climits>
 #include <initializer_list>
@@ -54,19 +57,29 @@ void KvdeskWindow::fitTexts() {
         kv::alsoShows(b, {texts.q("T67"), texts.q("T101") + QStringLiteral("30") + texts.q("T102")});
 
     // The port row and the controller fields; the editor buttons give up room first, then the window widens.
-    const int over = fitRowAsLaidOut(this, {{"SText2", "ComPortBox"},
-                                            {"SText3", "BaudRateBox"},
-                                            {"PortOpenBt"},
-                                            {"BtPortScan"},
-                                            {"FwVerLabel", "FwVerEdit"},
-                                            {"SnLabel", "SNEdit"},
-                                            {"PfLabel", "PfEdit"},
-                                            {"ErrLabel", "ErrCodeEdit"},
-                                            {"BtCallTs~"},
-                                            {"BtCallVm~"}});
+    std::vector<kv::RowCell> top = cellsOf(this, {{"SText2", "ComPortBox"},
+                                                  {"SText3", "BaudRateBox"},
+                                                  {"PortOpenBt"},
+                                                  {"BtPortScan"},
+                                                  {"FwVerLabel", "FwVerEdit"},
+                                                  {"SnLabel", "SNEdit"},
+                                                  {"PfLabel", "PfEdit"},
+                                                  {"ErrLabel", "ErrCodeEdit"},
+                                                  {"BtCallTs~"},
+                                                  {"BtCallVm~"}});
+    top.front().need = kv::portBoxNeed(ComPortBox);
+    const int editorsRight = BtCallVm->x() + BtCallVm->width();
+    const int editorsGap = BtCallVm->x() - (BtCallTs->x() + BtCallTs->width());
+    const int over = kv::fitRow(top, editorsRight) - editorsRight;
     if (over > 0) {
         setFixedSize(width() + over, height());
         CnInfoPanel->resize(CnInfoPanel->width() + over, CnInfoPanel->height());
+    }
+    // The two editor buttons share alike what room the row left them.
+    const int each = (editorsRight - BtCallTs->x() - editorsGap) / 2;
+    if (each >= std::max(kv::textNeed(BtCallTs), kv::textNeed(BtCallVm))) {
+        BtCallTs->setGeometry(editorsRight - 2 * each - editorsGap, BtCallTs->y(), each, BtCallTs->height());
+        BtCallVm->setGeometry(editorsRight - each, BtCallVm->y(), each, BtCallVm->height());
     }
 
     // The pages: rows of controls side by side, and columns of buttons that keep one width.
