@@ -12,8 +12,8 @@
 #include "link/portlist.h"
 #include "ui/captions.h"
 #include "ui/guard.h"
+#include "ui/portbox.h"
 #include "ui/programfiles.h"
-#include "ui/wholetext.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -162,8 +162,8 @@ void VelmoraWindow::buildLayout() {
     ComPortBox = make<QComboBox>(Panel3, "ComPortBox", 2, 15, 64, 22);
     ComPortBox->setEditable(true);
     ComPortBox->setInsertPolicy(QComboBox::NoInsert);
+    kv::makePortBox(ComPortBox);
     ComPortBox->setEditText("COM1");
-    kv::showWholeText(ComPortBox); // device paths are longer than the box
     SText3 = make<QLabel>(Panel3, "SText3", 68, 1, 72, 14);
     SText3->setText(QString::fromUtf8("통신속도"));
     BaudRateBox = make<QComboBox>(Panel3, "BaudRateBox", 68, 15, 72, 22);

@@ -1,6 +1,7 @@
 // Room for the window's texts in the font in force, built-in or from the language file.
 #include "velmorawindow.h"
 
+#include "ui/portbox.h"
 #include "ui/textfit.h"
 
 #include <QComboBox>
@@ -91,11 +92,12 @@ void VelmoraWindow::fitTexts() {
     const int descMargin = Panel2->width() - (e->StDescEdit->x() + e->StDescEdit->width());
     kv::alsoShows(PortOpenBt, {texts.q("T4"), texts.q("T5")});
     kv::alsoShows(HyperlinkCb, {texts.q("T80")}); // the item it rests on
-    int wider = beyond(kv::fitRow({{{SText2, ComPortBox}},
+    // The port box shows a whole device path; the shortcut box gives up room it does not need first.
+    int wider = beyond(kv::fitRow({{{SText2, ComPortBox}, -1, kv::portBoxNeed(ComPortBox)},
                                    {{SText3, BaudRateBox}},
                                    {{PortOpenBt}},
                                    {{BtPortScan}},
-                                   {{HyperlinkCb}},
+                                   {{HyperlinkCb}, 0},
                                    {{Image1}}},
                                   portLimit),
                        portLimit);

@@ -90,7 +90,8 @@ DiagPage::DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs) : QObject(Diag
     DiagPfCb1 = new QComboBox(TabSheet2);
     DiagPfCb1->setObjectName(QStringLiteral("DiagPfCb1"));
     DiagPfCb1->setGeometry(60, 3, 220, 22);
-    IdRangeLabel = label(TabSheet2, "IdRangeLabel", "검사할 ID", QRect(8, 24, 120, 16));
+    // Below the platform chooser, above the check boxes.
+    IdRangeLabel = label(TabSheet2, "IdRangeLabel", "검사할 ID", QRect(8, 25, 120, 15));
     IdCbSample = new QCheckBox(TabSheet2);
     IdCbSample->setObjectName(QStringLiteral("IdCbSample"));
     IdCbSample->move(40, 40);
@@ -201,6 +202,7 @@ void DiagPage::createIdCheckBoxes() {
         cb->setObjectName(QStringLiteral("IdCheckBox%1").arg(i));
         cb->setFont(IdCbSample->font());
         cb->adjustSize();
+        cb->resize(cb->width(), std::min(cb->height(), 19)); // rows stand 19 pixels apart
         cb->move(IdCbSample->x() + 60 * (i / 5), IdCbSample->y() + 19 * (i % 5));
         cb->setEnabled(false);
         cb->setChecked(false);

@@ -419,7 +419,10 @@ void DownloadPage::RefreshDownloadList() {
     rest->setLabelVisible(true);
 
     DownloadBt->setEnabled(ctx_.port.isOpen() && !downloading_);
+    // The labels under the chart tell that the memory is exceeded; the chart covers them otherwise.
     Chart1->setVisible(used <= memory);
+    Label6->setVisible(used > memory);
+    Label8->setVisible(used > memory);
 
     const QString last = kv::fromCp949(l.lastPath);
     if (folderExists(last))

@@ -14,6 +14,7 @@
 #include "core/regularfile.h"
 #include "link/portlist.h"
 #include "ui/guard.h"
+#include "ui/portbox.h"
 #include "ui/programfiles.h"
 
 #include <QCloseEvent>
@@ -88,6 +89,7 @@ void KvdeskWindow::buildLayout() {
     ComPortBox = make<QComboBox>(CnInfoPanel, "ComPortBox", 8, 20, 84, 22);
     ComPortBox->setEditable(true);
     ComPortBox->setInsertPolicy(QComboBox::NoInsert);
+    kv::makePortBox(ComPortBox);
     ComPortBox->setEditText("COM1");
     SText3 = make<QLabel>(CnInfoPanel, "SText3", 98, 3, 76, 16);
     SText3->setText(QString::fromUtf8("통신속도"));

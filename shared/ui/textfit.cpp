@@ -1,13 +1,18 @@
 #include "ui/textfit.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 #include <QStyleOption>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 #include <QVariant>
 
@@ -46,6 +51,18 @@ int pushButtonNeed(const QPushButton *b) {
     return widestText(b, b->text()) + icon + frame;
 }
 
+// Around a list's text: its frame and arrow, and for a box typed into, the line edit's blank of 2 pixels on
+// each side of the text.
+int listFrame(const QComboBox *box) {
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.editable = box->isEditable();
+    opt.frame = box->hasFrame();
+    const QRect field =
+        box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    return (box->isEditable() ? 4 : 0) + (box->width() - field.width());
+}
+
 int listNeed(const QComboBox *box) {
     // A list counts only where told what it shows: most show data (a port name, a platform), not a caption.
     const bool anyItem = box->property(AnyItem).toBool();
@@ -54,17 +71,139 @@ int listNeed(const QComboBox *box) {
     int widest = widestText(box, box->currentText());
     for (int i = 0; anyItem && i < box->count(); ++i)
         widest = std::max(widest, advance(box, box->itemText(i)));
-    QStyleOptionComboBox opt;
-    opt.initFrom(box);
-    opt.editable = box->isEditable();
-    opt.frame = box->hasFrame();
-    // The edit field is what the style leaves for the text: the rest is frame and arrow.
-    const QRect field =
-        box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
-    return widest + (box->width() - field.width());
+    return widest + listFrame(box);
+}
+
+int lineEditNeed(const QLineEdit *e) {
+    // A field counts only where told what it shows: most are typed into.
+    if (!e->property(AlsoShows).isValid())
+        return 0;
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect room =
+        e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e).marginsRemoved(e->textMargins());
+    // The line edit keeps 2 pixels blank on each side of its text.
+    return widestText(e, e->text()) + 4 + (e->width() - room.width());
+}
+
+int rightOf(const QRect &r) {
+    return r.x() + r.width();
+}
+
+int bottomOf(const QRect &r) {
+    return r.y() + r.height();
+}
+
+// Panels whose children are placed by hand: frames, group boxes, tab controls and plain widgets. Lists,
+// fields and the like place their own parts.
+bool holdsControls(const QWidget *w) {
+    if (qobject_cast<const QTabWidget *>(w) || qobject_cast<const QGroupBox *>(w))
+        return true;
+    const QMetaObject *m = w->metaObject();
+    return m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject;
+}
+
+std::vector<QWidget *> placedChildren(const QWidget *w, const LaidOut &laid) {
+    std::vector<QWidget *> kids;
+    for (QObject *o : w->children())
+        if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow() && laid.of(c).isValid())
+            kids.push_back(c);
+    return kids;
+}
+
+// A control that now covers a neighbour it did not cover as laid out moves it out of the way, right or
+// down as the neighbour stood, keeping their laid-out gap.
+void pushAside(const std::vector<QWidget *> &kids, const LaidOut &laid) {
+    for (size_t round = 0; round <= kids.size(); ++round) {
+        bool moved = false;
+        for (QWidget *a : kids)
+            for (QWidget *b : kids) {
+                const QRect la = laid.of(a), lb = laid.of(b);
+                if (a == b || la.intersects(lb) || !a->geometry().intersects(b->geometry()))
+                    continue;
+                if (lb.x() >= rightOf(la)) {
+                    const int x = rightOf(a->geometry()) + lb.x() - rightOf(la);
+                    moved = moved || x > b->x();
+                    b->move(std::max(x, b->x()), b->y());
+                } else if (lb.y() >= bottomOf(la)) {
+                    const int y = bottomOf(a->geometry()) + lb.y() - bottomOf(la);
+                    moved = moved || y > b->y();
+                    b->move(b->x(), std::max(y, b->y()));
+                }
+            }
+        if (!moved)
+            break;
+    }
+}
+
+bool isBand(const QRect &laid, int laidWidth) {
+    return laid.x() <= 0 && rightOf(laid) >= laidWidth;
+}
+
+// The size that holds kids, laid out in laidSize, with the least right and bottom margins any of them had.
+QSize sizeFor(const std::vector<QWidget *> &kids, const LaidOut &laid, QSize laidSize) {
+    int right = INT_MAX, bottom = INT_MAX;
+    for (const QWidget *c : kids) {
+        const QRect r = laid.of(c);
+        if (!isBand(r, laidSize.width()))
+            right = std::min(right, laidSize.width() - rightOf(r));
+        bottom = std::min(bottom, laidSize.height() - bottomOf(r));
+    }
+    right = right == INT_MAX ? 0 : std::max(0, right);
+    bottom = bottom == INT_MAX ? 0 : std::max(0, bottom);
+    QSize need = laidSize;
+    for (const QWidget *c : kids) {
+        const bool band = isBand(laid.of(c), laidSize.width());
+        need =
+            need.expandedTo({rightOf(c->geometry()) + (band ? 0 : right), bottomOf(c->geometry()) + bottom});
+    }
+    return need;
+}
+
+// Makes room inside w, laid out laidSize large, and returns the size w needs.
+QSize settle(QWidget *w, const LaidOut &laid, QSize laidSize) {
+    auto settleKids = [&laid](const std::vector<QWidget *> &kids) {
+        for (QWidget *c : kids)
+            if (holdsControls(c))
+                c->resize(c->size().expandedTo(settle(c, laid, laid.of(c).size())));
+        pushAside(kids, laid);
+    };
+    if (auto *tabs = qobject_cast<QTabWidget *>(w)) {
+        // A page is laid out only when it is first shown: its contents count against the tab control. Tabs
+        // in a larger font than the layout's take height from the pages.
+        const QTabBar *bar = tabs->tabBar();
+        const int taller =
+            std::max(0, bar->fontMetrics().height() - QFontMetrics(QApplication::font()).height());
+        QSize need = w->size().expandedTo({bar->sizeHint().width(), laidSize.height() + taller});
+        for (int i = 0; i < tabs->count(); ++i) {
+            const std::vector<QWidget *> kids = placedChildren(tabs->widget(i), laid);
+            settleKids(kids);
+            need = need.expandedTo(sizeFor(kids, laid, laidSize) + QSize(0, taller));
+        }
+        return need;
+    }
+    const std::vector<QWidget *> kids = placedChildren(w, laid);
+    settleKids(kids);
+    const QSize need = w->size().expandedTo(sizeFor(kids, laid, laidSize));
+    for (QWidget *c : kids)
+        if (isBand(laid.of(c), laidSize.width()) && c->width() < need.width())
+            c->resize(need.width(), c->height());
+    return need;
 }
 
 } // namespace
+
+LaidOut::LaidOut(const QWidget *root) {
+    rects_.insert(root, root->geometry());
+    for (const QWidget *c : root->findChildren<QWidget *>())
+        rects_.insert(c, c->geometry());
+}
+
+QSize makeRoom(QWidget *root, const LaidOut &laid, QSize laidSize) {
+    return settle(root, laid, laidSize);
+}
 
 int textNeed(const QWidget *c) {
     if (auto *l = qobject_cast<const QLabel *>(c)) {
@@ -110,7 +249,18 @@ int textNeed(const QWidget *c) {
     }
     if (auto *box = qobject_cast<const QComboBox *>(c))
         return listNeed(box);
+    if (auto *e = qobject_cast<const QLineEdit *>(c))
+        return lineEditNeed(e);
     return 0;
+}
+
+int listNeedFor(const QComboBox *box, const QStringList &texts) {
+    int widest = 0;
+    for (const QString &t : texts)
+        widest = std::max(widest, advance(box, t));
+    for (int i = 0; i < box->count(); ++i)
+        widest = std::max(widest, advance(box, box->itemText(i)));
+    return widest + listFrame(box);
 }
 
 void alsoShows(QWidget *control, const QStringList &texts) {

@@ -1,18 +1,25 @@
 #pragma once
 // Room for texts of any length and any font: controls laid out at fixed pixel places grow, and their
 // neighbours shift, only as far as a text needs. Where every text fits, nothing moves.
+#include <QHash>
+#include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <vector>
 
+class QComboBox;
 class QHeaderView;
 class QWidget;
 
 namespace kv {
 
 // The width a control needs to show its text whole in its own font and style: labels, buttons, check
-// boxes and group box titles, with the texts of alsoShows; lists only as alsoShows or showsAnyItem tell.
-// 0 for a control without text.
+// boxes and group box titles, with the texts of alsoShows; lists only as alsoShows or showsAnyItem tell,
+// fields only as alsoShows tells. 0 for a control without text.
 int textNeed(const QWidget *control);
+
+// The width a list needs to show each of texts, and each of its items, whole; its current text aside.
+int listNeedFor(const QComboBox *box, const QStringList &texts);
 
 // Texts a control shows later (a button whose caption changes with the state): it is given room for them too.
 void alsoShows(QWidget *control, const QStringList &texts);
@@ -41,5 +48,25 @@ int fitAlone(QWidget *control);
 
 // The columns of a list keep their laid-out widths unless a column's title needs more.
 void fitColumnTitles(QHeaderView *header);
+
+// Where every control under a window stood as laid out, taken before any text is fitted.
+class LaidOut {
+  public:
+    explicit LaidOut(const QWidget *root);
+    // An invalid rectangle for a control made later.
+    QRect of(const QWidget *control) const { return rects_.value(control); }
+
+  private:
+    QHash<const QWidget *, QRect> rects_;
+};
+
+// Once controls have grown for their texts, their panels make room, from the innermost out: a control that
+// now covers a neighbour it did not cover as laid out moves that neighbour right (or down, for one that
+// stood below it), by as much as keeps their laid-out gap; a panel grows to hold what it holds with the
+// least right and bottom margins it had as laid out; a tab control grows to show every tab, and to hold each
+// of its pages under tabs in a larger font. A child that spanned its parent's whole width as laid out (a band
+// along the top) spans it still. root stands laidSize large as laid out (a window's client area is not laid
+// out before it is shown); returns the size root now needs.
+QSize makeRoom(QWidget *root, const LaidOut &laid, QSize laidSize);
 
 } // namespace kv

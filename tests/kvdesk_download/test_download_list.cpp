@@ -610,10 +610,12 @@ class TestDownloadList : public QObject {
         st.MotionCount = 4;
         p.RefreshDownloadList();
         QCOMPARE(p.Chart1->isVisible(), chartShown);
-        QCOMPARE(p.Label6->isVisible(), true);
+        // They show only while the chart is hidden; meanwhile no text of theirs peeps out beside it.
+        QCOMPARE(p.Label6->isVisible(), !chartShown);
+        QCOMPARE(p.Label8->isVisible(), !chartShown);
         QCOMPARE(p.Label6->text(), QString::fromUtf8("메모리"));
         QCOMPARE(p.Label8->text(), QString::fromUtf8("초과"));
-        // The labels lie under the chart: they show only when it is hidden.
+        // The labels lie under the chart.
         QCOMPARE(p.Chart1->geometry().intersects(p.Label6->geometry()), true);
         QVERIFY(p.Panel1->children().indexOf(p.Chart1) > p.Panel1->children().indexOf(p.Label8));
         if (chartShown) {

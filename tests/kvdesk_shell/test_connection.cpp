@@ -3,6 +3,7 @@
 #include "diagtexts.h"
 #include "kvdeskwindow.h"
 #include "memo.h"
+#include "portboxrig.h"
 
 #include "core/inifile.h"
 #include "core/platform.h"
@@ -51,6 +52,21 @@ class TestConnection : public QObject {
     void init() {
         dir = std::make_unique<QTemporaryDir>();
         d.messages.clear();
+    }
+
+    // The port box shows the port it names: a usual device path whole, a longer one (a link under
+    // serial/by-id) by its end, while the port is free and while it is open (the box is held then, its
+    // name as plain as before).
+    void portBoxShowsTheDevice() {
+        auto w = window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        kv::FakeController sim;
+        QVERIFY(sim.start());
+        const auto open = [&w] { return w->ApdComPort1.isOpen(); };
+        QCOMPARE(rig::portBoxMisreads(w->ComPortBox, w->PortOpenBt, dir->path(), sim, open).join("; "),
+                 QString());
+        QVERIFY(!w->ComPortBox->isEnabled());
     }
 
     void identification_data() {

@@ -272,8 +272,13 @@ class TestShell : public QObject {
         QWidget *client = w.centralWidget();
         auto at = [client](QWidget *c) { return QRect(c->mapTo(client, QPoint(0, 0)), c->size()); };
         QCOMPARE(at(w.CnInfoPanel), QRect(0, 0, 963, 48));
-        QCOMPARE(at(w.BtCallTs), QRect(706, 4, 114, 38));
-        QCOMPARE(at(w.BtCallVm), QRect(824, 4, 114, 38));
+        // The editor buttons end the row as laid out, alike, 4 apart; they gave up room to the port box and
+        // the platform field, which show a whole device path and every platform text.
+        QCOMPARE(at(w.BtCallVm).right(), 824 + 114 - 1);
+        QCOMPARE(at(w.BtCallVm).left() - at(w.BtCallTs).right() - 1, 4);
+        QCOMPARE(w.BtCallTs->size(), w.BtCallVm->size());
+        QCOMPARE(at(w.BtCallTs).top(), 4);
+        QCOMPARE(w.BtCallTs->height(), 38);
         QCOMPARE(at(w.PageControl1), QRect(1, 49, 791, 464));
         QCOMPARE(at(w.RemoconPanel).topLeft(), QPoint(798, 56));
         QCOMPARE(at(w.Panel3).topLeft(), QPoint(-1, 513));

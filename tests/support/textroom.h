@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
@@ -81,6 +82,45 @@ inline int listRoom(const QComboBox *box) {
     opt.editable = box->isEditable();
     opt.frame = box->hasFrame();
     return box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box).width();
+}
+
+// The width a line edit leaves for its text: inside its frame and margins, less the 2 pixels it keeps blank
+// on each side.
+inline int lineEditRoom(const QLineEdit *e) {
+    QStyleOptionFrame opt;
+    opt.initFrom(e);
+    opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+    opt.state |= QStyle::State_Sunken;
+    const QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+    return r.marginsRemoved(e->textMargins()).width() - 4;
+}
+
+// Every field and list under root that the user sees now and whose value does not show whole, as
+// "name: text": line edits and the item a list shows (or its placeholder, without one).
+inline QStringList valuesCut(const QWidget *root) {
+    QStringList cut;
+    auto check = [&cut](const QWidget *c, const QString &text, int room) {
+        if (textWidth(c, text) > room)
+            cut << QStringLiteral("%1: %2 (%3 > %4)")
+                       .arg(c->objectName(), text)
+                       .arg(textWidth(c, text))
+                       .arg(room);
+    };
+    for (const QWidget *c : root->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(root))
+            continue;
+        if (auto *box = qobject_cast<const QComboBox *>(c)) {
+            const QString text = box->currentIndex() < 0 && box->currentText().isEmpty()
+                                     ? box->placeholderText()
+                                     : box->currentText();
+            check(box, text, box->lineEdit() ? lineEditRoom(box->lineEdit()) : listRoom(box));
+        } else if (auto *e = qobject_cast<const QLineEdit *>(c);
+                   e && !qobject_cast<const QComboBox *>(c->parent()) &&
+                   c->parent()->inherits("QAbstractSpinBox") == false) {
+            check(e, e->text(), lineEditRoom(e));
+        }
+    }
+    return cut;
 }
 
 // Every control under root that the user sees now and whose text does not show whole, as "name: text";

@@ -6,6 +6,7 @@
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "fakecontroller.h"
+#include "portboxrig.h"
 #include "receiverig.h"
 #include "ui/programfiles.h"
 #include "waitclicks.h"
@@ -79,6 +80,24 @@ class TestVmConnection : public QObject {
         d.messages.clear();
         d.folders.clear();
         d.files.clear();
+    }
+
+    // The port box shows the port it names: a usual device path whole (the one the settings remember
+    // too), a longer one (a link under serial/by-id) by its end, while the port is free and while it is open.
+    void portBoxShowsTheDevice() {
+        QFile settings(kv::programIniPath(dir->path()));
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write("[RS-232]\r\nCOM Port=/dev/ttyUSB1\r\n");
+        settings.close();
+        auto w = window();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCOMPARE(rig::portNameMisread(w->ComPortBox, "/dev/ttyUSB1"), QString());
+        kv::FakeController sim;
+        QVERIFY(sim.start());
+        const auto open = [&w] { return w->ApdComPort1.isOpen(); };
+        QCOMPARE(rig::portBoxMisreads(w->ComPortBox, w->PortOpenBt, dir->path(), sim, open).join("; "),
+                 QString());
     }
 
     void openPingAndClose() {
