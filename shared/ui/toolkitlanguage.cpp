@@ -21,8 +21,7 @@ QString &translationsFolder() {
 // The dialogs' and boxes' texts, and the port's error texts that messages quote.
 const char *const KoreanCatalogues[] = {"qtbase_ko", "qtserialport_ko"};
 
-} // namespace
-
+// More of the file's texts hold Hangul than hold other letters only.
 bool isKoreanLanguageFile(const IniFile &file) {
     int korean = 0, other = 0;
     for (const std::string &key : file.readSection("TEXT")) {
@@ -37,6 +36,8 @@ bool isKoreanLanguageFile(const IniFile &file) {
     }
     return korean > other;
 }
+
+} // namespace
 
 void setToolkitTranslationsFolder(const QString &folder) {
     translationsFolder() = folder;

@@ -7,15 +7,13 @@ namespace kv {
 
 class IniFile;
 
-// Whether a language file speaks Korean: more of its texts hold Hangul than hold other letters only.
-bool isKoreanLanguageFile(const IniFile &file);
-
 // Where the toolkit's translations are looked for; empty (the default): the toolkit's own folder.
 void setToolkitTranslationsFolder(const QString &folder);
 
 // Gives the toolkit the program's language, at start-up: Korean when the program speaks its built-in texts
-// (no language file was read) or a Korean language file, and the toolkit's translations are installed;
-// the toolkit's built-in English otherwise. True when the Korean texts are in use.
+// (no language file was read) or a Korean language file (more of its texts hold Hangul than hold other
+// letters only), and the toolkit's translations are installed; the toolkit's built-in English otherwise.
+// True when the Korean texts are in use.
 bool useToolkitLanguage(const IniFile &languageFile);
 
 } // namespace kv
