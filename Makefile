@@ -8,10 +8,18 @@ CMAKE_FLAGS ?=
 deps:
 	scripts/deps
 
-$(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+# What a build folder is configured with. A folder configured otherwise (before, or by hand) is configured
+# afresh, so that the flags given take effect and none given earlier linger in its cache.
+CONFIGURE_ARGS = -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
+CONFIGURED = $(BUILD)/make-configured-with
 
-configure: $(BUILD)/CMakeCache.txt
+configure:
+	@args="$$(printf '%s\n' $(CONFIGURE_ARGS))"; \
+	if [ ! -f $(BUILD)/CMakeCache.txt ] || [ "$$(cat $(CONFIGURED) 2>/dev/null)" != "$$args" ]; then \
+	    rm -f $(CONFIGURED); \
+	    echo cmake --fresh -S . -B $(BUILD) $(CONFIGURE_ARGS); \
+	    cmake --fresh -S . -B $(BUILD) $(CONFIGURE_ARGS) && printf '%s\n' "$$args" > $(CONFIGURED); \
+	fi
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
@@ -45,7 +53,7 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) --target kv-fuzz
 
 clean:
-	rm -rf build build-asan build-fuzz
+	rm -rf build build-ci build-asan build-fuzz
 
 # Apply the project's code style to every C++ source.
 format:

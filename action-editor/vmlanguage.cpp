@@ -4,6 +4,7 @@
 #include "core/codepage.h"
 #include "core/inifile.h"
 #include "ui/captions.h"
+#include "ui/toolkitlanguage.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -49,6 +50,7 @@ void VelmoraWindow::languageStep() {
     // Only a file that reads as text is a language file: anything else of its name (a folder, a file that
     // fails to read, UTF-16 text) gives the built-in texts, as no file does.
     const kv::IniFile file(QFile::encodeName(QDir(exeDir_).filePath("lang_vm.ini")).toStdString());
+    kv::useToolkitLanguage(file);
     if (!file.wasRead()) {
         texts.setBuiltIn();
         return;

@@ -410,19 +410,27 @@ class TestFileReplace : public QObject {
         put(file, QByteArray::fromStdString(shortText));
         QCOMPARE(::link(local(file).c_str(), local(dir.filePath("again.INI")).c_str()), 0);
         const std::string path = local(file);
+        // On a loaded machine the reads may hold the lock past a save's wait for it: that save, which left
+        // the file untouched, is made again, this many times at most (each after a second's wait). Reads
+        // that keep the writer out longer starve it.
+        constexpr int Refusals = 30;
+        enum Exit { Saved, Failed, Starved };
         const pid_t writer = ::fork();
         if (writer == 0) {
-            ::alarm(60);
             for (int i = 0; i < 300; ++i) {
-                // On a loaded machine the reads may hold the lock past a save's wait for it: that save,
-                // which left the file untouched, is made again.
-                int error = 0;
-                while (!ReplaceFile(path, i % 2 ? shortText : longText, &error))
+                int error = 0, refused = 0;
+                do {
+                    ::alarm(30); // only a save that blocks comes near this
+                    if (ReplaceFile(path, i % 2 ? shortText : longText, &error))
+                        break;
                     if (error != EWOULDBLOCK)
-                        ::_exit(1);
+                        ::_exit(Failed);
+                } while (++refused < Refusals);
+                if (refused == Refusals)
+                    ::_exit(Starved);
                 ::usleep(1000);
             }
-            ::_exit(0);
+            ::_exit(Saved);
         }
         QVERIFY(writer > 0);
         int reads = 0, torn = 0, status = 0;
@@ -432,7 +440,13 @@ class TestFileReplace : public QObject {
             if (!text || (*text != shortText && *text != longText))
                 ++torn;
         }
-        QVERIFY(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        QVERIFY2(!WIFSIGNALED(status), WTERMSIG(status) == SIGALRM ? "a save blocked" : "the writer crashed");
+        QVERIFY2(WEXITSTATUS(status) != Failed, "a save failed for another reason than the lock");
+        QVERIFY2(WEXITSTATUS(status) != Starved,
+                 qPrintable(QString("the reads kept the writer out: a save was refused for the lock %1 times "
+                                    "in a row")
+                                .arg(Refusals)));
+        QCOMPARE(WEXITSTATUS(status), int(Saved));
         QVERIFY(reads > 0);
         QVERIFY2(torn == 0, qPrintable(QString("%1 of %2 reads were torn").arg(torn).arg(reads)));
     }

@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
+#include <ctime>
 #include <fstream>
 #include <memory>
 
@@ -68,17 +69,29 @@ enum class Job {
 };
 
 // The longest single exchange wait, plus what a close may wait for the line: a bound on the time the
-// program waits after the close, not on the time it computes, which a loaded machine stretches.
+// program waits after the close. A loaded machine stretches the time the program runs and the time it is
+// queued for a CPU, so neither counts here.
 constexpr int ExitBoundMs = kv::ControllerLink::ReplyTimeoutMs + kv::SerialPort::CloseWaitLimitMs;
+// The CPU time the program may spend after the close: ending the job, closing the port and writing the INI
+// take a few milliseconds (tens under the sanitizers). Load does not stretch it, so a program that spins
+// where it should wait fails here however long it waits in all.
+constexpr int ExitCpuBoundMs = 250;
 
-// The calling thread's time on a CPU and queued for one, in ms; 0 where the kernel does not tell it (the
-// whole time then counts as waiting).
-qint64 busyMs() {
+// The calling thread's time on a CPU and queued for one, in ms.
+struct ThreadTimes {
+    qint64 cpuMs = 0;
+    qint64 queuedMs = 0; // 0 where the kernel does not tell it (that time then counts as waiting)
+};
+ThreadTimes threadTimes() {
+    ThreadTimes t;
+    timespec cpu{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu) == 0)
+        t.cpuMs = qint64(cpu.tv_sec) * 1000 + cpu.tv_nsec / 1000000;
     std::ifstream f("/proc/thread-self/schedstat");
     long long onCpu = 0, queued = 0;
-    if (!(f >> onCpu >> queued))
-        return 0;
-    return (onCpu + queued) / 1000000;
+    if (f >> onCpu >> queued)
+        t.queuedMs = queued / 1000000;
+    return t;
 }
 // A loop still running this long after the window closed never ends by itself.
 constexpr int WatchdogMs = 15000;
@@ -251,14 +264,14 @@ class TestWindowClose : public QObject {
         }
 
         QElapsedTimer sinceClose;
-        qint64 busyAtClose = 0;
+        ThreadTimes atClose;
         QString portShown;
         auto closeWindow = [&] {
             if (sinceClose.isValid())
                 return;
             portShown = portBox->currentText();
             sinceClose.start();
-            busyAtClose = busyMs();
+            atClose = threadTimes();
             window->close();
         };
         if (waiting)
@@ -271,14 +284,19 @@ class TestWindowClose : public QObject {
         QTimer::singleShot(0, window, start);
         const bool ended = loopEnds(&sinceClose);
         const qint64 took = sinceClose.isValid() ? sinceClose.elapsed() : -1;
-        const qint64 waited = took - (busyMs() - busyAtClose);
+        const ThreadTimes atEnd = threadTimes();
+        const qint64 cpu = atEnd.cpuMs - atClose.cpuMs;
+        const qint64 waited = took - cpu - (atEnd.queuedMs - atClose.queuedMs);
 
         QVERIFY2(took >= 0, "the job never waited");
         QVERIFY2(ended, "the event loop did not end");
-        QVERIFY2(
-            waited < ExitBoundMs,
-            qPrintable(
-                QStringLiteral("ended %1 ms after the close, %2 ms of it waiting").arg(took).arg(waited)));
+        const QString times =
+            QStringLiteral("ended %1 ms after the close, %2 ms of it on the CPU and %3 ms waiting")
+                .arg(took)
+                .arg(cpu)
+                .arg(waited);
+        QVERIFY2(waited < ExitBoundMs, qPrintable(times));
+        QVERIFY2(cpu < ExitCpuBoundMs, qPrintable(times));
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.messages.join('\n')));
         QVERIFY(!port->isOpen());
         const kv::IniFile ini(QFile::encodeName(kv::programIniPath(dir.path())).toStdString());
