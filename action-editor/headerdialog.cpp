@@ -19,6 +19,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -218,11 +219,12 @@ TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx
     Label72 = label("Label72", "설명", 16, 272, 108);
     DescEdit = edit("DescEdit", " ", 272, 401);
 
-    OK_Bbtn = new QPushButton(QStringLiteral("OK"), this);
+    // The toolkit's own OK and Cancel, in the language it was given at start-up.
+    OK_Bbtn = new QPushButton(QCoreApplication::translate("QPlatformTheme", "OK"), this);
     OK_Bbtn->setObjectName(QStringLiteral("OK_Bbtn"));
     OK_Bbtn->setGeometry(360, 312, 75, 25);
     OK_Bbtn->setDefault(true);
-    Cancel_Bbtn = new QPushButton(QStringLiteral("Cancel"), this);
+    Cancel_Bbtn = new QPushButton(QCoreApplication::translate("QPlatformTheme", "Cancel"), this);
     Cancel_Bbtn->setObjectName(QStringLiteral("Cancel_Bbtn"));
     Cancel_Bbtn->setGeometry(454, 312, 75, 25);
 

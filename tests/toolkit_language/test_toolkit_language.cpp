@@ -120,6 +120,18 @@ class TestToolkitLanguage : public QObject {
         read([&] { dialogs.saveFile(dir.path(), "a.kva", "Action files (*.kva)"); },
              [&](QDialog *d) { seen << button(d, QDialogButtonBox::Save); });
         QCOMPARE(seen, korean ? KoreanTexts : EnglishTexts);
+
+        // The header dialog's two buttons are the toolkit's OK and Cancel too.
+        if (velmora) {
+            QStringList header;
+            for (const char *name : {"OK_Bbtn", "Cancel_Bbtn"}) {
+                auto *b = window->findChild<QPushButton *>(QString::fromLatin1(name));
+                QVERIFY(b);
+                header << b->text();
+            }
+            const QStringList expected = korean ? QStringList{"확인", "취소"} : QStringList{"OK", "Cancel"};
+            QCOMPARE(header, expected);
+        }
     }
 };
 
