@@ -1,14 +1,12 @@
 #include "core/filereplace.h"
 
 #include "core/addedtexts.h"
-#include "core/codepage.h"
 #include "core/pathwalk.h"
 #include "core/regularfile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <random>
@@ -261,7 +259,7 @@ std::string WriteErrorText(int error) {
     case ENXIO:  // a FIFO nobody reads, or a device without its driver
         return MsgText(Msg::FileNotRegular);
     default:
-        return MsgText(Msg::WriteFailed, {cp949FromLocal8Bit(std::strerror(error))});
+        return MsgText(Msg::WriteFailed, {SystemCauseText(error)});
     }
 }
 

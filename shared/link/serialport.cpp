@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -62,7 +61,7 @@ std::string SerialPort::openFailureText(const std::string &path, int error) {
     case EBUSY:
         return MsgText(Msg::PortBusy, {path});
     default:
-        return MsgText(Msg::PortOpenFailed, {path, cp949FromLocal8Bit(std::strerror(error))});
+        return MsgText(Msg::PortOpenFailed, {path, SystemCauseText(error)});
     }
 }
 

@@ -234,7 +234,7 @@ class TestConnection : public QObject {
         // A rate that is not a number ends the click before anything happens.
         w->BaudRateBox->setEditText("fast");
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        QCOMPARE(d.messages.last(), QString("'fast' is not a valid integer value"));
+        QCOMPARE(d.messages.last(), u("\"fast\"은(는) 올바른 정수가 아닙니다."));
         QCOMPARE(int(w->st.PortOpenState), 0);
         QCOMPARE(logLines(*w).size(), 2);
     }

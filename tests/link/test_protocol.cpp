@@ -478,9 +478,11 @@ void TestProtocol::openFailureTexts_data() {
     QTest::newRow("no permission") << EACCES << QString::fromUtf8("권한이 없습니다. 사용자를 dialout 그룹에");
     QTest::newRow("busy") << EBUSY << QString::fromUtf8("다른 프로그램이 사용하고 있습니다");
     QTest::newRow("missing") << ENOENT << QString::fromUtf8("포트가 없습니다. 케이블이나 USB 어댑터");
-    QTest::newRow("other") << EIO
-                           << QString::fromUtf8("포트를 열 수 없습니다. (") +
-                                  QString::fromLocal8Bit(std::strerror(EIO));
+    QTest::newRow("I/O error") << EIO
+                               << QString::fromUtf8("포트를 열 수 없습니다. (입출력 오류가 났습니다.)");
+    QTest::newRow("unknown cause") << EPROTO
+                                   << QString::fromUtf8("포트를 열 수 없습니다. (") +
+                                          QString::fromLocal8Bit(std::strerror(EPROTO)) + ")";
 }
 
 void TestProtocol::openFailureTexts() {

@@ -167,7 +167,8 @@ inline bool placeUnreadableRow(const QString &path, const QByteArray &text) {
 }
 
 // Why the programs say the current row's file of such a table was not read; error: as the reader met it (the
-// two failing reads fail with what the system gives).
+// two failing reads fail with what the system gives: an input/output error is said in Korean, a cause the
+// programs do not know in the system's words).
 inline QString unreadableWhy(int error) {
     QFETCH(QString, kind);
     if (kind == "<NUL>" || kind.startsWith("<UTF-16"))
@@ -175,7 +176,8 @@ inline QString unreadableWhy(int error) {
     if (error == EACCES || error == EPERM)
         return QString::fromUtf8("파일을 읽을 권한이 없습니다.");
     return QString::fromUtf8("파일을 읽을 수 없습니다. (%1)")
-        .arg(QString::fromLocal8Bit(std::strerror(error)));
+        .arg(error == EIO ? QString::fromUtf8("입출력 오류가 났습니다.")
+                          : QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // What a path of such a table holds, for comparing before and after: a link's target, else the file's bytes.

@@ -397,7 +397,7 @@ class TestFiles : public QObject {
                                 << notText;
         QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
                                                  "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
-                                   << "%1: 'x' is not a valid integer value";
+                                   << QString::fromUtf8("%1: \"x\"은(는) 올바른 정수가 아닙니다.");
         QTest::newRow("too many statements")
             << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
             << "%1: 문이 너무 많습니다. 액션 하나에는 문을 1000개까지 넣을 수 있습니다.";

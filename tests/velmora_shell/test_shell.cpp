@@ -375,10 +375,9 @@ class TestShell : public QObject {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("charset");
-        QTest::newRow("CHSET abc") << "CHSET=abc\nFSIZE=10"
-                                   << "'abc' is not a valid integer value" << 0;
-        QTest::newRow("FSIZE 9pt") << "CHSET=2\nFSIZE=9pt"
-                                   << "'9pt' is not a valid integer value" << 2;
+        QTest::newRow("CHSET abc") << "CHSET=abc\nFSIZE=10" << u("\"abc\"은(는) 올바른 정수가 아닙니다.")
+                                   << 0;
+        QTest::newRow("FSIZE 9pt") << "CHSET=2\nFSIZE=9pt" << u("\"9pt\"은(는) 올바른 정수가 아닙니다.") << 2;
     }
     void badNumberInLanguageFile() {
         QFETCH(QString, config);

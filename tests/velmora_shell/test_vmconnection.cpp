@@ -374,7 +374,7 @@ class TestVmConnection : public QObject {
         QTest::newRow("empty") << QByteArray("") << u("%1: 빈 파일입니다.");
         QTest::newRow("no statement count")
             << QByteArray("2:x:") << "%1: 손상된 파일입니다. 헤더가 중간에 끝납니다.";
-        QTest::newRow("bad field") << QByteArray("bad lead") << "%1: 'x' is not a valid integer value";
+        QTest::newRow("bad field") << QByteArray("bad lead") << u("%1: \"x\"은(는) 올바른 정수가 아닙니다.");
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
                                               "1\0:\0",
                                               6)
