@@ -29,6 +29,8 @@ constexpr AddedText Table[] = {
      "로그아웃했다가 다시 로그인하세요."},
     {Msg::PortBusy, "MSG_PORT_BUSY",
      "%1 포트를 다른 프로그램이 사용하고 있습니다. 그 프로그램이나 연결을 닫은 다음 다시 시도하세요."},
+    {Msg::PortNotSerial, "MSG_PORT_NOT_SERIAL",
+     "%1은(는) 직렬 포트가 아닙니다. 목록에서 포트를 고르거나 ttyUSB0 같은 포트 이름을 입력하세요."},
     {Msg::PortOpenFailed, "MSG_PORT_OPEN_FAILED", "%1 포트를 열 수 없습니다. (%2)"},
     {Msg::PortLost, "MSG_PORT_LOST",
      "%1 포트의 장치와 연결이 끊어졌습니다. 케이블이나 USB 어댑터, 컨트롤러의 전원을 확인한 다음 포트를 "

@@ -19,6 +19,7 @@ enum class Msg {
     PortMissing,
     PortNoPermission,
     PortBusy,
+    PortNotSerial,
     PortOpenFailed,
     PortLost,
     // Status-bar lines

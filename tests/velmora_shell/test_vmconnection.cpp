@@ -143,6 +143,16 @@ class TestVmConnection : public QObject {
         QVERIFY(connect(*w, sim));
     }
 
+    // A device that is no terminal is said to be no serial port, not a port another program uses.
+    void openingWhatIsNoSerialPort() {
+        auto w = window();
+        w->ComPortBox->setEditText("/dev/null");
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{u("/dev/null은(는) 직렬 포트가 아닙니다. 목록에서 포트를 고르거나 "
+                                           "ttyUSB0 같은 포트 이름을 입력하세요.")});
+        QCOMPARE(w->PortOpenState, uint8_t(0));
+    }
+
     void releasedToSibling() {
         kv::FakeController sim;
         auto w = window();
