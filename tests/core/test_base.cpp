@@ -84,7 +84,8 @@ class TestBase : public QObject {
             QTest::newRow(name) << error << texts.first << texts.second;
         };
         row("I/O error", EIO, both("입출력 오류가 났습니다."));
-        row("no device", ENODEV, both("장치가 없습니다."));
+        row("no device", ENXIO, both("장치가 없습니다."));
+        row("no such device", ENODEV, both("장치가 없습니다."));
         row("folder", EISDIR,
             {cantRead.arg(QString::fromUtf8("폴더입니다.")), QString::fromUtf8("일반 파일이 아닙니다.")});
         row("no permission", EACCES,
@@ -200,14 +201,15 @@ class TestBase : public QObject {
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("new"));
     }
-    // Saving onto a pipe that nobody reads fails at once instead of waiting for a reader for ever.
+    // Saving onto a pipe that nobody reads fails at once instead of waiting for a reader for ever: it is no
+    // file to save.
     void pipeWithoutReaderFails() {
         QTemporaryDir dir;
         const std::string path = (dir.path() + "/p.kva").toStdString();
         QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
         int error = 0;
         QVERIFY(!ReplaceFile(path, "data", &error));
-        QCOMPARE(error, ENXIO);
+        QCOMPARE(error, NotRegularFile);
     }
     // A read takes at most MaxFileBytes, also from a file that does not tell its size (here a socket, whose
     // size reads as 0) or grows while it is read.
