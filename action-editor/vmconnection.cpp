@@ -3,12 +3,12 @@
 
 #include "core/addedtexts.h"
 #include "core/codepage.h"
-#include "core/convert.h"
 #include "core/errors.h"
 #include "core/images.h"
 #include "ui/holdcontrols.h"
 #include "ui/portend.h"
 #include "ui/readrefusal.h"
+#include "ui/typednumber.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -83,7 +83,11 @@ void VelmoraWindow::log(const QString &line) {
 
 void VelmoraWindow::PortOpenBtClick() {
     const auto running = portAction.running();
-    const int baud = kv::strToInt(kv::toCp949(BaudRateBox->currentText()));
+    // A rate that is not a number ends the click here, said, before anything changes.
+    const std::optional<int32_t> rate = kv::typedInteger(dialogs, BaudRateBox->currentText());
+    if (!rate)
+        return;
+    const int baud = *rate;
     const QString port = portText();
 
     PortOpenState ^= 1;

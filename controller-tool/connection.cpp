@@ -5,8 +5,8 @@
 
 #include "core/addedtexts.h"
 #include "core/codepage.h"
-#include "core/convert.h"
 #include "link/portlist.h"
+#include "ui/typednumber.h"
 
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -54,10 +54,13 @@ void KvdeskWindow::log(const QString &line) {
 
 void KvdeskWindow::PortOpenBtClick() {
     const auto running = portAction.running();
-    // A rate that is not a number ends an opening click here (ConversionError), before anything changes.
-    // A close needs none: it goes ahead whatever the box holds, also under a download.
+    // A rate that is not a number ends an opening click here, said, before anything changes. A close
+    // needs none: it goes ahead whatever the box holds, also under a download.
     const bool opening = st.PortOpenState == 0;
-    const int baud = opening ? kv::strToInt(kv::toCp949(BaudRateBox->currentText())) : 0;
+    const std::optional<int32_t> rate = opening ? kv::typedInteger(dialogs, BaudRateBox->currentText()) : 0;
+    if (!rate)
+        return;
+    const int baud = *rate;
     const QString port = portText();
 
     st.PortOpenState ^= 1;

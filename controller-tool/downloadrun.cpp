@@ -10,9 +10,10 @@
 
 namespace {
 
+// Something stands at path. What is no regular file (a folder, a FIFO) is the reader's to refuse, naming
+// it and saying why; only nothing at all is a missing file.
 bool fileExists(const QString &path) {
-    QFileInfo fi(path);
-    return !path.isEmpty() && fi.exists() && !fi.isDir();
+    return !path.isEmpty() && QFileInfo::exists(path);
 }
 
 } // namespace

@@ -6,11 +6,10 @@
 #include "toolstate.h"
 
 #include "core/addedtexts.h"
-#include "core/codepage.h"
-#include "core/convert.h"
 #include "link/controllerlink.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/typednumber.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -201,7 +200,10 @@ void RemotePanel::ButtonListCbChange() {
 void RemotePanel::BtSendClick() {
     // The modifier does not apply. A code outside a byte would go out as another key (300 as 44).
     const QString typed = ButtonListEdit->text();
-    const int32_t code = kv::strToInt(kv::toCp949(typed));
+    const std::optional<int32_t> number = kv::typedInteger(ctx_.dialogs, typed);
+    if (!number)
+        return;
+    const int32_t code = *number;
     if (code < 0 || code > 255) {
         // One byte cannot hold it.
         ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::CodeOutOfRange, {typed}));

@@ -55,7 +55,7 @@ class RemotePanel : public QObject {
     void IrBtn_STARClick();
     void IrBtn_SHARPClick();
     void ButtonListCbChange();
-    // Throws kv::ConversionError when the edit holds no integer; refuses a code outside 0 to 255.
+    // Refuses, with a message, a text that holds no integer and a code outside 0 to 255.
     void BtSendClick();
 
   private:

@@ -4,6 +4,8 @@
 #include "core/inifile.h"
 
 #include <array>
+#include <cerrno>
+#include <cstring>
 
 namespace kv {
 
@@ -27,6 +29,8 @@ constexpr AddedText Table[] = {
      "로그아웃했다가 다시 로그인하세요."},
     {Msg::PortBusy, "MSG_PORT_BUSY",
      "%1 포트를 다른 프로그램이 사용하고 있습니다. 그 프로그램이나 연결을 닫은 다음 다시 시도하세요."},
+    {Msg::PortNotSerial, "MSG_PORT_NOT_SERIAL",
+     "%1은(는) 직렬 포트가 아닙니다. 목록에서 포트를 고르거나 ttyUSB0 같은 포트 이름을 입력하세요."},
     {Msg::PortOpenFailed, "MSG_PORT_OPEN_FAILED", "%1 포트를 열 수 없습니다. (%2)"},
     {Msg::PortLost, "MSG_PORT_LOST",
      "%1 포트의 장치와 연결이 끊어졌습니다. 케이블이나 USB 어댑터, 컨트롤러의 전원을 확인한 다음 포트를 "
@@ -56,6 +60,12 @@ constexpr AddedText Table[] = {
     {Msg::WriteDiskFull, "MSG_WRITE_DISK_FULL", "디스크 공간이 부족합니다."},
     {Msg::WriteNoFolder, "MSG_WRITE_NO_FOLDER", "폴더가 없습니다."},
     {Msg::WriteFailed, "MSG_WRITE_FAILED", "파일을 쓸 수 없습니다. (%1)"},
+    {Msg::CauseFolder, "MSG_CAUSE_FOLDER", "폴더입니다."},
+    {Msg::CauseNoPermission, "MSG_CAUSE_NO_PERMISSION", "권한이 없습니다."},
+    {Msg::CauseIoError, "MSG_CAUSE_IO_ERROR", "입출력 오류가 났습니다."},
+    {Msg::CauseNoDevice, "MSG_CAUSE_NO_DEVICE", "장치가 없습니다."},
+    {Msg::NotANumber, "MSG_NOT_A_NUMBER", "\"%1\"은(는) 올바른 정수가 아닙니다."},
+    {Msg::NumberEmpty, "MSG_NUMBER_EMPTY", "정수가 있어야 할 곳이 비어 있습니다."},
     {Msg::OpenTitle, "MSG_OPEN_TITLE", "열기"},
     {Msg::SaveTitle, "MSG_SAVE_TITLE", "다른 이름으로 저장"},
     {Msg::ReplaceFile, "MSG_REPLACE_FILE", "%1 파일이 이미 있습니다.\n바꾸시겠습니까?"},
@@ -162,6 +172,36 @@ std::string MsgText(Msg m, std::initializer_list<std::string_view> args) {
 
 QString MsgQ(Msg m, const QStringList &args) {
     return fill(fromCp949(MsgText(m)), args);
+}
+
+std::string SystemCauseText(int error) {
+    switch (error) {
+    case EISDIR:
+        return MsgText(Msg::CauseFolder);
+    case EACCES:
+    case EPERM:
+        return MsgText(Msg::CauseNoPermission);
+    case EIO:
+        return MsgText(Msg::CauseIoError);
+    case ENOSPC:
+    case EDQUOT:
+        return MsgText(Msg::WriteDiskFull);
+    case EROFS:
+        return MsgText(Msg::WriteReadOnlyDisk);
+    case ENXIO:
+    case ENODEV:
+        return MsgText(Msg::CauseNoDevice);
+    default:
+        return cp949FromLocal8Bit(std::strerror(error));
+    }
+}
+
+std::string NotANumberText(std::string_view text) {
+    return text.empty() ? MsgText(Msg::NumberEmpty) : MsgText(Msg::NotANumber, {text});
+}
+
+QString NotANumberQ(const QString &text) {
+    return text.isEmpty() ? MsgQ(Msg::NumberEmpty) : MsgQ(Msg::NotANumber, {text});
 }
 
 void UseBuiltInMsgTexts() {

@@ -19,6 +19,7 @@ enum class Msg {
     PortMissing,
     PortNoPermission,
     PortBusy,
+    PortNotSerial,
     PortOpenFailed,
     PortLost,
     // Status-bar lines
@@ -46,6 +47,14 @@ enum class Msg {
     WriteDiskFull,
     WriteNoFolder,
     WriteFailed,
+    // A system's cause for a failure, in the messages above that would give the system's own words
+    CauseFolder,
+    CauseNoPermission,
+    CauseIoError,
+    CauseNoDevice,
+    // A number that does not convert
+    NotANumber,
+    NumberEmpty,
     // File dialogs
     OpenTitle,
     SaveTitle,
@@ -84,6 +93,16 @@ const std::string &MsgText(Msg m);
 std::string MsgText(Msg m, std::initializer_list<std::string_view> args);
 // For widgets.
 QString MsgQ(Msg m, const QStringList &args = {});
+
+// Why a call of the system failed with error (an errno value), for a message (code page 949): the causes
+// users meet (a folder, no permission, an input/output error, a full or read-only disk, a missing device)
+// in the program's language, the system's own words for any other.
+std::string SystemCauseText(int error);
+
+// A text that should hold an integer and does not, named as it is; an empty one has nothing to name (code
+// page 949, and for widgets).
+std::string NotANumberText(std::string_view text);
+QString NotANumberQ(const QString &text);
 
 // Set by each program's language step: the built-in texts, or the language file's ("TEXT" section, code page
 // 949 as read; a key the file lacks keeps its built-in text).

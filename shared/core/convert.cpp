@@ -1,5 +1,6 @@
 #include "core/convert.h"
 
+#include "core/addedtexts.h"
 #include "core/errors.h"
 
 #include <cctype>
@@ -52,6 +53,8 @@ std::optional<int32_t> tryStrToInt(std::string_view s) {
     auto u = static_cast<uint32_t>(v);
     return static_cast<int32_t>(neg ? 0u - u : u);
 }
+
+ConversionError::ConversionError(const std::string &text) : KvError(NotANumberText(text)), field(text) {}
 
 int32_t strToInt(std::string_view text) {
     if (auto v = tryStrToInt(text))

@@ -9,10 +9,10 @@ struct KvError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// A field that must be an integer did not convert. The text is the field as it was.
+// A field that must be an integer did not convert. The text is the field as it was; the message names it in
+// the program's language (code page 949, as what() is shown).
 struct ConversionError : KvError {
-    explicit ConversionError(const std::string &text)
-        : KvError("'" + text + "' is not a valid integer value"), field(text) {}
+    explicit ConversionError(const std::string &text);
     std::string field;
 };
 

@@ -1,14 +1,12 @@
 #include "core/filereplace.h"
 
 #include "core/addedtexts.h"
-#include "core/codepage.h"
 #include "core/pathwalk.h"
 #include "core/regularfile.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
 #include <optional>
 #include <random>
@@ -48,12 +46,9 @@ int closeFile(int fd, int err) {
     return ::close(fd) != 0 && err == 0 ? errno : err;
 }
 
-// A device or pipe is written as it is, without waiting for it: a pipe nobody reads fails at once.
-int writeDevice(const PathAt &at, std::string_view data) {
-    const int fd =
-        ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_TRUNC | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    return fd < 0 ? errno : closeFile(fd, writeAll(fd, data));
-}
+// What a step of a save gives when the path no longer holds the file it looked at or opened: another
+// program replaced or removed it meanwhile. The save then starts again.
+constexpr int Changed = -1;
 
 // Takes the disk space for length bytes before any byte of the file changes, so that a full disk fails here
 // and leaves the file whole. canRestore: the old bytes are held and can be put back should a write fail.
@@ -74,7 +69,8 @@ int reserve(int fd, off_t oldSize, size_t length, bool canRestore) {
 // The file itself, opened for writing (and for reading where that is allowed, so that its old bytes can be
 // kept) and locked for the whole save, whichever way it is saved: two saves cannot mix their texts, and
 // another program's lock is honoured. A lock kept past the wait fails the save with the file untouched,
-// instead of freezing the program until the holder ends.
+// instead of freezing the program until the holder ends. The holder may replace or remove the file before
+// it lets go: the lock is then on a file that the path no longer holds, and is of no use (Changed).
 class LockedFile {
   public:
     LockedFile() = default;
@@ -86,17 +82,26 @@ class LockedFile {
     }
 
     int open(const PathAt &at, LockWait *wait) {
-        fd_ = ::openat(at.dir.get(), at.name.c_str(), O_RDWR | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+        constexpr int flags = O_NONBLOCK | O_NOCTTY | O_NOFOLLOW | O_CLOEXEC;
+        fd_ = ::openat(at.dir.get(), at.name.c_str(), O_RDWR | flags);
         readable_ = fd_ >= 0;
         if (fd_ < 0 && errno == EACCES) // may write, may not read
-            fd_ = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+            fd_ = ::openat(at.dir.get(), at.name.c_str(), O_WRONLY | flags);
         if (fd_ < 0)
-            return errno;
-        if (const int err = LockFile(fd_, LOCK_EX, wait))
-            return err;
+            return errno == ENOENT ? Changed : errno;
         if (::fstat(fd_, &st_) != 0)
             return errno;
-        return S_ISREG(st_.st_mode) ? 0 : ENOENT; // swapped since it was looked at
+        if (!S_ISREG(st_.st_mode)) // swapped since it was looked at
+            return NotRegularFile;
+        if (const int err = LockFile(fd_, LOCK_EX, wait))
+            return err;
+        struct stat now {};
+        if (::fstatat(at.dir.get(), at.name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno == ENOENT ? Changed : errno;
+        if (now.st_dev != st_.st_dev || now.st_ino != st_.st_ino)
+            return Changed;
+        // As it is now that the lock is held: its other names may have changed meanwhile.
+        return ::fstat(fd_, &st_) == 0 ? 0 : errno;
     }
 
     int fd() const { return fd_; }
@@ -212,12 +217,8 @@ int replaceByNewFile(const PathAt &at, std::string_view data, LockedFile *old) {
     return err;
 }
 
-int replace(const std::string &path, std::string_view data, LockWait *wait) {
-    // Without a name there is no file to write; nothing may be made up in its place.
-    if (path.empty())
-        return ENOENT;
-    if (path.back() == '/')
-        return EISDIR;
+// One try at the save; Changed when the path no longer holds the file it found there.
+int replaceOnce(const std::string &path, std::string_view data, LockWait *wait) {
     // A link is followed, so that the file it names is replaced and the link stays.
     PathAt at;
     if (const int err = ResolvePath(path, at))
@@ -227,8 +228,9 @@ int replace(const std::string &path, std::string_view data, LockWait *wait) {
         return errno == ENOENT ? replaceByNewFile(at, data, nullptr) : errno;
     if (S_ISLNK(st.st_mode)) // its file is missing: a file takes the link's place
         return replaceByNewFile(at, data, nullptr);
+    // A folder, FIFO or device is no file of the user's to write or to replace.
     if (!S_ISREG(st.st_mode))
-        return writeDevice(at, data);
+        return NotRegularFile;
     if (const int err = mayWrite(at, st))
         return err;
     LockedFile old;
@@ -238,6 +240,20 @@ int replace(const std::string &path, std::string_view data, LockWait *wait) {
     if (old.st().st_nlink > 1 || old.st().st_uid != ::geteuid())
         return writeInPlace(old, data);
     return replaceByNewFile(at, data, &old);
+}
+
+int replace(const std::string &path, std::string_view data, LockWait *wait) {
+    // Without a name there is no file to write; nothing may be made up in its place.
+    if (path.empty())
+        return ENOENT;
+    if (path.back() == '/')
+        return EISDIR;
+    // What the path holds once the lock is the save's own is what it saves: another program that replaced
+    // the file while the save waited is followed, a few times at most.
+    for (int attempt = 0; attempt < 3; ++attempt)
+        if (const int err = replaceOnce(path, data, wait); err != Changed)
+            return err;
+    return EWOULDBLOCK;
 }
 
 } // namespace
@@ -254,14 +270,14 @@ std::string WriteErrorText(int error) {
     case ENOSPC:
     case EDQUOT:
         return MsgText(Msg::WriteDiskFull);
-    case ENOENT:
+    case ENOENT: // of the path's folders: the file itself, when missing, is made
     case ENOTDIR:
         return MsgText(Msg::WriteNoFolder);
     case EISDIR: // a folder stands at the path
-    case ENXIO:  // a FIFO nobody reads, or a device without its driver
+    case NotRegularFile:
         return MsgText(Msg::FileNotRegular);
     default:
-        return MsgText(Msg::WriteFailed, {cp949FromLocal8Bit(std::strerror(error))});
+        return MsgText(Msg::WriteFailed, {SystemCauseText(error)});
     }
 }
 

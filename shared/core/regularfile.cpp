@@ -1,7 +1,6 @@
 #include "core/regularfile.h"
 
 #include "core/addedtexts.h"
-#include "core/codepage.h"
 #include "core/pathwalk.h"
 
 #include <algorithm>
@@ -187,7 +186,7 @@ std::string ReadErrorText(int error, const std::string &path) {
     case EPERM:
         return MsgText(Msg::FileNoReadPermission);
     default:
-        return MsgText(Msg::FileReadFailed, {cp949FromLocal8Bit(std::strerror(error))});
+        return MsgText(Msg::FileReadFailed, {SystemCauseText(error)});
     }
 }
 

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -21,17 +20,22 @@ namespace kv {
 
 namespace {
 // Finds out why QSerialPort could not open the device: it reports "permission" both for a missing
-// right and for a port that another program holds.
+// right and for a port that another program holds, and an error of its own for a device that is no
+// terminal (/dev/null). 0 when the device opens now and nothing holds it.
 int probeErrno(const std::string &path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return errno;
+    if (!S_ISCHR(st.st_mode))
+        return ENOTTY;
     int fd = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
-        return errno;
-    int e = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : EBUSY;
+        return errno; // EBUSY: a holder set it exclusive
+    int e = ::isatty(fd) ? 0 : ENOTTY;
+    if (e == 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        e = EBUSY;
     ::close(fd);
-    return e == 0 ? EBUSY : e; // opened fine now: Qt's lock file says someone holds it
+    return e;
 }
 } // namespace
 
@@ -61,8 +65,10 @@ std::string SerialPort::openFailureText(const std::string &path, int error) {
         return MsgText(Msg::PortNoPermission, {path});
     case EBUSY:
         return MsgText(Msg::PortBusy, {path});
+    case ENOTTY:
+        return MsgText(Msg::PortNotSerial, {path});
     default:
-        return MsgText(Msg::PortOpenFailed, {path, cp949FromLocal8Bit(std::strerror(error))});
+        return MsgText(Msg::PortOpenFailed, {path, SystemCauseText(error)});
     }
 }
 
@@ -75,6 +81,9 @@ void SerialPort::open(const std::string &portText, int baud) {
     path_ = portDevicePath(portText);
     if (path_.empty())
         throw PortError(MsgText(Msg::PortNotChosen));
+    // A file, a folder or a FIFO is no port, and is not even opened.
+    if (struct stat st{}; ::stat(path_.c_str(), &st) == 0 && !S_ISCHR(st.st_mode))
+        throw PortError(openFailureText(path_, ENOTTY));
     port_->setPortName(QString::fromLocal8Bit(path_.data(), qsizetype(path_.size())));
     port_->setBaudRate(baud);
     port_->setDataBits(QSerialPort::Data8);
@@ -89,6 +98,9 @@ void SerialPort::open(const std::string &portText, int baud) {
         int e = probeErrno(path_);
         if (qtError == QSerialPort::DeviceNotFoundError)
             e = ENOENT;
+        // Opened fine now: another program's lock file held it (which Qt reports as a permission error).
+        if (e == 0 && qtError == QSerialPort::PermissionError)
+            e = EBUSY;
         if (e == 0)
             throw PortError(MsgText(Msg::PortOpenFailed, {path_, reason}));
         throw PortError(openFailureText(path_, e));

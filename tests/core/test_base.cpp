@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <sys/socket.h>
@@ -55,9 +57,53 @@ class TestBase : public QObject {
         else
             QVERIFY_THROWS_EXCEPTION(ConversionError, kv::strToInt(t));
     }
+    // A field or box that does not convert is named as it was (code page 949), in Korean; an empty one has
+    // nothing to name.
     void errorMessages() {
-        QCOMPARE(std::string(ConversionError("2x").what()), std::string("'2x' is not a valid integer value"));
+        QCOMPARE(fromCp949(ConversionError("2x").what()),
+                 QString::fromUtf8("\"2x\"은(는) 올바른 정수가 아닙니다."));
+        QCOMPARE(fromCp949(ConversionError(cp949FromUtf8("칠 ")).what()),
+                 QString::fromUtf8("\"칠 \"은(는) 올바른 정수가 아닙니다."));
+        QCOMPARE(fromCp949(ConversionError("").what()),
+                 QString::fromUtf8("정수가 있어야 할 곳이 비어 있습니다."));
         QCOMPARE(std::string(ListIndexError(0).what()), std::string("List index out of bounds (0)"));
+    }
+
+    // Why a read or a save failed: the causes users meet are said in Korean, within the message or as it;
+    // the system's own words only for a cause the programs do not know.
+    void systemCauses_data() {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("read");
+        QTest::addColumn<QString>("write");
+        const QString cantRead = QString::fromUtf8("파일을 읽을 수 없습니다. (%1)");
+        const QString cantWrite = QString::fromUtf8("파일을 쓸 수 없습니다. (%1)");
+        const auto both = [&](const char *cause) {
+            return std::pair{cantRead.arg(QString::fromUtf8(cause)), cantWrite.arg(QString::fromUtf8(cause))};
+        };
+        const auto row = [](const char *name, int error, const std::pair<QString, QString> &texts) {
+            QTest::newRow(name) << error << texts.first << texts.second;
+        };
+        row("I/O error", EIO, both("입출력 오류가 났습니다."));
+        row("no device", ENXIO, both("장치가 없습니다."));
+        row("no such device", ENODEV, both("장치가 없습니다."));
+        row("folder", EISDIR,
+            {cantRead.arg(QString::fromUtf8("폴더입니다.")), QString::fromUtf8("일반 파일이 아닙니다.")});
+        row("no permission", EACCES,
+            {QString::fromUtf8("파일을 읽을 권한이 없습니다."),
+             QString::fromUtf8("파일을 쓸 권한이 없습니다.")});
+        row("full disk", ENOSPC,
+            {cantRead.arg(QString::fromUtf8("디스크 공간이 부족합니다.")),
+             QString::fromUtf8("디스크 공간이 부족합니다.")});
+        row("read-only disk", EROFS,
+            {cantRead.arg(QString::fromUtf8("읽기 전용 디스크입니다.")),
+             QString::fromUtf8("읽기 전용 디스크입니다.")});
+        const QString unknown = QString::fromLocal8Bit(std::strerror(EPROTO));
+        row("unknown cause", EPROTO, {cantRead.arg(unknown), cantWrite.arg(unknown)});
+    }
+    void systemCauses() {
+        QFETCH(int, error);
+        QTEST(fromCp949(ReadErrorText(error, "")), "read");
+        QTEST(fromCp949(WriteErrorText(error)), "write");
     }
     void strtol_data() {
         QTest::addColumn<QString>("text");
@@ -155,14 +201,15 @@ class TestBase : public QObject {
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("new"));
     }
-    // Saving onto a pipe that nobody reads fails at once instead of waiting for a reader for ever.
+    // Saving onto a pipe that nobody reads fails at once instead of waiting for a reader for ever: it is no
+    // file to save.
     void pipeWithoutReaderFails() {
         QTemporaryDir dir;
         const std::string path = (dir.path() + "/p.kva").toStdString();
         QCOMPARE(::mkfifo(path.c_str(), 0600), 0);
         int error = 0;
         QVERIFY(!ReplaceFile(path, "data", &error));
-        QCOMPARE(error, ENXIO);
+        QCOMPARE(error, NotRegularFile);
     }
     // A read takes at most MaxFileBytes, also from a file that does not tell its size (here a socket, whose
     // size reads as 0) or grows while it is read.

@@ -5,6 +5,7 @@
 #include "core/filereplace.h"
 #include "core/inifile.h"
 #include "core/regularfile.h"
+#include "specialfile.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -139,6 +140,24 @@ void own(const QString &path, uid_t uid, gid_t gid) {
     QCOMPARE(::chown(QFile::encodeName(path).constData(), uid, gid), 0);
 }
 
+// Puts OldText into folder/a.kva, with the other names given (hard links to it) and a folder "work" for the
+// save beside it, then takes the file's lock as another program would: the descriptor that holds it, or -1.
+int lockedFile(const QString &folder, const QStringList &otherNames) {
+    const QString file = folder + "/a.kva";
+    put(file, OldText);
+    if (!QDir(folder).mkdir("work"))
+        return -1;
+    for (const QString &name : otherNames)
+        if (::link(local(file).c_str(), local(folder + "/" + name).c_str()) != 0)
+            return -1;
+    const int held = ::open(local(file).c_str(), O_RDONLY | O_CLOEXEC);
+    if (held >= 0 && ::flock(held, LOCK_EX) != 0) {
+        ::close(held);
+        return -1;
+    }
+    return held;
+}
+
 ino_t inode(const QString &path) {
     struct stat st {};
     ::stat(QFile::encodeName(path).constData(), &st);
@@ -266,6 +285,91 @@ class TestFileReplace : public QObject {
             QCOMPARE(inode(target), inodeBefore); // written in place: still one file under every name
     }
 
+    // Only a regular file is saved: a folder, a FIFO (read or not) or a device in its place is never opened,
+    // nothing reaches it, and the save says why.
+    void savesRefuseWhatIsNoFile_data() { noFileToSaveRows(); }
+    void savesRefuseWhatIsNoFile() {
+        QTemporaryDir dir;
+        const QString file = dir.filePath("kvdesk.INI");
+        Listener listener;
+        QVERIFY(listener.place(file));
+        const auto before = snapshot(dir.path());
+        int error = 0;
+        QVERIFY(!ReplaceFile(local(file), NewText.toStdString(), &error));
+        QCOMPARE(kv::fromCp949(WriteErrorText(error)), QString::fromUtf8("일반 파일이 아닙니다."));
+        QCOMPARE(snapshot(dir.path()), before);
+        QCOMPARE(listener.heard(), QByteArray());
+    }
+
+    // Another program that holds the file's lock may change what stands at the name before it lets go. The
+    // save then writes what the name holds once the lock is its own, never the file that was there when it
+    // began to wait (which may be gone from the name, or another name's now), and says so when that is no
+    // longer a regular file.
+    void swappedDuringTheLockWait_data() {
+        QTest::addColumn<bool>("inPlace");
+        QTest::addColumn<QString>("swap"); // what the name holds when the lock is let go
+        QTest::addColumn<QString>("why");  // empty: saved
+        const QString notRegular = QString::fromUtf8("일반 파일이 아닙니다.");
+        for (const bool inPlace : {true, false}) {
+            const char *how = inPlace ? "in place" : "by a new file";
+            QTest::addRow("%s, FIFO", how) << inPlace << "fifo" << notRegular;
+            QTest::addRow("%s, folder", how) << inPlace << "folder" << notRegular;
+            QTest::addRow("%s, another program's new file", how) << inPlace << "file" << QString();
+            QTest::addRow("%s, removed", how) << inPlace << "removed" << QString();
+        }
+    }
+    void swappedDuringTheLockWait() {
+        QFETCH(bool, inPlace);
+        QFETCH(QString, swap);
+        QFETCH(QString, why);
+        QTemporaryDir dir;
+        const QString folder = dir.path();
+        const QString file = folder + "/a.kva";
+        // Two more names of the file that is there when the save begins, so that it has others still once
+        // the name saved is taken from it: a save that went on with it would write it in place.
+        const int held = lockedFile(folder, inPlace ? QStringList{"b.kva", "c.kva"} : QStringList());
+        QVERIFY(held >= 0);
+        const pid_t pid = startSave(folder, local(file), false, false, held);
+        QVERIFY(pid > 0);
+        // The save has opened the file for writing: it waits for the lock, or is about to. (The child starts
+        // with the test's own descriptor, open for reading only.)
+        const auto saveHasTheFile = [&] {
+            const QDir fds(QString("/proc/%1/fd").arg(pid));
+            for (const QString &fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+                if (QFile::symLinkTarget(fds.filePath(fd)) != file)
+                    continue;
+                QFile info(QString("/proc/%1/fdinfo/%2").arg(pid).arg(fd));
+                if (!info.open(QIODevice::ReadOnly))
+                    continue;
+                for (const QByteArray &line : info.readAll().split('\n'))
+                    if (line.startsWith("flags:") &&
+                        (line.mid(6).trimmed().toUInt(nullptr, 8) & O_ACCMODE) != O_RDONLY)
+                        return true;
+            }
+            return false;
+        };
+        QVERIFY(QTest::qWaitFor(saveHasTheFile, 5000));
+        QVERIFY(QFile::remove(file));
+        if (swap == "fifo")
+            QCOMPARE(::mkfifo(local(file).c_str(), 0600), 0);
+        else if (swap == "folder")
+            QVERIFY(QDir().mkdir(file));
+        else if (swap == "file")
+            put(file, "theirs");
+        ::close(held);
+        const Outcome out = finishSave(pid);
+        QVERIFY2(out.finished, "the save blocked");
+        QCOMPARE(out.error == 0 ? QString() : kv::fromCp949(WriteErrorText(out.error)), why);
+        const QFileInfo now(file);
+        QCOMPARE(now.isFile(), why.isEmpty());
+        if (why.isEmpty())
+            QCOMPARE(contentOf(file), NewText);
+        else
+            QCOMPARE(now.isDir(), swap == "folder");
+        if (inPlace)
+            QCOMPARE(contentOf(folder + "/b.kva"), OldText);
+    }
+
     // A save takes the file's lock, whether it writes the file in place or replaces it by a new one, so that
     // two saves at once cannot mix their texts and another program's lock is honoured. A lock that another
     // program (here the test) lets go while the save waits is waited for; one kept fails the save after a
@@ -284,15 +388,10 @@ class TestFileReplace : public QObject {
         QFETCH(int, holdMs);
         QTemporaryDir dir;
         const QString folder = dir.path();
-        QVERIFY(QDir(folder).mkdir("work"));
         const QString file = folder + "/a.kva";
-        put(file, OldText);
-        if (inPlace)
-            QCOMPARE(::link(local(file).c_str(), local(folder + "/b.kva").c_str()), 0);
-        const ino_t before = inode(file);
-        const int held = ::open(local(file).c_str(), O_RDONLY | O_CLOEXEC);
+        const int held = lockedFile(folder, inPlace ? QStringList{"b.kva"} : QStringList());
         QVERIFY(held >= 0);
-        QCOMPARE(::flock(held, LOCK_EX), 0);
+        const ino_t before = inode(file);
         const pid_t pid = startSave(folder, local(file), false, false, held);
         QVERIFY(pid > 0);
         if (holdMs >= 0) {

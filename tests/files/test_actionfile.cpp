@@ -291,9 +291,9 @@ class TestActionFile : public QObject {
         QTest::addColumn<QString>("tail");
         QTest::addColumn<QString>("message");
         QTest::newRow("2x") << "1:2:5:0:s:0:d:2:3:2x:0:0:0:0:0:0:0:0:"
-                            << "'2x' is not a valid integer value";
+                            << QString::fromUtf8("\"2x\"은(는) 올바른 정수가 아닙니다.");
         QTest::newRow("empty") << "1:2:5:0:s:0:d:2:3::0:0:0:0:0:0:0:0:"
-                               << "'' is not a valid integer value";
+                               << QString::fromUtf8("정수가 있어야 할 곳이 비어 있습니다.");
     }
     void conversionErrorKeepsWhatWasRead() {
         QFETCH(QString, tail);
@@ -304,7 +304,7 @@ class TestActionFile : public QObject {
             ReadActionData(Header + tail.toStdString(), a, &r);
             QFAIL("no error");
         } catch (const ConversionError &e) {
-            QCOMPARE(QString(e.what()), message);
+            QCOMPARE(kv::fromCp949(e.what()), message);
         }
         QCOMPARE(a.StatementCount, 1u);
         QCOMPARE(a.Statements[0].Name, std::string("s"));

@@ -1,5 +1,6 @@
 // Motion file reader and the download images.
 #include "core/actionfile.h"
+#include "core/codepage.h"
 #include "core/errors.h"
 #include "core/images.h"
 #include "core/motionfile.h"
@@ -90,7 +91,7 @@ class TestMotionFile : public QObject {
             ReadMotionData("5:0:c:a:e:x:n:0:1:0:0:0:0:", m);
             QFAIL("no error");
         } catch (const ConversionError &e) {
-            QCOMPARE(QString(e.what()), QString("'x' is not a valid integer value"));
+            QCOMPARE(kv::fromCp949(e.what()), QString::fromUtf8("\"x\"은(는) 올바른 정수가 아닙니다."));
         }
         QCOMPARE(m.LeadCode, uint8_t(5));
         QCOMPARE(m.Text5, std::string("e"));

@@ -313,7 +313,7 @@ class TestDownloadList : public QObject {
         QCOMPARE(win.w->st.MotionPlatform[2], 3);
         QVERIFY(win.w->st.MotionPaths[3].empty());
         QCOMPARE(win.w->st.MotionFileSize[3], 0);
-        const QStringList lines{ReadFailure, bad + ": 'z' is not a valid integer value",
+        const QStringList lines{ReadFailure, bad + QString::fromUtf8(": \"z\"은(는) 올바른 정수가 아닙니다."),
                                 empty + QString::fromUtf8(": 빈 파일입니다."),
                                 counts +
                                     QString::fromUtf8(": 모듈 수나 씬 수가 읽을 수 있는 범위를 벗어납니다."),

@@ -16,6 +16,7 @@
 #include <QTreeView>
 #include <QtTest>
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace {
 
@@ -160,6 +161,11 @@ class TestDownloadTransfer : public QObject {
         QTest::newRow("action cut short")
             << true << fx::actionLine(1, 2).chopped(2)
             << "\n%1: 손상된 파일입니다. 헤더에는 문이 2개라고 되어 있지만 파일은 1개 뒤에서 끝납니다.";
+        // Replaced by something else of the same name: said as every reader says it.
+        const QString notRegular = QString::fromUtf8("\n%1: 일반 파일이 아닙니다.");
+        QTest::newRow("motion replaced by a folder") << false << QByteArray("<dir>") << notRegular;
+        QTest::newRow("action replaced by a folder") << true << QByteArray("<dir>") << notRegular;
+        QTest::newRow("motion replaced by a FIFO") << false << QByteArray("<fifo>") << notRegular;
     }
     void unreadableFileStops() {
         QFETCH(bool, action);
@@ -171,7 +177,13 @@ class TestDownloadTransfer : public QObject {
         const QString a = action ? r.action("a.kva", 1, 2) : r.motion("a.kvm", 1, 1, 1);
         const QString b = action ? r.action("b.kva", 1, 2) : r.motion("b.kvm", 1, 1, 1);
         r.drop({a, b});
-        fx::write(b, content);
+        if (content.startsWith('<')) {
+            QVERIFY(QFile::remove(b));
+            QVERIFY(content == "<dir>" ? QDir().mkdir(b)
+                                       : ::mkfifo(QFile::encodeName(b).constData(), 0600) == 0);
+        } else {
+            fx::write(b, content);
+        }
         const int queries = r.sim.commandCount(15);
         r.download();
         QCOMPARE(r.dialogs.messages,

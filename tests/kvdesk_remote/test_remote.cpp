@@ -241,12 +241,13 @@ class TestRemotePanel : public QObject {
         QTest::newRow("300") << "300" << range + "300";
         QTest::newRow("-1") << "-1" << range + "-1";
         QTest::newRow("hex above a byte") << "$100" << range + "$100";
-        QTest::newRow("empty") << ""
-                               << "'' is not a valid integer value";
-        QTest::newRow("letters") << "abc"
-                                 << "'abc' is not a valid integer value";
-        QTest::newRow("trailing blank") << "7 "
-                                        << "'7 ' is not a valid integer value";
+        const QString notANumber = QString::fromUtf8("\"%1\"은(는) 올바른 정수가 아닙니다.");
+        QTest::newRow("empty") << "" << QString::fromUtf8("정수가 있어야 할 곳이 비어 있습니다.");
+        QTest::newRow("letters") << "abc" << notANumber.arg("abc");
+        QTest::newRow("trailing blank") << "7 " << notANumber.arg("7 ");
+        // Named as typed, also with a character that code page 949 cannot hold.
+        const QString beyond = QString::fromUtf8("7\u00e9\U0001F600");
+        QTest::newRow("beyond code page 949") << beyond << notANumber.arg(beyond);
     }
     void sendRefuses() {
         QFETCH(QString, text);

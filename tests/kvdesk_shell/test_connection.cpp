@@ -250,9 +250,33 @@ class TestConnection : public QObject {
         // A rate that is not a number ends the click before anything happens.
         w->BaudRateBox->setEditText("fast");
         QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
-        QCOMPARE(d.messages.last(), QString("'fast' is not a valid integer value"));
+        QCOMPARE(d.messages.last(), u("\"fast\"은(는) 올바른 정수가 아닙니다."));
         QCOMPARE(int(w->st.PortOpenState), 0);
         QCOMPARE(logLines(*w).size(), 2);
+    }
+
+    // A path typed into the port box that is no terminal device is said to be no serial port, not a port
+    // another program uses.
+    void openingWhatIsNoSerialPort_data() {
+        QTest::addColumn<QString>("path"); // <file>: an ordinary file in the test's folder
+        QTest::newRow("device that is no terminal") << "/dev/null";
+        QTest::newRow("ordinary file") << "<file>";
+    }
+    void openingWhatIsNoSerialPort() {
+        QFETCH(QString, path);
+        if (path == "<file>") {
+            path = dir->filePath("settings.txt");
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        auto w = window();
+        w->ComPortBox->setEditText(path);
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{u("%1은(는) 직렬 포트가 아닙니다. 목록에서 포트를 고르거나 ttyUSB0 "
+                                           "같은 포트 이름을 입력하세요.")
+                                             .arg(path)});
+        QCOMPARE(int(w->st.PortOpenState), 0);
+        QCOMPARE(w->PortOpenBt->text(), u("포트열기"));
     }
 
     void siblingReleaseRequestClosesThePort() {

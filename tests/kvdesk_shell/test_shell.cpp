@@ -143,6 +143,20 @@ class TestShell : public QObject {
         QVERIFY(d.messages.isEmpty());
     }
 
+    // Nor is anything but a regular file written as the program INI: the close says why it kept the settings,
+    // and nothing reaches a FIFO's reader or a device.
+    void settingsNotSavedOntoNoFile_data() { noFileToSaveRows(); }
+    void settingsNotSavedOntoNoFile() {
+        Listener listener;
+        QVERIFY(listener.place(iniPath()));
+        {
+            KvdeskWindow w(d, dir->path());
+            w.FormClose();
+        }
+        QCOMPARE(d.messages, QStringList{"Unable to write to " + iniPath() + u("\n일반 파일이 아닙니다.")});
+        QCOMPARE(listener.heard(), QByteArray());
+    }
+
     void iniNameReplacesTheExtension_data() {
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("ini");

@@ -620,20 +620,33 @@ class TestZeroPage : public QObject {
         QVERIFY(QFile::exists(r.dir.filePath("plain.INI")));
     }
 
-    // A FIFO of the name chosen is not waited on: the save fails at once and says so.
-    void saveOntoAFifoFails() {
+    // A folder, a FIFO or a device of the name chosen is neither waited on nor written: the save fails at
+    // once and says so, also when a reader would take what it wrote. A FIFO with a writer is not read either.
+    void saveOntoNoFileFails_data() {
+        noFileToSaveRows();
+        QTest::newRow("FIFO with a writer") << "<fifo with writer>";
+    }
+    void saveOntoNoFileFails() {
+        QFETCH(QString, kind);
         Rig r;
         QVERIFY(r.setUp(false));
         const QString path = r.dir.filePath("x.INI");
-        FedFifo fifo(path, "[LINK]\r\nID0=10\r\n");
-        QVERIFY(fifo.made());
+        std::unique_ptr<FedFifo> fifo;
+        Listener listener;
+        if (kind == "<fifo with writer>") {
+            fifo = std::make_unique<FedFifo>(path, "[LINK]\r\nID0=10\r\n");
+            QVERIFY(fifo->made());
+        } else {
+            QVERIFY(listener.place(path));
+        }
         r.fillEdits(100);
         r.dialogs.files = {path};
         r.click(r.page().BtSaveFile);
-        QVERIFY(!fifo.wasRead());
+        QVERIFY(!fifo || !fifo->wasRead());
         QCOMPARE(r.dialogs.messages,
                  QStringList{"Unable to write to " + path + QString::fromUtf8("\n일반 파일이 아닙니다.")});
         QCOMPARE(r.edit(0)->text(), QString("100"));
+        QCOMPARE(listener.heard(), QByteArray());
     }
 
     // Saving onto an existing INI file in another letter case writes that file, so a load brings the values

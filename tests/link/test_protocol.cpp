@@ -8,9 +8,11 @@
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cerrno>
 #include <cstring>
+#include <sys/stat.h>
 
 namespace {
 
@@ -43,6 +45,8 @@ class TestProtocol : public QObject {
     void openErrors();
     void openFailureTexts_data();
     void openFailureTexts();
+    void openRefusesWhatIsNoSerialPort_data();
+    void openRefusesWhatIsNoSerialPort();
     void peerVanishesDuringWait();
     void deviceGoneClosesThePort_data();
     void deviceGoneClosesThePort();
@@ -478,16 +482,60 @@ void TestProtocol::openFailureTexts_data() {
     QTest::newRow("no permission") << EACCES << QString::fromUtf8("권한이 없습니다. 사용자를 dialout 그룹에");
     QTest::newRow("busy") << EBUSY << QString::fromUtf8("다른 프로그램이 사용하고 있습니다");
     QTest::newRow("missing") << ENOENT << QString::fromUtf8("포트가 없습니다. 케이블이나 USB 어댑터");
-    QTest::newRow("other") << EIO
-                           << QString::fromUtf8("포트를 열 수 없습니다. (") +
-                                  QString::fromLocal8Bit(std::strerror(EIO));
+    QTest::newRow("not a serial port")
+        << ENOTTY << QString::fromUtf8("은(는) 직렬 포트가 아닙니다. 목록에서");
+    QTest::newRow("I/O error") << EIO
+                               << QString::fromUtf8("포트를 열 수 없습니다. (입출력 오류가 났습니다.)");
+    QTest::newRow("unknown cause") << EPROTO
+                                   << QString::fromUtf8("포트를 열 수 없습니다. (") +
+                                          QString::fromLocal8Bit(std::strerror(EPROTO)) + ")";
+}
+
+// A path that names no terminal device is no serial port, whatever else it is; nothing holds it, so it is
+// not called busy.
+void TestProtocol::openRefusesWhatIsNoSerialPort_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("device that is no terminal") << "/dev/null";
+    QTest::newRow("ordinary file") << "<file>";
+    QTest::newRow("folder") << "<dir>";
+    QTest::newRow("FIFO") << "<fifo>";
+}
+
+void TestProtocol::openRefusesWhatIsNoSerialPort() {
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QString path = kind;
+    if (kind.startsWith('<')) {
+        path = dir.filePath("port");
+        if (kind == "<file>") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        } else if (kind == "<dir>") {
+            QVERIFY(QDir().mkdir(path));
+        } else {
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        }
+    }
+    SerialPort port(nullptr);
+    QSignalSpy opened(&port, &SerialPort::PortOpen);
+    try {
+        port.open(path.toStdString(), 115200);
+        QFAIL("no serial port opened");
+    } catch (const PortError &e) {
+        QCOMPARE(shown(e.what()),
+                 QString::fromUtf8("%1은(는) 직렬 포트가 아닙니다. 목록에서 포트를 고르거나 ttyUSB0 같은 "
+                                   "포트 이름을 입력하세요.")
+                     .arg(path));
+    }
+    QVERIFY(!port.isOpen());
+    QCOMPARE(opened.count(), 0);
 }
 
 void TestProtocol::openFailureTexts() {
     QFETCH(int, error);
     QFETCH(QString, says);
     const QString text = shown(SerialPort::openFailureText("/dev/ttyUSB0", error));
-    QVERIFY2(text.startsWith("/dev/ttyUSB0 ") && text.contains(says), qPrintable(text));
+    QVERIFY2(text.startsWith("/dev/ttyUSB0") && text.contains(says), qPrintable(text));
 }
 
 void TestProtocol::peerVanishesDuringWait() {

@@ -14,6 +14,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <stdlib.h>
 #include <string>
 #include <sys/stat.h>
 #include <thread>
@@ -71,6 +72,59 @@ class FedFifo {
     std::atomic<bool> releasing_{false};
     std::atomic<bool> read_{false};
     std::thread writer_;
+};
+
+// The rows of a table over what a save must never write in place of a file, in the column "kind": a
+// folder, a FIFO that a reader holds open (a save could write to it at once) and a link to a terminal device.
+inline void noFileToSaveRows() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("folder") << "<dir>";
+    QTest::newRow("FIFO with a reader") << "<fifo with reader>";
+    QTest::newRow("link to a terminal device") << "<device>";
+}
+
+// Sets up the current row of a noFileToSaveRows() table at a path: a folder, or a FIFO whose reader is this
+// object, or a link to a pseudo-terminal whose other end this object holds. heard() gives what reached the
+// reader or the terminal.
+class Listener {
+  public:
+    Listener() = default;
+    Listener(const Listener &) = delete;
+    Listener &operator=(const Listener &) = delete;
+    ~Listener() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    bool place(const QString &path) {
+        QFETCH(QString, kind);
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == "<dir>")
+            return QDir().mkdir(path);
+        if (kind == "<fifo with reader>") {
+            if (::mkfifo(native.constData(), 0600) != 0)
+                return false;
+            fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            return fd_ >= 0;
+        }
+        fd_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        return fd_ >= 0 && ::grantpt(fd_) == 0 && ::unlockpt(fd_) == 0 &&
+               QFile::link(QFile::decodeName(::ptsname(fd_)), path);
+    }
+
+    QByteArray heard() const {
+        QByteArray got;
+        if (fd_ < 0)
+            return got;
+        char buf[4096];
+        ssize_t n;
+        while ((n = ::read(fd_, buf, sizeof buf)) > 0)
+            got.append(buf, qsizetype(n));
+        return got;
+    }
+
+  private:
+    int fd_ = -1;
 };
 
 // The rows of a table over paths that are no regular file, or a file far too large, in the column "kind".
@@ -167,7 +221,8 @@ inline bool placeUnreadableRow(const QString &path, const QByteArray &text) {
 }
 
 // Why the programs say the current row's file of such a table was not read; error: as the reader met it (the
-// two failing reads fail with what the system gives).
+// two failing reads fail with what the system gives: an input/output error is said in Korean, a cause the
+// programs do not know in the system's words).
 inline QString unreadableWhy(int error) {
     QFETCH(QString, kind);
     if (kind == "<NUL>" || kind.startsWith("<UTF-16"))
@@ -175,7 +230,8 @@ inline QString unreadableWhy(int error) {
     if (error == EACCES || error == EPERM)
         return QString::fromUtf8("파일을 읽을 권한이 없습니다.");
     return QString::fromUtf8("파일을 읽을 수 없습니다. (%1)")
-        .arg(QString::fromLocal8Bit(std::strerror(error)));
+        .arg(error == EIO ? QString::fromUtf8("입출력 오류가 났습니다.")
+                          : QString::fromLocal8Bit(std::strerror(error)));
 }
 
 // What a path of such a table holds, for comparing before and after: a link's target, else the file's bytes.

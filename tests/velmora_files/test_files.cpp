@@ -410,7 +410,7 @@ class TestFiles : public QObject {
                                 << notText;
         QTest::newRow("bad field") << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1:2:"
                                                  "x:0:(null):0:(null):2:0:0:0:0:0:0:0:0:0:0:")
-                                   << "%1: 'x' is not a valid integer value";
+                                   << QString::fromUtf8("%1: \"x\"은(는) 올바른 정수가 아닙니다.");
         QTest::newRow("too many statements")
             << QByteArray("1:0:(null):(null):(null):0:(null):0:(null):0:1:1001:2:")
             << "%1: 문이 너무 많습니다. 액션 하나에는 문을 1000개까지 넣을 수 있습니다.";
@@ -829,14 +829,29 @@ class TestFiles : public QObject {
         QCOMPARE(w->Form2->FnameEdit->text(), path("sub/picked.kva"));
     }
 
+    // A save that fails says why and keeps the document modified. A folder, a FIFO with a reader or a device
+    // where the file should be is not written (replacing it is agreed to, should the save ask).
+    void saveOfAnUnwritableFileKeepsModified_data() {
+        noFileToSaveRows();
+        QTest::newRow("no folder") << "<no folder>";
+    }
     void saveOfAnUnwritableFileKeepsModified() {
-        newDocument(QStringLiteral("missing-folder/a.kva"));
+        QFETCH(QString, kind);
+        const QString name = kind == "<no folder>" ? "missing-folder/a.kva" : "a.kva";
+        const QString why =
+            QString::fromUtf8(kind == "<no folder>" ? "폴더가 없습니다." : "일반 파일이 아닙니다.");
+        Listener listener;
+        if (kind != "<no folder>")
+            QVERIFY(listener.place(path(name)));
+        newDocument(name);
+        d.answers = {kv::Dialogs::Yes};
         QTest::mouseClick(w->SaveSbtn, Qt::LeftButton);
         QCOMPARE(d.messages,
-                 QStringList{QString::fromUtf8("액션 파일 %1을(를) 저장하지 못했습니다.\n폴더가 없습니다.")
-                                 .arg(path("missing-folder/a.kva"))});
+                 QStringList{
+                     QString::fromUtf8("액션 파일 %1을(를) 저장하지 못했습니다.\n%2").arg(path(name), why)});
         QVERIFY(doc().Modified);
         QVERIFY(w->SaveSbtn->isEnabled());
+        QCOMPARE(listener.heard(), QByteArray());
     }
 
     // A document that never had a name (Delete at start marks it modified) is saved nowhere: Save, and

@@ -155,15 +155,19 @@ class TestShell : public QObject {
         QVERIFY(d.messages.isEmpty());
     }
 
+    // A folder, a FIFO with a reader or a device in the INI's place is not written: said once, nothing
+    // reaches the reader or the device, and the window still closes.
+    void unwritableIni_data() { noFileToSaveRows(); }
     void unwritableIni() {
-        // A folder in the INI's place cannot be written: said once, and the window still closes.
-        QVERIFY(QDir().mkdir(kv::programIniPath(dir->path())));
+        const QString ini = kv::programIniPath(dir->path());
+        Listener listener;
+        QVERIFY(listener.place(ini));
         auto w = window();
         w->show();
         QVERIFY(w->close());
-        QCOMPARE(d.messages, QStringList{"Unable to write to " + kv::programIniPath(dir->path()) +
-                                         u("\n일반 파일이 아닙니다.")});
+        QCOMPARE(d.messages, QStringList{"Unable to write to " + ini + u("\n일반 파일이 아닙니다.")});
         QVERIFY(!w->isVisible());
+        QCOMPARE(listener.heard(), QByteArray());
     }
 
     // Widths beyond the start width; the right-hand panel is as laid out, or wider where its texts need room
@@ -405,10 +409,9 @@ class TestShell : public QObject {
         QTest::addColumn<QString>("config");
         QTest::addColumn<QString>("message");
         QTest::addColumn<int>("charset");
-        QTest::newRow("CHSET abc") << "CHSET=abc\nFSIZE=10"
-                                   << "'abc' is not a valid integer value" << 0;
-        QTest::newRow("FSIZE 9pt") << "CHSET=2\nFSIZE=9pt"
-                                   << "'9pt' is not a valid integer value" << 2;
+        QTest::newRow("CHSET abc") << "CHSET=abc\nFSIZE=10" << u("\"abc\"은(는) 올바른 정수가 아닙니다.")
+                                   << 0;
+        QTest::newRow("FSIZE 9pt") << "CHSET=2\nFSIZE=9pt" << u("\"9pt\"은(는) 올바른 정수가 아닙니다.") << 2;
     }
     void badNumberInLanguageFile() {
         QFETCH(QString, config);

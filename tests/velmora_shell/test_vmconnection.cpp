@@ -160,6 +160,16 @@ class TestVmConnection : public QObject {
         QVERIFY(connect(*w, sim));
     }
 
+    // A device that is no terminal is said to be no serial port, not a port another program uses.
+    void openingWhatIsNoSerialPort() {
+        auto w = window();
+        w->ComPortBox->setEditText("/dev/null");
+        QTest::mouseClick(w->PortOpenBt, Qt::LeftButton);
+        QCOMPARE(d.messages, QStringList{u("/dev/null은(는) 직렬 포트가 아닙니다. 목록에서 포트를 고르거나 "
+                                           "ttyUSB0 같은 포트 이름을 입력하세요.")});
+        QCOMPARE(w->PortOpenState, uint8_t(0));
+    }
+
     void releasedToSibling() {
         kv::FakeController sim;
         auto w = window();
@@ -413,7 +423,7 @@ class TestVmConnection : public QObject {
         QTest::newRow("empty") << QByteArray("") << u("%1: 빈 파일입니다.");
         QTest::newRow("no statement count")
             << QByteArray("2:x:") << "%1: 손상된 파일입니다. 헤더가 중간에 끝납니다.";
-        QTest::newRow("bad field") << QByteArray("bad lead") << "%1: 'x' is not a valid integer value";
+        QTest::newRow("bad field") << QByteArray("bad lead") << u("%1: \"x\"은(는) 올바른 정수가 아닙니다.");
         QTest::newRow("UTF-16") << QByteArray("\xFF\xFE"
                                               "1\0:\0",
                                               6)
