@@ -241,10 +241,10 @@ void ZeroPointPage::BtZpReadClick() {
 
 void ZeroPointPage::showFailure(const QString &text) {
     // A failure the user caused by closing the port is no news to them; a port handed to a sibling
-    // program is not the controller's fault.
+    // program is not the controller's fault, nor is a device gone, whose loss the message area has told.
     if (ctx_.link.handedOver())
         ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::HandedOverJob));
-    else if (!ctx_.link.closedOnRequest())
+    else if (!ctx_.link.closedOnRequest() && ctx_.port.isOpen())
         ctx_.dialogs.showMessage(text);
 }
 

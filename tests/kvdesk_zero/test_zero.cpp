@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QtTest>
 #include <memory>
@@ -282,6 +283,27 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.pageState(), before);
         for (int id = 0; id < 31; ++id)
             QCOMPARE(r.w->link.state.ControllerZeroPoints[size_t(id)], uint8_t(0));
+    }
+
+    // The controller's cable pulled under a read or a write: the port's loss is told once, in the message
+    // area, and no box blames the controller; the page keeps what it held.
+    void deviceGoneUnderAnExchange_data() {
+        QTest::addColumn<bool>("write");
+        QTest::newRow("read") << false;
+        QTest::newRow("write") << true;
+    }
+    void deviceGoneUnderAnExchange() {
+        QFETCH(bool, write);
+        Rig r;
+        QVERIFY(r.setUp());
+        r.fillEdits(100);
+        const QStringList before = r.pageState();
+        r.sim.hangUpAfterBytes = long(r.sim.received().size()) + 1;
+        r.click(write ? r.page().BtZpWrite : r.page().BtZpRead);
+        QVERIFY(QTest::qWaitFor([&] { return !r.w->ApdComPort1.isOpen(); }, 2000));
+        QVERIFY2(r.dialogs.messages.isEmpty(), qPrintable(r.dialogs.messages.join('\n')));
+        QCOMPARE(r.w->Memo1->toPlainText().count(QString::fromUtf8("연결이 끊어졌습니다")), 1);
+        QCOMPARE(r.pageState(), before);
     }
 
     void write_data() {
