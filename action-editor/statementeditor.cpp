@@ -14,6 +14,7 @@
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
+#include "ui/keyclick.h"
 #include "ui/numberbox.h"
 #include "ui/refuse.h"
 #include "ui/wholetext.h"
@@ -148,11 +149,15 @@ void StatementEditor::setTabOrder() {
         pc->setFocusPolicy(Qt::NoFocus);
         pc->tabBar()->setFocusPolicy(Qt::NoFocus);
     }
-    // Left to right, then down; a hidden page's boxes are passed over.
-    const QList<QWidget *> order = {
-        StNameEdit, StDescEdit, C1P2_Edit, C1P1_Cb,   C1P3_Edit, C2P2_Edit, C2P1_Cb,   C2P3_Edit, C3P1_Cb,
-        C3P2_Cb,    C4P1_Cb,    C4P2_Cb,   C5P2_Edit, C5P1_Cb,   C5P3_Edit, C5P5_Edit, C5P4_Cb,   C5P6_Edit,
-        C5P8_Edit,  C5P7_Cb,    C5P9_Edit, E1P1_Cb,   E2P1_Cb,   E3P1_Edit, E4P1_Edit};
+    // Left to right, then down: the name and the buttons beside it, the description, each group's tabs
+    // above its pages. A hidden page's boxes and a hidden tab are passed over.
+    QList<QWidget *> order = {StNameEdit, AddStSbtn, DelStSbtn, UpdateStSbtn, StDescEdit};
+    order += tabs1_->tabButtons();
+    order +=
+        {C1P2_Edit, C1P1_Cb, C1P3_Edit, C2P2_Edit, C2P1_Cb, C2P3_Edit, C3P1_Cb,   C3P2_Cb, C4P1_Cb,  C4P2_Cb,
+         C5P2_Edit, C5P1_Cb, C5P3_Edit, C5P5_Edit, C5P4_Cb, C5P6_Edit, C5P8_Edit, C5P7_Cb, C5P9_Edit};
+    order += tabs2_->tabButtons();
+    order += {E1P1_Cb, E2P1_Cb, E3P1_Edit, E4P1_Edit};
     for (qsizetype i = 1; i < order.size(); ++i)
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
@@ -175,7 +180,11 @@ void StatementEditor::buildStatementBox(QWidget *Panel2) {
         b->setObjectName(QString::fromLatin1(name));
         b->setText(u(caption));
         b->setGeometry(left, 5, 58, 26);
-        b->setFocusPolicy(Qt::NoFocus); // speed buttons never take the focus
+        // Tab reaches it; a click leaves the focus in the box being typed in, so that Add and Update read
+        // the number as typed and refuse one past a bound (a box losing the focus would go back to its
+        // earlier value first, and they would store that).
+        b->setFocusPolicy(Qt::TabFocus);
+        kv::clickOnEnter(b);
         b->setEnabled(false);
         return b;
     };

@@ -1,5 +1,6 @@
 #include "stmttabs.h"
 
+#include "ui/keyclick.h"
 #include "ui/textfit.h"
 
 #include <QEvent>
@@ -17,7 +18,9 @@ StmtTabButtons::StmtTabButtons(QTabWidget *pages, QWidget *parent) : QWidget(par
         b->setAutoRaise(false);
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         b->setIconSize(QSize(24, 24));
-        b->setFocusPolicy(Qt::NoFocus);
+        // Tab reaches it, a click leaves the focus where it is, as on the page control's own tabs.
+        b->setFocusPolicy(Qt::TabFocus);
+        kv::clickOnEnter(b);
         connect(b, &QToolButton::clicked, this, [this, i] {
             pages_->setCurrentIndex(i);
             sync(); // a click on the current tab must not uncheck it
@@ -27,6 +30,10 @@ StmtTabButtons::StmtTabButtons(QTabWidget *pages, QWidget *parent) : QWidget(par
     connect(pages, &QTabWidget::currentChanged, this, [this] { sync(); });
     pages->installEventFilter(this);
     sync();
+}
+
+QList<QWidget *> StmtTabButtons::tabButtons() const {
+    return QList<QWidget *>(buttons_.begin(), buttons_.end());
 }
 
 void StmtTabButtons::sync() {

@@ -1,6 +1,7 @@
 #pragma once
 // Button-style tabs in as many rows as the width needs, for a page control whose own tab bar is
 // hidden. The page control stays the one source of captions, pictures, visibility and the current page.
+#include <QList>
 #include <QWidget>
 #include <vector>
 
@@ -17,6 +18,9 @@ class StmtTabButtons : public QWidget {
 
     // Takes captions, pictures, visibility, the current page and the font from the page control.
     void sync();
+
+    // The tab buttons in page order, for the window's Tab order.
+    QList<QWidget *> tabButtons() const;
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

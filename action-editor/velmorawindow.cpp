@@ -12,6 +12,7 @@
 #include "link/portlist.h"
 #include "ui/captions.h"
 #include "ui/guard.h"
+#include "ui/keyclick.h"
 #include "ui/portbox.h"
 #include "ui/programfiles.h"
 
@@ -26,9 +27,11 @@
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -48,6 +51,21 @@ using kv::make;
 bool isWebAddress(const QUrl &url) {
     return url.isValid() && (url.scheme() == "http" || url.scheme() == "https") && !url.host().isEmpty();
 }
+
+// The logo, a link the keyboard reaches too: Tab stops on it and marks it; the window's filter opens it.
+class LogoLink : public QLabel {
+  public:
+    explicit LogoLink(QWidget *parent) : QLabel(parent) { setFocusPolicy(Qt::TabFocus); }
+
+  protected:
+    void paintEvent(QPaintEvent *e) override {
+        QLabel::paintEvent(e);
+        if (hasFocus()) {
+            QPainter p(this);
+            kv::drawFocusMark(p, this);
+        }
+    }
+};
 
 } // namespace
 
@@ -185,7 +203,7 @@ void VelmoraWindow::buildLayout() {
     HyperlinkCb->addItems({QString::fromUtf8("바로 가기"), QString::fromUtf8("설명서"),
                            QString::fromUtf8("카베노르 홈페이지"), QString::fromUtf8("MZ 홈페이지")});
     HyperlinkCb->setCurrentIndex(0);
-    Image1 = make<QLabel>(Panel3, "Image1", 372, 4, 32, 32);
+    Image1 = make<LogoLink>(Panel3, "Image1", 372, 4, 32, 32);
     Image1->setPixmap(velmora::logoPicture());
     Image1->setCursor(Qt::PointingHandCursor);
     Image1->installEventFilter(this);
@@ -424,10 +442,19 @@ void VelmoraWindow::Image1Click() {
 }
 
 bool VelmoraWindow::eventFilter(QObject *watched, QEvent *event) {
-    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton &&
-        Image1->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
-        kv::guarded(dialogs, [this] { Image1Click(); })();
+    const auto clicked = [&] {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        return m->button() == Qt::LeftButton && Image1->rect().contains(m->position().toPoint());
+    };
+    const auto pressed = [&] {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter;
+    };
+    if (watched == Image1 && ((event->type() == QEvent::MouseButtonRelease && clicked()) ||
+                              (event->type() == QEvent::KeyPress && pressed()))) {
+        // A key held down opens the page once.
+        if (event->type() != QEvent::KeyPress || !static_cast<QKeyEvent *>(event)->isAutoRepeat())
+            kv::guarded(dialogs, [this] { Image1Click(); })();
         return true;
     }
     return QMainWindow::eventFilter(watched, event);

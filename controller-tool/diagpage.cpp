@@ -18,12 +18,14 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSignalBlocker>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -192,9 +194,21 @@ DiagPage::DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs) : QObject(Diag
     connect(Timer2, &QTimer::timeout, this, guardedSlot(d, [this] { Timer2Timer(); }));
     auto dialChange = guardedSlot<int>(d, [this](int index) { ID0_PosDialChange(index); });
     ID0_PosDial->OnChange = [dialChange](TExtDial *, int index) { dialChange(index); };
+    // The sheet tells that "[" and "]" turn the dial: they do wherever the focus is on the sheet.
+    for (const auto &[key, steps] :
+         {std::pair{Qt::Key_BracketLeft, -1}, std::pair{Qt::Key_BracketRight, 1}}) {
+        auto *turn = new QShortcut(QKeySequence(key), TabSheet2);
+        turn->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(turn, &QShortcut::activated, this, [this, steps = steps] {
+            if (ID0_PosDial->isEnabled())
+                ID0_PosDial->stepBy(steps);
+        });
+    }
 }
 
 void DiagPage::createIdCheckBoxes() {
+    // Tab meets the boxes where the template stands: after the platform, before the checks, ID by ID.
+    QWidget *before = IdCbSample;
     for (int i = 0; i < 31; ++i) {
         if (IdCheckBoxes[i])
             continue;
@@ -207,6 +221,8 @@ void DiagPage::createIdCheckBoxes() {
         cb->setEnabled(false);
         cb->setChecked(false);
         cb->show();
+        QWidget::setTabOrder(before, cb);
+        before = cb;
         IdCheckBoxes[i] = cb;
     }
 }

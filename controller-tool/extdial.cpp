@@ -1,7 +1,10 @@
 #include "extdial.h"
 
+#include "ui/keyclick.h"
+
 #include <QGuiApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
@@ -55,6 +58,7 @@ double foldAngle(double a) {
 
 TExtDial::TExtDial(QWidget *owner) : QWidget(owner) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
     curAngle_ = Pos2Ang(0);
 }
 
@@ -247,6 +251,51 @@ void TExtDial::MouseUp(Qt::MouseButton, int, int) {
     dragging_ = false;
 }
 
+void TExtDial::stepBy(int steps) {
+    // From outside the span the first step lands on its nearer end (turnTo keeps it in the span).
+    const long long to = static_cast<long long>(position_) + steps;
+    turnTo(static_cast<int>(
+        std::clamp<long long>(to, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())));
+}
+
+void TExtDial::turnTo(int pos) {
+    if (minPos_ > maxPos_)
+        return; // no span to turn in
+    pos = std::clamp(pos, minPos_, maxPos_);
+    if (pos == position_)
+        return; // already there: nothing new to tell
+    setPosition(pos);
+}
+
+void TExtDial::keyPressEvent(QKeyEvent *e) {
+    switch (e->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        stepBy(1);
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        stepBy(-1);
+        break;
+    case Qt::Key_PageUp:
+        stepBy(PageStep);
+        break;
+    case Qt::Key_PageDown:
+        stepBy(-PageStep);
+        break;
+    case Qt::Key_Home:
+        turnTo(minPos_);
+        break;
+    case Qt::Key_End:
+        turnTo(maxPos_);
+        break;
+    default:
+        QWidget::keyPressEvent(e);
+        return;
+    }
+    e->accept();
+}
+
 void TExtDial::mousePressEvent(QMouseEvent *e) {
     const QPoint pt = e->position().toPoint();
     MouseDown(e->button(), pt.x(), pt.y());
@@ -305,6 +354,9 @@ void TExtDial::Paint(QPainter &p) const {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(pointColor_);
     p.drawEllipse(gdiBox(d.x() - 3, d.y() - 3, d.x() + 3, d.y() + 3));
+
+    if (hasFocus())
+        kv::drawFocusMark(p, this);
 }
 
 QImage TExtDial::renderImage() const {

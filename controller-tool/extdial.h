@@ -1,7 +1,8 @@
 #pragma once
 // TExtDial: a round dial that draws itself (limit band, ring, knob, pointer dot) and is turned by
-// dragging with the left mouse button. Every accepted drag step sets Position and runs OnChange; a step
-// that passes an end of the span stops at that end, so both end positions are reached.
+// dragging with the left mouse button, or by keys once it has the focus (Tab or a click; a dotted frame
+// shows it). Every accepted drag step and every key step sets Position and runs OnChange; a step that
+// passes an end of the span stops at that end, so both end positions are reached.
 //
 // Angles are degrees, clockwise on screen from the positive x axis (0 right, 90 down, 270 up).
 // The span's steps run from MinPos at one end to MaxPos at the other, one step per position.
@@ -76,6 +77,14 @@ class TExtDial : public QWidget {
     int Tag() const { return tag_; }
     void setTag(int v) { tag_ = v; }
 
+    // The keyboard's turns, each told as a drag step to the same position is: by a number of positions
+    // (negative: towards MinPos), or to a position. Either stops at an end of the span; a position already
+    // held is not told again. Right and Up step up, Left and Down down, PageUp and PageDown by PageStep,
+    // Home and End go to MinPos and MaxPos.
+    static constexpr int PageStep = 10;
+    void stepBy(int steps);
+    void turnTo(int pos);
+
     // The angle at which the pointer is drawn (may exceed 360).
     double currentAngle() const { return curAngle_; }
     bool dragging() const { return dragging_; }
@@ -98,6 +107,7 @@ class TExtDial : public QWidget {
     void mousePressEvent(QMouseEvent *e) override;
     void mouseMoveEvent(QMouseEvent *e) override;
     void mouseReleaseEvent(QMouseEvent *e) override;
+    void keyPressEvent(QKeyEvent *e) override;
 
   public:
     // The mouse handlers in control coordinates (the Qt events call these).

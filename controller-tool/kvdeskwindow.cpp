@@ -60,6 +60,8 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     diagPage = new DiagPage({pages, Memo1}, DiagnosticTs);
     zeroPage = new ZeroPointPage(pages, ZeropointTs);
     remotePanel = new RemotePanel(pages, RemoconPanel);
+    // The message area, made before the pages, lies below them and is read after the remote panel.
+    QWidget::setTabOrder(remotePanel->BtSend, Memo1);
     connectHandlers();
     FormCreate();
 }

@@ -87,6 +87,7 @@ RemotePanel::RemotePanel(const PageContext &ctx, QWidget *RemoconPanel) : QObjec
     IrBtn_SHARP = make<QPushButton>(RemoconPanel, "IrBtn_SHARP", 92, 248, KeyW, KeyH);
     IrBtn_SHARP->setText("#");
     on(IrBtn_SHARP, &RemotePanel::IrBtn_SHARPClick);
+    QWidget::setTabOrder(IrBtn_STAR, IrBtn.back()); // the bottom row reads "*", "0", "#"
     showShift();
 
     ButtonListCb = make<QComboBox>(RemoconPanel, "ButtonListCb", 5, 297, 104, 21);

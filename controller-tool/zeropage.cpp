@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +151,8 @@ ZeroPointPage::ZeroPointPage(const PageContext &ctx, QWidget *ZeropointTs) : QOb
 }
 
 void ZeroPointPage::createZeroPointEdits() {
+    // Tab meets the edits where the template stands, in the group's place before the page's buttons.
+    QWidget *before = ZpEditSample;
     for (int i = 0; i < 31; ++i) {
         if (ZeroPointEdits[i])
             continue;
@@ -163,8 +166,24 @@ void ZeroPointPage::createZeroPointEdits() {
         ZeroPointEdits[i] = e;
         setEditColour(i, White);
         guardInput(e);
+        e->installEventFilter(this);
+        QWidget::setTabOrder(before, e);
+        before = e;
         e->show();
     }
+}
+
+bool ZeroPointPage::eventFilter(QObject *watched, QEvent *event) {
+    // Up and Down in an edit are its up-down's arrows, which never take the focus themselves.
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        for (int id = 0; id < 31; ++id)
+            if (watched == ZeroPointEdits[id] && (key == Qt::Key_Up || key == Qt::Key_Down)) {
+                (key == Qt::Key_Up ? UpDowns[id]->upButton() : UpDowns[id]->downButton())->click();
+                return true;
+            }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void ZeroPointPage::setDefaultUpDowns() {

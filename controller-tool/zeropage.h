@@ -67,6 +67,9 @@ class ZeroPointPage : public QObject {
                 *BtLoadFile = nullptr, *BtSaveFile = nullptr;
     QWidget *Panel2 = nullptr;
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     // The comparison colour of a value against the controller's known value (unchanged while unknown).
     void colourAgainstController(int id, int value);

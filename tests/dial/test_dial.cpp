@@ -361,6 +361,100 @@ class TestDial : public QObject {
         QVERIFY(!d.dragging());
     }
 
+    // Keys turn the dial within its span, one position at a time (a page at a time, or to an end), each
+    // step told as a drag step is; a key that would leave the span leaves the dial at its end, untold.
+    // "+" and "-" mark the keys that raise and lower the position: Right or Up, Left or Down.
+    void keysTurnWithinTheSpan_data() {
+        addConfigColumns();
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QString>("keys"); // + - P(age up) p(age down) H(ome) E(nd)
+        QTest::addColumn<QList<int>>("told");
+        QTest::newRow("up and down") << false << false << 0 << 254 << 127 << "++--"
+                                     << QList<int>{128, 129, 128, 127};
+        QTest::newRow("pages") << false << false << 0 << 254 << 127 << "Pp" << QList<int>{137, 127};
+        QTest::newRow("ends") << false << false << 0 << 254 << 127 << "EH" << QList<int>{254, 0};
+        QTest::newRow("past the upper end")
+            << false << false << 0 << 254 << 252 << "+++PE" << QList<int>{253, 254};
+        QTest::newRow("past the lower end") << false << false << 30 << 220 << 31 << "--pH" << QList<int>{30};
+        QTest::newRow("a page short of an end")
+            << false << false << 30 << 220 << 215 << "PP" << QList<int>{220};
+        QTest::newRow("mirror") << true << false << 10 << 200 << 100 << "+-E" << QList<int>{101, 100, 200};
+        QTest::newRow("half turn") << false << true << 10 << 200 << 10 << "-+H" << QList<int>{11, 10};
+        // A position outside the span comes into it at the nearer end.
+        QTest::newRow("from below the span")
+            << false << false << 30 << 220 << 5 << "-+" << QList<int>{30, 31};
+    }
+    void keysTurnWithinTheSpan() {
+        Config c = fetchConfig();
+        QFETCH(int, start);
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, told);
+        QWidget panel;
+        TExtDial *d = CreateID0_PosDial(&panel);
+        d->setMinPos(c.minPos);
+        d->setMaxPos(c.maxPos);
+        d->setMirror(c.mirror);
+        d->setResolution(c.resolution);
+        d->setPosition(start);
+        QList<int> events;
+        d->OnChange = [&](TExtDial *s, int i) {
+            QCOMPARE(s->Position(), i);
+            QCOMPARE(s->currentAngle(), s->Pos2Ang(i)); // the pointer stands at the position told
+            events << i;
+        };
+        const QHash<QChar, QList<Qt::Key>> pressed{{'+', {Qt::Key_Right, Qt::Key_Up}},
+                                                   {'-', {Qt::Key_Left, Qt::Key_Down}},
+                                                   {'P', {Qt::Key_PageUp}},
+                                                   {'p', {Qt::Key_PageDown}},
+                                                   {'H', {Qt::Key_Home}},
+                                                   {'E', {Qt::Key_End}}};
+        // Each arrow of a pair in turn: both must do the same.
+        for (int pass = 0; pass < 2; ++pass) {
+            d->setPosition(start);
+            events.clear();
+            for (QChar k : keys) {
+                const QList<Qt::Key> &alike = pressed[k];
+                QTest::keyClick(d, alike[pass % alike.size()]);
+            }
+            QCOMPARE(events, told);
+        }
+        QCOMPARE(d->focusPolicy(), Qt::StrongFocus);
+    }
+
+    // The focused dial shows it with a dotted frame round the control; without the focus the frame is gone.
+    void focusMark() {
+        QWidget window;
+        TExtDial *d = CreateID0_PosDial(&window);
+        window.show();
+        window.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        d->setFocus(Qt::TabFocusReason);
+        QVERIFY(d->hasFocus());
+        const QImage marked = d->renderImage();
+        d->clearFocus();
+        const QImage plain = d->renderImage();
+        int top = 0, bottom = 0, left = 0, right = 0;
+        const int w = plain.width(), h = plain.height();
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                if (plain.pixel(x, y) == marked.pixel(x, y))
+                    continue;
+                QVERIFY2(x == 0 || y == 0 || x == w - 1 || y == h - 1,
+                         qPrintable(QStringLiteral("changed inside at %1, %2").arg(x).arg(y)));
+                top += y == 0;
+                bottom += y == h - 1;
+                left += x == 0;
+                right += x == w - 1;
+            }
+        // Dots all along each side, not a mark in one place.
+        for (int side : {top, bottom})
+            QVERIFY(side >= w / 4);
+        for (int side : {left, right})
+            QVERIFY(side >= h / 4);
+        d->setFocus(Qt::TabFocusReason);
+        QCOMPARE(d->renderImage(), marked);
+    }
+
     // The self-diagnosis dial at 127 and at 0: band, ring, cap, knob and pointer dot.
     void drawing() {
         QWidget panel;

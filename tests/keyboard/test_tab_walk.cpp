@@ -1,6 +1,7 @@
 // Tab and Shift+Tab through the real windows of both programs, as a keyboard user goes round them: every
 // control that takes the keyboard is reached once on the way round, none keeps Tab to itself (a list or a
-// table moves with the arrow keys inside, not with Tab), and Shift+Tab walks the same round backwards.
+// table moves with the arrow keys inside, not with Tab), Shift+Tab walks the same round backwards, and the
+// round meets the controls in the order a reader meets them on screen.
 #include "kvdeskwindow.h"
 #include "velmorawindow.h"
 #include "windowrig.h"
@@ -141,13 +142,38 @@ using Show = std::function<QWidget *(Windows &, QWidget *&start)>;
 
 Q_DECLARE_METATYPE(Show)
 
+namespace {
+
+// The child of `within` that holds w (w itself when it is a child).
+QWidget *partOf(QWidget *w, const QWidget *within) {
+    while (w && w->parentWidget() != within)
+        w = w->parentWidget();
+    return w;
+}
+
+// Reading order, panel by panel: within the innermost widget that holds both controls, the part that holds
+// `next` starts right of the middle of the part that holds `prev`, or below its middle. A panel is read
+// whole before the next one, so a control never comes back up and left into a panel already read.
+bool readsOn(QWidget *prev, QWidget *next) {
+    const QWidget *common = prev;
+    while (common && !common->isAncestorOf(next))
+        common = common->parentWidget();
+    if (!common)
+        return false;
+    const QRect a = partOf(prev, common)->geometry(), b = partOf(next, common)->geometry();
+    return b.left() >= a.center().x() || b.top() >= a.center().y();
+}
+
+} // namespace
+
 class TestTabWalk : public QObject {
     Q_OBJECT
 
   private slots:
     void tabGoesRound_data() {
         QTest::addColumn<Show>("show");
-        QTest::addColumn<QStringList>("lists"); // the lists and tables the walk must pass through
+        // Controls the walk must stop on: the lists and tables, and controls that once kept the keyboard out.
+        QTest::addColumn<QStringList>("reached");
         auto page = [](int index, int sheet = 0) {
             return Show(
                 [index, sheet](Windows &w, QWidget *&start) { return w.kvdeskPage(index, sheet, start); });
@@ -155,7 +181,7 @@ class TestTabWalk : public QObject {
         QTest::newRow("KVdesk, download page")
             << page(0) << QStringList{"DirTree1", "FileListBox1", "ListView1"};
         QTest::newRow("KVdesk, self-diagnosis page, error") << page(1) << QStringList{};
-        QTest::newRow("KVdesk, self-diagnosis page, modules") << page(1, 1) << QStringList{};
+        QTest::newRow("KVdesk, self-diagnosis page, modules") << page(1, 1) << QStringList{"ID0_PosDial"};
         QTest::newRow("KVdesk, self-diagnosis page, assembly") << page(1, 2) << QStringList{};
         QTest::newRow("KVdesk, zero-point page") << page(2) << QStringList{};
         auto velmora = [](int condPage, int execPage) {
@@ -163,14 +189,17 @@ class TestTabWalk : public QObject {
                 return w.velmoraWindow(condPage, execPage, start);
             });
         };
-        QTest::newRow("Velmora, statements listed") << velmora(0, 0) << QStringList{"ListView1"};
-        QTest::newRow("Velmora, acceleration and motion pages") << velmora(5, 1) << QStringList{"ListView1"};
+        const QStringList statementBox{"ListView1",        "AddStSbtn",        "DelStSbtn",
+                                       "UpdateStSbtn",     "PageControl1Tab0", "PageControl1Tab5",
+                                       "PageControl2Tab0", "PageControl2Tab4", "Image1"};
+        QTest::newRow("Velmora, statements listed") << velmora(0, 0) << statementBox;
+        QTest::newRow("Velmora, acceleration and motion pages") << velmora(5, 1) << statementBox;
         QTest::newRow("Velmora, header dialog")
             << Show([](Windows &w, QWidget *&start) { return w.headerDialog(start); }) << QStringList{};
     }
     void tabGoesRound() {
         QFETCH(Show, show);
-        QFETCH(QStringList, lists);
+        QFETCH(QStringList, reached);
         Windows w;
         QVERIFY(w.dir.isValid());
         QWidget *start = nullptr;
@@ -184,8 +213,8 @@ class TestTabWalk : public QObject {
         QList<QWidget *> stops, byArrows;
         for (QWidget *c : keyboardControls(window))
             (checkedSibling(c) ? byArrows : stops) << c;
-        for (const QString &list : lists)
-            QVERIFY2(namesOf(stops).contains(list), qPrintable(list));
+        for (const QString &name : reached)
+            QVERIFY2(namesOf(stops).contains(name), qPrintable(name));
 
         // Forward: back at the start, each stop met once.
         const QList<QWidget *> forward = walk(start, Qt::Key_Tab, int(stops.size()));
@@ -197,6 +226,18 @@ class TestTabWalk : public QObject {
                 missed << nameOf(s);
         QVERIFY2(missed.isEmpty(), qPrintable(QStringLiteral("not reached: ") + missed.join(", ")));
         QCOMPARE(QSet<QWidget *>(forward.begin(), forward.end()).size(), forward.size());
+
+        // In the order of the screen: each stop reads on from the one before it, but at one place, where the
+        // round comes back from the last control to the first.
+        QStringList backwards;
+        for (qsizetype i = 0; i < forward.size(); ++i) {
+            QWidget *prev = forward[i], *next = forward[(i + 1) % forward.size()];
+            if (!readsOn(prev, next))
+                backwards << nameOf(prev) + QStringLiteral(" -> ") + nameOf(next);
+        }
+        QVERIFY2(backwards.size() == 1,
+                 qPrintable(QStringLiteral("goes back: ") + backwards.join("; ") +
+                            QStringLiteral("\nround: ") + namesOf(forward).join(", ")));
 
         // Backward: the same round the other way.
         const QList<QWidget *> backward = walk(start, Qt::Key_Backtab, int(stops.size()));

@@ -14,6 +14,7 @@
 #include "core/platform.h"
 #include "link/controllerlink.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -591,6 +592,61 @@ class TestDiagPage : public QObject {
             QCOMPARE(p.ID0_PosLabel->text(), QString::number(end));
             QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == end; }, 5000));
         }
+    }
+
+    // The dial turned by keys moves the module as a drag does: each new position goes out as a move with
+    // torque 2, the module's bounds read first when not yet known. At an end a key sends nothing more.
+    // "[" and "]" (as the page tells) turn it whatever control of the sheet has the focus.
+    void dialKeysMoveTheModule_data() {
+        QTest::addColumn<QString>("focus"); // the control holding the focus
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QList<int>>("moves");
+        QTest::newRow("arrows, the bounds read at the first")
+            << "ID0_PosDial"
+            << QList<int>{Qt::Key_Right, Qt::Key_Up, Qt::Key_Left, Qt::Key_Down, Qt::Key_Down}
+            << QList<int>{128, 129, 128, 127, 126};
+        QTest::newRow("pages") << "ID0_PosDial"
+                               << QList<int>{Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_PageDown}
+                               << QList<int>{137, 147, 137};
+        // End before the bounds are known turns to the dial's end; the module's bounds then bring it to 220.
+        QTest::newRow("ends") << "ID0_PosDial" << QList<int>{Qt::Key_End,    Qt::Key_End,      Qt::Key_Right,
+                                                             Qt::Key_PageUp, Qt::Key_Home,     Qt::Key_Left,
+                                                             Qt::Key_Down,   Qt::Key_PageDown, Qt::Key_Home}
+                              << QList<int>{220, 30};
+        QTest::newRow("brackets on the dial")
+            << "ID0_PosDial" << QList<int>{Qt::Key_BracketRight, Qt::Key_BracketLeft, Qt::Key_BracketLeft}
+            << QList<int>{128, 127, 126};
+        QTest::newRow("brackets from the ID list")
+            << "CbVSM_ID" << QList<int>{Qt::Key_BracketLeft, Qt::Key_BracketLeft, Qt::Key_BracketRight}
+            << QList<int>{126, 125, 126};
+    }
+    void dialKeysMoveTheModule() {
+        QFETCH(QString, focus);
+        QFETCH(QList<int>, keys);
+        QFETCH(QList<int>, moves);
+        Rig r;
+        QVERIFY(r.setUp(1, {0}));
+        r.sim.modules[0].min = 30;
+        r.sim.modules[0].max = 220;
+        DiagPage &p = r.page();
+        r.w->PageControl1->setCurrentIndex(1);
+        p.PageControl2->setCurrentIndex(1);
+        r.w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+        QWidget *focused = r.w->findChild<QWidget *>(focus);
+        QVERIFY(focused);
+        focused->setFocus(Qt::TabFocusReason);
+        QVERIFY(focused->hasFocus());
+        for (int key : keys)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        QVERIFY(QTest::qWaitFor([&] { return r.sim.modules[0].position == moves.last(); }, 5000));
+        QCOMPARE(r.moves(0, 2), moves);
+        QCOMPARE(p.ID0_PosDial->Position(), moves.last());
+        QCOMPARE(p.ID0_PosLabel->text(), QString::number(moves.last()));
+        QCOMPARE(r.sim.modules[0].torque, uint8_t(2));
+        QCOMPARE(p.ID0_PosDial->MinPos(), 30);
+        QCOMPARE(p.ID0_PosDial->MaxPos(), 220);
+        QVERIFY(r.dialogs.messages.isEmpty());
     }
 
     // Remote keys clicked while a job needs direct mode from one exchange to the next wait for the job's

@@ -166,6 +166,42 @@ class TestZeroPage : public QObject {
         QCOMPARE(r.page().UpDowns[4]->position(), 1);
     }
 
+    // Up and Down in an edit step its up-down as a click on its arrows does: the edit shows the up-down's
+    // position, coloured against the controller's value once known; the up-down holds at its bounds.
+    void arrowKeysStepTheUpDown_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("position");   // the up-down's before the key
+        QTest::addColumn<int>("controller"); // the controller's known value, 0 unknown
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("up") << int(Qt::Key_Up) << 65 << 0 << "66" << White;
+        QTest::newRow("down") << int(Qt::Key_Down) << 65 << 0 << "64" << White;
+        QTest::newRow("up at the top") << int(Qt::Key_Up) << 254 << 0 << "254" << White;
+        QTest::newRow("down at the bottom") << int(Qt::Key_Down) << 1 << 0 << "1" << White;
+        QTest::newRow("up past the controller's") << int(Qt::Key_Up) << 127 << 127 << "128" << Red;
+        QTest::newRow("down below the controller's") << int(Qt::Key_Down) << 127 << 127 << "126" << Aqua;
+    }
+    void arrowKeysStepTheUpDown() {
+        QFETCH(int, key);
+        QFETCH(int, position);
+        QFETCH(int, controller);
+        QFETCH(QString, shown);
+        QFETCH(QColor, colour);
+        Rig r;
+        QVERIFY(r.setUp(false));
+        for (int id : {3, 20}) {        // one of each row
+            r.edit(id)->setText("150"); // typed: the up-down steps from its own position
+            r.page().UpDowns[id]->setPosition(position);
+            r.w->link.state.ControllerZeroPoints[size_t(id)] = uint8_t(controller);
+            r.edit(id)->setFocus();
+            QTest::keyClick(r.edit(id), Qt::Key(key));
+            QCOMPARE(r.edit(id)->text(), shown);
+            QCOMPARE(r.colour(id), colour);
+            QCOMPARE(r.page().UpDowns[id]->position(), shown.toInt());
+        }
+        QCOMPARE(r.edit(4)->text(), QString()); // the others stay
+    }
+
     // What the file cannot hold never reaches an edit: a paste keeps its first line, and a character
     // outside code page 949 is refused with a message.
     void editsKeepWhatTheFileCanHold() {

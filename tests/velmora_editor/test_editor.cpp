@@ -14,6 +14,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -179,6 +180,8 @@ class TestEditor : public QObject {
     void numberPastABoundIsRefused();
     void tabMovesOn_data();
     void tabMovesOn();
+    void buttonsWorkByKeys_data();
+    void buttonsWorkByKeys();
     void boundLeftByTabCounts_data();
     void boundLeftByTabCounts();
     void axisListShowsEdits();
@@ -913,23 +916,42 @@ void TestEditor::numberPastABoundIsRefused() {
     QVERIFY(r.doc().Statements[0] == before);
 }
 
-// Tab leaves every box of the statement editor for the next control shown, left to right and down the
+// Tab leaves every control of the statement editor for the next one shown, left to right and down the
 // pages; Shift+Tab walks back.
 void TestEditor::tabMovesOn_data() {
     QTest::addColumn<int>("condPage");
     QTest::addColumn<int>("execPage");
     QTest::addColumn<QStringList>("order");
-    QTest::newRow("distance, wait") << 1 << 3 << QStringList{"StNameEdit", "StDescEdit", "C1P2_Edit",
-                                                             "C1P1_Cb",    "C1P3_Edit",  "E3P1_Edit"};
+    // The statement box row by row: the name and the buttons beside it (Update waits for an Add), then the
+    // description; each group's page tabs, then the boxes of the page shown.
+    const QStringList box{"StNameEdit", "AddStSbtn", "DelStSbtn", "StDescEdit"};
+    QStringList condTabs, execTabs;
+    for (int i = 0; i < 6; ++i)
+        condTabs << QStringLiteral("PageControl1Tab%1").arg(i);
+    for (int i = 0; i < 5; ++i)
+        execTabs << QStringLiteral("PageControl2Tab%1").arg(i);
+    QTest::newRow("distance, wait") << 1 << 3
+                                    << box + condTabs + QStringList{"C1P2_Edit", "C1P1_Cb", "C1P3_Edit"} +
+                                           execTabs + QStringList{"E3P1_Edit"};
     QTest::newRow("sound, jump") << 2 << 4
-                                 << QStringList{"StDescEdit", "C2P2_Edit", "C2P1_Cb", "C2P3_Edit",
-                                                "E4P1_Edit"};
-    QTest::newRow("touch, motion") << 3 << 1 << QStringList{"StDescEdit", "C3P1_Cb", "C3P2_Cb", "E1P1_Cb"};
-    QTest::newRow("remote, sound") << 4 << 2 << QStringList{"StDescEdit", "C4P1_Cb", "C4P2_Cb", "E2P1_Cb"};
+                                 << QStringList{"StDescEdit"} + condTabs +
+                                        QStringList{"C2P2_Edit", "C2P1_Cb", "C2P3_Edit"} + execTabs +
+                                        QStringList{"E4P1_Edit"};
+    QTest::newRow("touch, motion") << 3 << 1
+                                   << QStringList{"StDescEdit"} + condTabs +
+                                          QStringList{"C3P1_Cb", "C3P2_Cb"} + execTabs +
+                                          QStringList{"E1P1_Cb"};
+    QTest::newRow("remote, sound") << 4 << 2
+                                   << QStringList{"StDescEdit"} + condTabs +
+                                          QStringList{"C4P1_Cb", "C4P2_Cb"} + execTabs +
+                                          QStringList{"E2P1_Cb"};
     QTest::newRow("acceleration, none")
-        << 5 << 0 << QStringList{"StDescEdit", "C5P2_Edit", "C5P1_Cb",   "C5P3_Edit", "C5P5_Edit",
-                                 "C5P4_Cb",    "C5P6_Edit", "C5P8_Edit", "C5P7_Cb",   "C5P9_Edit"};
-    QTest::newRow("none, none") << 0 << 0 << QStringList{"StNameEdit", "StDescEdit"};
+        << 5 << 0
+        << QStringList{"StDescEdit"} + condTabs +
+               QStringList{"C5P2_Edit", "C5P1_Cb",   "C5P3_Edit", "C5P5_Edit", "C5P4_Cb",
+                           "C5P6_Edit", "C5P8_Edit", "C5P7_Cb",   "C5P9_Edit"} +
+               execTabs;
+    QTest::newRow("none, none") << 0 << 0 << box + condTabs + execTabs;
 }
 
 void TestEditor::tabMovesOn() {
@@ -960,6 +982,83 @@ void TestEditor::tabMovesOn() {
         if (i > 0)
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
     }
+}
+
+// The statement box's buttons and the page tabs work from the keyboard as a click does: Tab reaches them,
+// Space or Enter presses them, and the focus stays on them.
+void TestEditor::buttonsWorkByKeys_data() {
+    QTest::addColumn<int>("key");
+    QTest::newRow("Space") << int(Qt::Key_Space);
+    QTest::newRow("Return") << int(Qt::Key_Return);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+}
+
+void TestEditor::buttonsWorkByKeys() {
+    QFETCH(int, key);
+    Rig r;
+    r.w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(r.w.get()));
+    const auto focused = [] {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    };
+    // The key on the control named, which must hold the focus before and after.
+    const auto press = [&](const char *name) {
+        if (focused() != QLatin1String(name))
+            return false;
+        if (key == Qt::Key_Enter)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Enter, Qt::KeypadModifier);
+        else
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key(key));
+        return focused() == QLatin1String(name);
+    };
+    const auto tab = [](Qt::Key k = Qt::Key_Tab) {
+        QTest::keyClick(QApplication::focusWidget(), k,
+                        k == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+    };
+
+    // Add: the page chosen by its tab, the statement named as typed.
+    retype(r.e->StNameEdit, u("First"));
+    for (int i = 0; i < 6; ++i) // Add, Delete, the description, then the condition tabs
+        tab();
+    QVERIFY2(press("PageControl1Tab2"), qPrintable(focused()));
+    QCOMPARE(r.find<QTabWidget>("PageControl1")->currentIndex(), 2);
+    QVERIFY(r.find<QToolButton>("PageControl1Tab2")->isChecked());
+    QVERIFY(!r.find<QToolButton>("PageControl1Tab0")->isChecked());
+    for (int i = 0; i < 5; ++i)
+        tab(Qt::Key_Backtab);
+    QVERIFY2(press("AddStSbtn"), qPrintable(focused()));
+    QCOMPARE(r.doc().StatementCount, 1u);
+    QCOMPARE(r.doc().Statements[0].Name, std::string("First"));
+    // A key held down repeats, but adds once.
+    for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        QKeyEvent held(type, key, key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QString(),
+                       true);
+        QCoreApplication::sendEvent(r.e->AddStSbtn, &held);
+    }
+    QCOMPARE(r.doc().StatementCount, 1u);
+    QCOMPARE(int(r.doc().Statements[0].CondKind), 2);
+
+    // Update: the statement shown takes the execution page chosen by its tab.
+    r.clickRow(0);
+    r.find<QWidget>("PageControl2Tab3")->setFocus(Qt::TabFocusReason);
+    QVERIFY2(press("PageControl2Tab3"), qPrintable(focused()));
+    QCOMPARE(r.find<QTabWidget>("PageControl2")->currentIndex(), 3);
+    r.e->StNameEdit->setFocus(Qt::TabFocusReason);
+    tab();
+    tab();
+    tab();
+    QVERIFY2(press("UpdateStSbtn"), qPrintable(focused()));
+    QCOMPARE(r.doc().StatementCount, 1u);
+    QCOMPARE(int(r.doc().Statements[0].ExecKind), 3);
+
+    // Delete: the highlighted row goes.
+    r.clickRow(0);
+    r.e->StNameEdit->setFocus(Qt::TabFocusReason);
+    tab();
+    tab();
+    QVERIFY2(press("DelStSbtn"), qPrintable(focused()));
+    QCOMPARE(r.doc().StatementCount, 0u);
+    QVERIFY(r.d.messages.isEmpty());
 }
 
 // A bound typed into the last box of its page and left by Tab counts: the box holds the value it shows.

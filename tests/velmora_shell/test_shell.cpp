@@ -12,6 +12,7 @@
 #include "ui/programfiles.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -600,11 +601,30 @@ class TestShell : public QObject {
         QCOMPARE(w->windowTitle(), QStringLiteral("a.kva"));
     }
 
+    // The logo opens the home page when clicked, or from the keyboard once Tab has reached it.
+    void logoOpensHomePage_data() {
+        QTest::addColumn<int>("key"); // 0: a click
+        QTest::newRow("click") << 0;
+        QTest::newRow("Space") << int(Qt::Key_Space);
+        QTest::newRow("Return") << int(Qt::Key_Return);
+        QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter);
+    }
     void logoOpensHomePage() {
+        QFETCH(int, key);
         QList<QUrl> urls;
         auto w = window(&urls);
         w->show();
-        QTest::mouseClick(w->Image1, Qt::LeftButton);
+        if (key == 0) {
+            QTest::mouseClick(w->Image1, Qt::LeftButton);
+        } else {
+            w->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(w.get()));
+            w->HyperlinkCb->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(w->HyperlinkCb, Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(w->Image1));
+            QTest::keyClick(w->Image1, Qt::Key(key),
+                            key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        }
         QCOMPARE(urls, QList<QUrl>{QUrl(VelmoraWindow::HomePage)});
     }
 
