@@ -1,5 +1,6 @@
 #pragma once
 // Velmora's main window. Handlers keep the names the rest of the team knows them by.
+#include "filecommands.h"
 #include "headerdialog.h"
 #include "statementeditor.h"
 #include "velmoratexts.h"
