@@ -13,6 +13,7 @@
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
+#include "ui/holdcontrols.h"
 #include "ui/keyclick.h"
 #include "ui/numberbox.h"
 #include "ui/refuse.h"
@@ -648,11 +649,9 @@ void StatementEditor::showHalves(const QString &condWhy, const QString &execWhy)
 void StatementEditor::RefreshActionView() {
     proposal_.shown = false; // the boxes show a statement of the list again
     kv::sActionInfo &doc = ctx_.doc;
-    if (doc.Modified && !(ctx_.downloading && *ctx_.downloading)) {
-        if (ctx_.SaveSbtn)
-            ctx_.SaveSbtn->setEnabled(true);
-        if (ctx_.SaveasSbtn)
-            ctx_.SaveasSbtn->setEnabled(true);
+    if (doc.Modified) {
+        ctx_.downloadHold.setEnabled(ctx_.SaveSbtn, true);
+        ctx_.downloadHold.setEnabled(ctx_.SaveasSbtn, true);
     }
     if (ctx_.PFLabel) {
         const int index = kv::PlatformIndex(doc.Platform);
@@ -691,7 +690,7 @@ void StatementEditor::RefreshActionView() {
     // during a download, whose transfer a box would hold up.
     if (condShown_ && execShown_) {
         toldNotShown_.reset();
-    } else if (toldNotShown_ != ctx_.CurSt && !(ctx_.downloading && *ctx_.downloading)) {
+    } else if (toldNotShown_ != ctx_.CurSt && !ctx_.downloadHold.held()) {
         toldNotShown_ = ctx_.CurSt;
         tellNotShown(ctx_.CurSt);
     }

@@ -27,6 +27,7 @@ class StmtTabButtons;
 
 namespace kv {
 class Dialogs;
+class HoldControls;
 class NumberBox;
 struct SpinBounds;
 } // namespace kv
@@ -48,8 +49,8 @@ struct EditorContext : ListContext {
     QComboBox *gPfCb; // platform names by index
     // Enabled once the document is modified.
     QToolButton *SaveSbtn, *SaveasSbtn;
-    // True while a download holds the file commands: they stay off until it ends.
-    const bool *downloading = nullptr;
+    // A download holds the file commands: they stay off until it ends.
+    const kv::HoldControls &downloadHold;
 };
 
 class StatementEditor : public StatementList, public kv::ActionReadObserver {

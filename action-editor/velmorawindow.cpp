@@ -282,7 +282,7 @@ EditorContext VelmoraWindow::editorContext() {
             gPfCb,
             SaveSbtn,
             SaveasSbtn,
-            &downloading_};
+            downloadHold_};
 }
 
 std::string VelmoraWindow::iniPath() const {
