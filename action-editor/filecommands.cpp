@@ -50,8 +50,6 @@ class TabEvents : public kv::ActionReadObserver {
     std::vector<std::pair<What, uint8_t>> events_;
 };
 
-using kv::guardedSlot;
-
 void enable(QAbstractButton *b) {
     if (b)
         b->setEnabled(true);
@@ -78,13 +76,25 @@ FileCommands::FileCommands(const FileContext &ctx, QObject *parent) : QObject(pa
 
     auto hook = [this](QToolButton *b, void (FileCommands::*h)()) {
         if (b)
-            connect(b, &QToolButton::clicked, this, guardedSlot(ctx_.dialogs, [this, h] { (this->*h)(); }));
+            kv::connectGuarded(b, &QToolButton::clicked, this, ctx_.dialogs, h);
     };
     hook(ctx_.NewSbtn, &FileCommands::NewSbtnClick);
     hook(ctx_.OpenSbtn, &FileCommands::OpenSbtnClick);
     hook(ctx_.SaveSbtn, &FileCommands::SaveSbtnClick);
     hook(ctx_.SaveasSbtn, &FileCommands::SaveasSbtnClick);
     hook(ctx_.ConfigSbtn, &FileCommands::ConfigSbtnClick);
+}
+
+bool FileCommands::takeHeader(const char *refusedKey) {
+    forgetAgreedFile();
+    if (ctx_.Form2.exec() != QDialog::Accepted)
+        return false;
+    if (!ctx_.Form2.Accepted()) {
+        ctx_.dialogs.showMessage(ctx_.texts.q(refusedKey));
+        return false;
+    }
+    storeHeader();
+    return true;
 }
 
 void FileCommands::storeHeader() {
@@ -143,14 +153,8 @@ void FileCommands::NewSbtnClick() {
     // other document, and no edit may bring them back into this one.
     for (QLineEdit *e : ctx_.Form2.TextEdits())
         kv::forgetEditBytes(e);
-    forgetAgreedFile();
-    if (ctx_.Form2.exec() != QDialog::Accepted)
+    if (!takeHeader("T54"))
         return;
-    if (!ctx_.Form2.Accepted()) {
-        ctx_.dialogs.showMessage(ctx_.texts.q("T54"));
-        return;
-    }
-    storeHeader();
     // The new document has no file of its own yet, unless the user agreed in Browse to replace the one
     // it names.
     ownFile_ = agreedFile();
@@ -263,14 +267,8 @@ void FileCommands::ConfigSbtnClick() {
     ShowDocumentText(ctx_.Form2.DescEdit, a.Description);
 
     ctx_.Form2.SetLangTexts(true);
-    forgetAgreedFile();
-    if (ctx_.Form2.exec() != QDialog::Accepted)
+    if (!takeHeader("T56"))
         return;
-    if (!ctx_.Form2.Accepted()) {
-        ctx_.dialogs.showMessage(ctx_.texts.q("T56"));
-        return;
-    }
-    storeHeader();
     // A new name is not this document's file unless the user agreed in Browse to replace it.
     if (const std::optional<FileId> agreed = agreedFile())
         ownFile_ = agreed;

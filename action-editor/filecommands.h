@@ -48,6 +48,9 @@ class FileCommands : public QObject {
     VmFileDialog SaveDialog1;
 
   private:
+    // Shows the header dialog; true once the document took its fields. Cancel takes nothing, and OK with a
+    // required field left empty shows the text refusedKey instead.
+    bool takeHeader(const char *refusedKey);
     void storeHeader();
     void enableStatementButtons(bool update);
     // Writes the document to the file filePath + fileName, which then becomes its file under that name;

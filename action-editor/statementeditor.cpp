@@ -1,5 +1,6 @@
 #include "statementeditor.h"
 
+#include "documentfile.h"
 #include "pictures.h"
 #include "stmttabs.h"
 #include "velmoratexts.h"
@@ -20,7 +21,6 @@
 #include "ui/wholetext.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -286,7 +286,7 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
 void StatementEditor::connectHandlers() {
     kv::Dialogs &d = ctx_.dialogs;
     auto click = [this, &d](QToolButton *b, void (StatementEditor::*h)()) {
-        connect(b, &QToolButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(b, &QToolButton::clicked, this, d, h);
     };
     click(AddStSbtn, &StatementEditor::AddStSbtnClick);
     click(DelStSbtn, &StatementEditor::DelStSbtnClick);
@@ -305,7 +305,7 @@ void StatementEditor::connectHandlers() {
 
     // The user chose an item (an index set by program does not come here).
     auto chosen = [this, &d](QComboBox *cb, void (StatementEditor::*h)()) {
-        connect(cb, &QComboBox::activated, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(cb, &QComboBox::activated, this, d, h);
     };
     chosen(C1P1_Cb, &StatementEditor::C1P1_CbChange);
     chosen(C2P1_Cb, &StatementEditor::C2P1_CbChange);
@@ -315,7 +315,7 @@ void StatementEditor::connectHandlers() {
 
     // Every change of a bound, once typed, or set.
     auto bound = [this, &d](QSpinBox *s, void (StatementEditor::*h)()) {
-        connect(s, &QSpinBox::valueChanged, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(s, &QSpinBox::valueChanged, this, d, h);
     };
     bound(C1P2_Edit, &StatementEditor::C1P2_EditChange);
     bound(C1P3_Edit, &StatementEditor::C1P3_EditChange);
@@ -660,8 +660,7 @@ void StatementEditor::RefreshActionView() {
     }
     if (ctx_.ActionNameEdit)
         ctx_.ActionNameEdit->setText(QLatin1Char(' ') + kv::fromCp949(doc.ActionName));
-    kv::setWindowCaption(ctx_.window,
-                         QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
+    kv::setWindowCaption(ctx_.window, PathText(doc.FilePath + doc.FileName));
 
     if (doc.StatementCount == 0) {
         clearRows();

@@ -68,7 +68,7 @@ void StatementList::setUpList() {
     kv::Dialogs &d = ctx_.dialogs;
     auto action = [this, &d](QAction *a, void (StatementList::*h)()) {
         if (a)
-            connect(a, &QAction::triggered, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+            kv::connectGuarded(a, &QAction::triggered, this, d, h);
     };
     action(Popup1_Insert, &StatementList::Popup1_InsertClick);
     action(Popup1_Copy, &StatementList::Popup1_CopyClick);

@@ -221,8 +221,7 @@ void VelmoraWindow::DownloadSbtnClick() {
                         editor->Popup1_Paste_Overwrite, editor->Popup1_Delete});
     const kv::HoldControls::ReleaseOnExit giveBack{downloadHold_};
 
-    const QString chosen = dialogs.openFile(
-        QFile::decodeName(QByteArray::fromStdString(ActionInfo->FilePath)), "Velmora File (*.kva)");
+    const QString chosen = dialogs.openFile(PathText(ActionInfo->FilePath), "Velmora File (*.kva)");
     if (chosen.isEmpty())
         return;
 
