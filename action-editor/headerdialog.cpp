@@ -3,16 +3,13 @@
 #include "statementeditor.h"
 #include "velmoratexts.h"
 
-#include "core/actionfile.h"
 #include "core/addedtexts.h"
 #include "core/codepage.h"
-#include "core/errors.h"
 #include "core/features.h"
 #include "core/platform.h"
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
-#include "ui/readrefusal.h"
 #include "ui/refuse.h"
 #include "ui/textfit.h"
 
@@ -21,18 +18,13 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QToolButton>
 
 #include <algorithm>
-#include <cerrno>
 #include <climits>
-#include <cstring>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -40,114 +32,9 @@ namespace {
 
 const char *const ColonRefused = "':' is not allowed.";
 
-// What the reader tells the tabs, held back until the whole file was read.
-class TabEvents : public kv::ActionReadObserver {
-  public:
-    void PlatformRead(uint8_t platform) override { events_.push_back({Platform, platform}); }
-    void CondKindRead(uint8_t kind) override { events_.push_back({Cond, kind}); }
-    void ExecKindRead(uint8_t kind) override { events_.push_back({Exec, kind}); }
-
-    void replay(kv::ActionReadObserver &to) const {
-        for (const auto &[what, value] : events_) {
-            if (what == Platform)
-                to.PlatformRead(value);
-            else if (what == Cond)
-                to.CondKindRead(value);
-            else
-                to.ExecKindRead(value);
-        }
-    }
-
-  private:
-    enum What { Platform, Cond, Exec };
-    std::vector<std::pair<What, uint8_t>> events_;
-};
-
 using kv::guardedSlot;
 
-void enable(QAbstractButton *b) {
-    if (b)
-        b->setEnabled(true);
-}
-
-QString fsText(const std::string &bytes) {
-    return QFile::decodeName(QByteArray::fromStdString(bytes));
-}
-
-// Why the document could not be written at path.
-QString notWrittenText(const std::string &path, const QString &why) {
-    return kv::MsgQ(kv::Msg::ActionWriteFailed, {fsText(path), why});
-}
-
-// The save dialog's overwrite prompt (our file dialog asks none), and Save's question before it writes
-// over a file that is not the document's own. True when nothing stands at path (file-system bytes), it
-// is own, or the user agrees to replace it. What stands there and is no regular file (a folder, FIFO or
-// device) is no file to replace: it is refused at once with refusal, and nothing is asked.
-bool mayReplace(kv::Dialogs &dialogs, const std::string &path, const QString &refusal,
-                const std::optional<FileId> &own = std::nullopt) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return true;
-    if (!S_ISREG(st.st_mode)) {
-        dialogs.showMessage(refusal);
-        return false;
-    }
-    return FileAt(path) == own ||
-           dialogs.ask(kv::MsgQ(kv::Msg::ReplaceFile, {fsText(path)}), false) == kv::Dialogs::Yes;
-}
-
-// Save's and Save As's refusal of what stands at path and is no file.
-QString noFileToWrite(const std::string &path) {
-    return notWrittenText(path, kv::MsgQ(kv::Msg::FileNotRegular));
-}
-
 } // namespace
-
-// ---------------------------------------------------------------------------------------------
-// Paths and file dialogs
-
-std::optional<FileId> FileAt(const std::string &path) {
-    struct stat st {};
-    if (path.empty() || ::stat(path.c_str(), &st) != 0)
-        return std::nullopt;
-    return FileId{uint64_t(st.st_dev), uint64_t(st.st_ino)};
-}
-
-QString ForceKvaExtension(const QString &path) {
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
-    // A dot that opens the name (a hidden file) or lies in the folder part is no extension.
-    if (dot > slash + 1)
-        return path.left(dot) + QStringLiteral(".kva");
-    return path + QStringLiteral(".kva");
-}
-
-void SplitDocumentPath(const QString &path, std::string &fileName, std::string &filePath) {
-    const QByteArray bytes = QFile::encodeName(path);
-    const qsizetype slash = bytes.lastIndexOf('/');
-    filePath = bytes.left(slash + 1).toStdString();
-    fileName = bytes.mid(slash + 1).toStdString();
-}
-
-QString VmFileDialog::ExecuteOpen(kv::Dialogs &dialogs) {
-    const QString chosen =
-        dialogs.openFile(FileName.isEmpty() ? QString() : QFileInfo(FileName).path(), Filter);
-    if (!chosen.isEmpty())
-        FileName = chosen;
-    return chosen;
-}
-
-QString VmFileDialog::ExecuteSave(kv::Dialogs &dialogs) {
-    const QFileInfo last(FileName);
-    const QString folder = FileName.contains(QLatin1Char('/')) ? last.path() : QString();
-    const QString chosen = dialogs.saveFile(folder, last.fileName(), Filter);
-    if (!chosen.isEmpty())
-        FileName = chosen;
-    return chosen;
-}
-
-// ---------------------------------------------------------------------------------------------
-// The header dialog
 
 TForm2::TForm2(const HeaderContext &ctx, QWidget *parent) : QDialog(parent), ctx_(ctx) {
     setObjectName(QStringLiteral("Form2"));
@@ -271,7 +158,7 @@ void TForm2::BrowseBtnClick() {
         return;
     const QString path = ForceKvaExtension(chosen);
     const std::string bytes = QFile::encodeName(path).toStdString();
-    if (!mayReplace(ctx_.dialogs, bytes, path + QStringLiteral(": ") + kv::MsgQ(kv::Msg::FileNotRegular)))
+    if (!MayReplace(ctx_.dialogs, bytes, path + QStringLiteral(": ") + kv::MsgQ(kv::Msg::FileNotRegular)))
         return;
     FnameEdit->setText(path);
     // Asked once: the Save that follows does not ask again about this very file.
@@ -403,216 +290,4 @@ void TForm2::FillPlatforms() {
 bool TForm2::Accepted() const {
     // A blank is not empty: the stored " " passes.
     return !AnameEdit->text().isEmpty() && !FnameEdit->text().isEmpty() && PF_Cb->currentIndex() > 0;
-}
-
-// ---------------------------------------------------------------------------------------------
-// File commands
-
-FileCommands::FileCommands(const FileContext &ctx, QObject *parent) : QObject(parent), ctx_(ctx) {
-    setObjectName(QStringLiteral("FileCommands"));
-    OpenDialog1.Filter = QStringLiteral("Velmora File (*.kva)");
-    SaveDialog1.Filter = QStringLiteral("Velmora File (*.kva)");
-    SaveDialog1.FileName = QStringLiteral("noname.kva");
-    ctx_.Form2.BrowseDialog = &SaveDialog1;
-
-    auto hook = [this](QToolButton *b, void (FileCommands::*h)()) {
-        if (b)
-            connect(b, &QToolButton::clicked, this, guardedSlot(ctx_.dialogs, [this, h] { (this->*h)(); }));
-    };
-    hook(ctx_.NewSbtn, &FileCommands::NewSbtnClick);
-    hook(ctx_.OpenSbtn, &FileCommands::OpenSbtnClick);
-    hook(ctx_.SaveSbtn, &FileCommands::SaveSbtnClick);
-    hook(ctx_.SaveasSbtn, &FileCommands::SaveasSbtnClick);
-    hook(ctx_.ConfigSbtn, &FileCommands::ConfigSbtnClick);
-}
-
-void FileCommands::storeHeader() {
-    kv::sActionInfo &a = ctx_.doc;
-    a.ActionName = kv::editBytes(ctx_.Form2.AnameEdit);
-    SplitDocumentPath(ctx_.Form2.FnameEdit->text(), a.FileName, a.FilePath);
-    a.Platform = kv::PlatformCodeAt(ctx_.Form2.PF_Cb->currentIndex());
-    a.Author = kv::editBytes(ctx_.Form2.AuthorEdit);
-    a.Email = kv::editBytes(ctx_.Form2.EmailEdit);
-    a.Description = kv::editBytes(ctx_.Form2.DescEdit);
-}
-
-std::optional<FileId> FileCommands::agreedFile() const {
-    const TForm2 &f = ctx_.Form2;
-    if (!f.ReplaceAgreedFile || f.FnameEdit->text() != f.ReplaceAgreedPath)
-        return std::nullopt;
-    const std::optional<FileId> there = FileAt(QFile::encodeName(f.ReplaceAgreedPath).toStdString());
-    return there == f.ReplaceAgreedFile ? there : std::nullopt;
-}
-
-void FileCommands::forgetAgreedFile() {
-    ctx_.Form2.ReplaceAgreedPath.clear();
-    ctx_.Form2.ReplaceAgreedFile.reset();
-}
-
-void FileCommands::enableStatementButtons(bool update) {
-    enable(ctx_.editor.AddStSbtn);
-    enable(ctx_.editor.DelStSbtn);
-    if (update)
-        enable(ctx_.editor.UpdateStSbtn);
-}
-
-bool FileCommands::mayDropDocument() {
-    kv::sActionInfo &a = ctx_.doc;
-    if (!a.Modified)
-        return true;
-    // Yes saves, No drops the changes, Cancel keeps them.
-    switch (ctx_.dialogs.ask(kv::MsgQ(kv::Msg::SaveChanges), true)) {
-    case kv::Dialogs::Yes:
-        SaveSbtnClick();
-        return !a.Modified; // a failed save has shown its message and keeps everything
-    case kv::Dialogs::No:
-        return true;
-    default:
-        return false;
-    }
-}
-
-void FileCommands::NewSbtnClick() {
-    if (!mayDropDocument())
-        return;
-    ctx_.Form2.SetLangTexts(false);
-    ctx_.Form2.FillPlatforms();
-    ctx_.Form2.PF_Cb->setCurrentIndex(0);
-    // The fields keep their texts, but not the bytes a Config showed them from: those belong to the
-    // other document, and no edit may bring them back into this one.
-    for (QLineEdit *e : ctx_.Form2.TextEdits())
-        kv::forgetEditBytes(e);
-    forgetAgreedFile();
-    if (ctx_.Form2.exec() != QDialog::Accepted)
-        return;
-    if (!ctx_.Form2.Accepted()) {
-        ctx_.dialogs.showMessage(ctx_.texts.q("T54"));
-        return;
-    }
-    storeHeader();
-    // The new document has no file of its own yet, unless the user agreed in Browse to replace the one
-    // it names.
-    ownFile_ = agreedFile();
-    kv::sActionInfo &a = ctx_.doc;
-    a.LeadCode = 1;
-    a.CodeText = "0000000000000";
-    a.LeadNumber = 0;
-    a.StatementCount = 0;
-    a.Modified = true;
-    ctx_.editor.ListDirty = true;
-    enable(ctx_.SaveSbtn);
-    enable(ctx_.SaveasSbtn);
-    enable(ctx_.ConfigSbtn);
-    enableStatementButtons(false);
-    ctx_.editor.RefreshActionView();
-}
-
-void FileCommands::OpenSbtnClick() {
-    if (!mayDropDocument())
-        return;
-    kv::sActionInfo &a = ctx_.doc;
-    const QString path = OpenDialog1.ExecuteOpen(ctx_.dialogs);
-    if (path.isEmpty())
-        return;
-    // The file is read into a copy, which the document takes over only when the whole read succeeded:
-    // a file that fails to open leaves the document, its name, its tabs and the view as they were. A
-    // field that does not convert ends the command here with its message, naming the file.
-    kv::sActionInfo read = a;
-    TabEvents tabs;
-    kv::ReadResult r;
-    try {
-        r = kv::ReadActionFile(QFile::encodeName(path).toStdString(), read, &tabs);
-    } catch (const kv::KvError &e) {
-        ctx_.dialogs.showMessage(kv::fieldErrorText(e, path));
-        return;
-    }
-    if (!r.ok()) { // refused whole, or not read at all: nothing taken, and the user is told why
-        ctx_.dialogs.showMessage(kv::actionRefusalText(r, path, a.Capacity()));
-        return;
-    }
-    a = std::move(read);
-    SplitDocumentPath(path, a.FileName, a.FilePath);
-    ownFile_ = FileAt(a.FilePath + a.FileName);
-    tabs.replay(ctx_.editor);
-    enable(ctx_.ConfigSbtn);
-    enableStatementButtons(true);
-    // The refresh still sees the previous document's Modified.
-    ctx_.editor.ShowNewDocument();
-    a.Modified = false;
-}
-
-void FileCommands::SaveSbtnClick() {
-    const kv::sActionInfo &a = ctx_.doc;
-    // New and Config name a file without looking at it: one standing there that this document neither
-    // read nor wrote is another lesson, asked about before it is replaced. No keeps it and the document
-    // stays unsaved.
-    const std::string path = a.FilePath + a.FileName;
-    if (!mayReplace(ctx_.dialogs, path, noFileToWrite(path), ownFile_))
-        return;
-    writeDocument(a.FileName, a.FilePath);
-}
-
-bool FileCommands::writeDocument(const std::string &fileName, const std::string &filePath) {
-    kv::sActionInfo &a = ctx_.doc;
-    const std::string path = filePath + fileName;
-    std::string error;
-    if (!kv::WriteActionFile(path, a, &error)) {
-        // The name, Modified and Save stay as they were, so the user can choose another name or try again.
-        ctx_.dialogs.showMessage(notWrittenText(path, kv::fromCp949(error)));
-        return false;
-    }
-    // A save puts a new file in place of the old one: this is the document's file now.
-    a.FileName = fileName;
-    a.FilePath = filePath;
-    a.Modified = false;
-    ownFile_ = FileAt(path);
-    if (ctx_.SaveSbtn)
-        ctx_.SaveSbtn->setEnabled(false);
-    return true;
-}
-
-void FileCommands::SaveasSbtnClick() {
-    const QString chosen = SaveDialog1.ExecuteSave(ctx_.dialogs);
-    if (chosen.isEmpty())
-        return;
-    const QString path = ForceKvaExtension(chosen);
-    const std::string bytes = QFile::encodeName(path).toStdString();
-    if (!mayReplace(ctx_.dialogs, bytes, noFileToWrite(bytes)))
-        return;
-    std::string fileName, filePath;
-    SplitDocumentPath(path, fileName, filePath);
-    // The document takes the new name only once it is written there (the question was asked above).
-    if (writeDocument(fileName, filePath))
-        ctx_.editor.RefreshActionView();
-}
-
-void FileCommands::ConfigSbtnClick() {
-    const kv::sActionInfo &a = ctx_.doc;
-    kv::setEditBytes(ctx_.Form2.AnameEdit, a.ActionName);
-    ctx_.Form2.FnameEdit->setText(fsText(a.FilePath + a.FileName));
-    ctx_.Form2.FillPlatforms();
-    const int index = kv::PlatformIndex(a.Platform);
-    ctx_.Form2.PF_Cb->setCurrentIndex(index < ctx_.Form2.PF_Cb->count() ? index : -1);
-    const kv::FeatureFlags tabs = ctx_.editor.TabFlags();
-    const auto boxes = ctx_.Form2.FeatureCbs();
-    for (size_t i = 0; i < boxes.size(); ++i)
-        boxes[i]->setChecked(tabs[i] != 0);
-    ShowDocumentText(ctx_.Form2.AuthorEdit, a.Author);
-    ShowDocumentText(ctx_.Form2.EmailEdit, a.Email);
-    ShowDocumentText(ctx_.Form2.DescEdit, a.Description);
-
-    ctx_.Form2.SetLangTexts(true);
-    forgetAgreedFile();
-    if (ctx_.Form2.exec() != QDialog::Accepted)
-        return;
-    if (!ctx_.Form2.Accepted()) {
-        ctx_.dialogs.showMessage(ctx_.texts.q("T56"));
-        return;
-    }
-    storeHeader();
-    // A new name is not this document's file unless the user agreed in Browse to replace it.
-    if (const std::optional<FileId> agreed = agreedFile())
-        ownFile_ = agreed;
-    ctx_.doc.Modified = true;
-    ctx_.editor.RefreshActionView();
 }

@@ -1,12 +1,12 @@
 #include "statementeditor.h"
 
+#include "documentfile.h"
 #include "pictures.h"
 #include "stmttabs.h"
 #include "velmoratexts.h"
 
 #include "core/addedtexts.h"
 #include "core/codepage.h"
-#include "core/copybuffer.h"
 #include "core/errors.h"
 #include "core/platform.h"
 #include "core/statementcode.h"
@@ -14,21 +14,16 @@
 #include "ui/dialogs.h"
 #include "ui/editbytes.h"
 #include "ui/guard.h"
+#include "ui/holdcontrols.h"
 #include "ui/keyclick.h"
 #include "ui/numberbox.h"
 #include "ui/refuse.h"
 #include "ui/wholetext.h"
 
-#include <QAction>
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
-#include <QHeaderView>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
-#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -133,12 +128,11 @@ void ShowDocumentText(QLineEdit *edit, const std::string &text) {
 
 StatementEditor::StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1,
                                  QGroupBox *GroupBox2)
-    : QObject(Panel2), ctx_(ctx) {
+    : StatementList(ctx, Panel2), ctx_(ctx) {
     setObjectName(QStringLiteral("StatementEditor"));
     buildStatementBox(Panel2);
     buildConditionPages(GroupBox1);
     buildExecutionPages(GroupBox2);
-    setUpList();
     connectHandlers();
     setTabOrder();
 }
@@ -289,65 +283,14 @@ void StatementEditor::buildExecutionPages(QGroupBox *GroupBox2) {
     lay->addWidget(ExecNotShownLabel);
 }
 
-void StatementEditor::setUpList() {
-    QTreeWidget *lv = ctx_.ListView1;
-    if (!lv)
-        return;
-    lv->setRootIsDecorated(false);
-    lv->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    lv->setSelectionBehavior(QAbstractItemView::SelectRows);
-    lv->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    lv->setColumnCount(5);
-    lv->setHeaderLabels({u("인덱스"), u("문 이름"), u("조건부"), u("실행부"), u("설명")});
-    const int widths[] = {51, 65, 140, 200, 200};
-    for (int i = 0; i < 5; ++i)
-        lv->setColumnWidth(i, widths[i]);
-    listViewport_ = lv->viewport();
-    lv->installEventFilter(this);
-    listViewport_->installEventFilter(this);
-
-    PopupMenu1 = new QMenu(lv);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    auto item = [](QMenu *menu, const char *name, const char *caption) {
-        QAction *a = menu->addAction(QString::fromLatin1(caption));
-        a->setObjectName(QString::fromLatin1(name));
-        return a;
-    };
-    Popup1_Insert = item(PopupMenu1, "Popup1_Insert", "&Insert");
-    Popup1_Copy = item(PopupMenu1, "Popup1_Copy", "&Copy");
-    Popup1_Paste = PopupMenu1->addMenu(QStringLiteral("&Paste"));
-    Popup1_Paste->setObjectName(QStringLiteral("Popup1_Paste"));
-    Popup1_Paste_Insert = item(Popup1_Paste, "Popup1_Paste_Insert", "Insert");
-    Popup1_Paste_Overwrite = item(Popup1_Paste, "Popup1_Paste_Overwrite", "Overwrite");
-    Popup1_Delete = item(PopupMenu1, "Popup1_Delete", "Delete");
-    lv->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(lv, &QWidget::customContextMenuRequested, this,
-            [this, lv](const QPoint &pos) { PopupMenu1->popup(lv->viewport()->mapToGlobal(pos)); });
-}
-
 void StatementEditor::connectHandlers() {
     kv::Dialogs &d = ctx_.dialogs;
     auto click = [this, &d](QToolButton *b, void (StatementEditor::*h)()) {
-        connect(b, &QToolButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(b, &QToolButton::clicked, this, d, h);
     };
     click(AddStSbtn, &StatementEditor::AddStSbtnClick);
     click(DelStSbtn, &StatementEditor::DelStSbtnClick);
     click(UpdateStSbtn, &StatementEditor::UpdateStSbtnClick);
-
-    auto action = [this, &d](QAction *a, void (StatementEditor::*h)()) {
-        if (a)
-            connect(a, &QAction::triggered, this, guardedSlot(d, [this, h] { (this->*h)(); }));
-    };
-    action(Popup1_Insert, &StatementEditor::Popup1_InsertClick);
-    action(Popup1_Copy, &StatementEditor::Popup1_CopyClick);
-    action(Popup1_Paste_Insert, &StatementEditor::Popup1_Paste_InsertClick);
-    action(Popup1_Paste_Overwrite, &StatementEditor::Popup1_Paste_OverwriteClick);
-    action(Popup1_Delete, &StatementEditor::Popup1_DeleteClick);
-
-    // However the highlight moves (keys, any mouse button, a command), the row it lands on is loaded.
-    if (ctx_.ListView1)
-        connect(ctx_.ListView1, &QTreeWidget::itemSelectionChanged, this,
-                guardedSlot(d, [this] { followHighlight(); }));
 
     refuseColon(StNameEdit); // first: the handlers below see the text as it stays
     refuseColon(StDescEdit);
@@ -362,7 +305,7 @@ void StatementEditor::connectHandlers() {
 
     // The user chose an item (an index set by program does not come here).
     auto chosen = [this, &d](QComboBox *cb, void (StatementEditor::*h)()) {
-        connect(cb, &QComboBox::activated, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(cb, &QComboBox::activated, this, d, h);
     };
     chosen(C1P1_Cb, &StatementEditor::C1P1_CbChange);
     chosen(C2P1_Cb, &StatementEditor::C2P1_CbChange);
@@ -372,7 +315,7 @@ void StatementEditor::connectHandlers() {
 
     // Every change of a bound, once typed, or set.
     auto bound = [this, &d](QSpinBox *s, void (StatementEditor::*h)()) {
-        connect(s, &QSpinBox::valueChanged, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(s, &QSpinBox::valueChanged, this, d, h);
     };
     bound(C1P2_Edit, &StatementEditor::C1P2_EditChange);
     bound(C1P3_Edit, &StatementEditor::C1P3_EditChange);
@@ -477,22 +420,6 @@ void StatementEditor::refuseColon(QLineEdit *edit) {
         ctx_.dialogs);
 }
 
-QTreeWidgetItem *StatementEditor::selectedRow() const {
-    QTreeWidget *lv = ctx_.ListView1;
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        if (lv->topLevelItem(i)->isSelected())
-            return lv->topLevelItem(i);
-    return nullptr;
-}
-
-std::vector<bool> StatementEditor::rowSelection() const {
-    QTreeWidget *lv = ctx_.ListView1;
-    std::vector<bool> sel(static_cast<size_t>(lv->topLevelItemCount()));
-    for (int i = 0; i < lv->topLevelItemCount(); ++i)
-        sel[static_cast<size_t>(i)] = lv->topLevelItem(i)->isSelected();
-    return sel;
-}
-
 void StatementEditor::AddStSbtnClick() {
     kv::sActionInfo &doc = ctx_.doc;
     if (doc.StatementCount >= doc.Capacity()) {
@@ -549,45 +476,6 @@ void StatementEditor::UpdateStSbtnClick() {
         kv::setEditBytes(StDescEdit, desc);
         proposal_ = kept;
     }
-}
-
-void StatementEditor::ListView1Click() {
-    QTreeWidgetItem *row = selectedRow();
-    if (!row || ctx_.doc.StatementCount == 0)
-        return;
-    CurItem = row;
-    ctx_.CurSt = static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row));
-    RefreshActionView();
-}
-
-void StatementEditor::followHighlight() {
-    if (highlighting_)
-        return;
-    QTreeWidgetItem *row = selectedRow();
-    if (row && static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row)) != ctx_.CurSt)
-        ListView1Click();
-}
-
-bool StatementEditor::eventFilter(QObject *watched, QEvent *event) {
-    // Only compare pointers here: events still come while the list is being destroyed.
-    QTreeWidget *lv = ctx_.ListView1;
-    if (watched == listViewport_ && event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        // The press has already set the selection.
-        kv::guarded(ctx_.dialogs, [this] { ListView1Click(); })();
-    } else if (watched == lv && lv && event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        const int key = ke->key() == Qt::Key_C        ? 67
-                        : ke->key() == Qt::Key_V      ? 86
-                        : ke->key() == Qt::Key_Delete ? 46
-                                                      : 0;
-        const bool ctrl = ke->modifiers() & Qt::ControlModifier;
-        if (key == 46 || (ctrl && key != 0)) {
-            kv::guarded(ctx_.dialogs, [this, key, ctrl] { ListView1KeyDown(key, ctrl); })();
-            return true;
-        }
-    }
-    return QObject::eventFilter(watched, event);
 }
 
 // ---- parameter block ----
@@ -756,51 +644,14 @@ void StatementEditor::showHalves(const QString &condWhy, const QString &execWhy)
     show(execWhy, PageControl2, tabs2_, ExecNotShownLabel);
 }
 
-void StatementEditor::RebuildStatementList() {
-    const QScopedValueRollback<bool> byProgram(highlighting_, true);
-    ListDirty = false;
-    QTreeWidget *lv = ctx_.ListView1;
-    lv->clear();
-    CurItem = nullptr;
-    kv::sActionInfo &doc = ctx_.doc;
-    const kv::StatementWords words{ctx_.texts.StatementText, ctx_.texts.get("ST2"), ctx_.texts.get("ST5")};
-    const uint32_t count = std::min<uint32_t>(doc.StatementCount, static_cast<uint32_t>(doc.Capacity()));
-    QList<QTreeWidgetItem *> rows;
-    rows.reserve(static_cast<qsizetype>(count));
-    for (uint32_t i = 0; i < count; ++i) {
-        kv::sStatement &st = doc.Statements[i];
-        st.ListMark = 0;
-        QStringList cells;
-        for (const std::string &cell : kv::StatementRowTexts(i, st, words))
-            cells << kv::fromCp949(cell);
-        rows << new QTreeWidgetItem(cells);
-    }
-    lv->addTopLevelItems(rows);
-    showCurrentRow();
-}
-
-void StatementEditor::showCurrentRow() {
-    const QScopedValueRollback<bool> byProgram(highlighting_, true);
-    QTreeWidget *lv = ctx_.ListView1;
-    CurItem = lv->topLevelItem(static_cast<int>(ctx_.CurSt));
-    if (!CurItem)
-        return;
-    // The keys move on from here, too.
-    lv->selectionModel()->setCurrentIndex(lv->indexFromItem(CurItem),
-                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    lv->scrollToItem(CurItem);
-}
-
 // ---- view refresh ----
 
 void StatementEditor::RefreshActionView() {
     proposal_.shown = false; // the boxes show a statement of the list again
     kv::sActionInfo &doc = ctx_.doc;
-    if (doc.Modified && !(ctx_.downloading && *ctx_.downloading)) {
-        if (ctx_.SaveSbtn)
-            ctx_.SaveSbtn->setEnabled(true);
-        if (ctx_.SaveasSbtn)
-            ctx_.SaveasSbtn->setEnabled(true);
+    if (doc.Modified) {
+        ctx_.downloadHold.setEnabled(ctx_.SaveSbtn, true);
+        ctx_.downloadHold.setEnabled(ctx_.SaveasSbtn, true);
     }
     if (ctx_.PFLabel) {
         const int index = kv::PlatformIndex(doc.Platform);
@@ -809,13 +660,10 @@ void StatementEditor::RefreshActionView() {
     }
     if (ctx_.ActionNameEdit)
         ctx_.ActionNameEdit->setText(QLatin1Char(' ') + kv::fromCp949(doc.ActionName));
-    kv::setWindowCaption(ctx_.window,
-                         QFile::decodeName(QByteArray::fromStdString(doc.FilePath + doc.FileName)));
+    kv::setWindowCaption(ctx_.window, PathText(doc.FilePath + doc.FileName));
 
     if (doc.StatementCount == 0) {
-        const QScopedValueRollback<bool> byProgram(highlighting_, true);
-        ctx_.ListView1->clear();
-        CurItem = nullptr;
+        clearRows();
         if (ctx_.TotalStLabel)
             ctx_.TotalStLabel->setText(QStringLiteral("0"));
         ctx_.CurSt = 0;
@@ -841,7 +689,7 @@ void StatementEditor::RefreshActionView() {
     // during a download, whose transfer a box would hold up.
     if (condShown_ && execShown_) {
         toldNotShown_.reset();
-    } else if (toldNotShown_ != ctx_.CurSt && !(ctx_.downloading && *ctx_.downloading)) {
+    } else if (toldNotShown_ != ctx_.CurSt && !ctx_.downloadHold.held()) {
         toldNotShown_ = ctx_.CurSt;
         tellNotShown(ctx_.CurSt);
     }
@@ -850,8 +698,12 @@ void StatementEditor::RefreshActionView() {
 void StatementEditor::ShowNewDocument() {
     ctx_.CurSt = 0;
     CurItem = nullptr;
+    listChanged();
+}
+
+void StatementEditor::listChanged() {
     ListDirty = true;
-    toldNotShown_.reset();
+    toldNotShown_.reset(); // the statement at the current index may be another one now
     RefreshActionView();
 }
 
@@ -904,89 +756,4 @@ void StatementEditor::CondKindRead(uint8_t kind) {
 
 void StatementEditor::ExecKindRead(uint8_t kind) {
     setFeatureVisible(kv::FeatureOfExecKind(kind), true);
-}
-
-// ---- list commands ----
-
-bool StatementEditor::takeSelection() {
-    QTreeWidgetItem *row = selectedRow();
-    if (!row)
-        return false;
-    // The editor shows the current statement, always.
-    if (static_cast<uint32_t>(ctx_.ListView1->indexOfTopLevelItem(row)) != ctx_.CurSt)
-        ListView1Click();
-    CurItem = row;
-    return true;
-}
-
-void StatementEditor::endWithRebuild() {
-    ListDirty = true;
-    toldNotShown_.reset(); // the statement at the current index may be another one now
-    RefreshActionView();
-}
-
-void StatementEditor::showCopyFailures(const std::vector<uint32_t> &rows) {
-    for (size_t i = 0; i < rows.size(); ++i)
-        ctx_.dialogs.showMessage(ctx_.texts.q("T66"));
-}
-
-void StatementEditor::tellFull() {
-    ctx_.dialogs.showMessage(kv::MsgQ(kv::Msg::ActionFull, {QString::number(ctx_.doc.Capacity())}));
-}
-
-void StatementEditor::Popup1_InsertClick() {
-    if (!takeSelection())
-        return;
-    if (kv::InsertEmptyStatement(ctx_.doc, ctx_.CurSt) == kv::ListOpResult::Full) {
-        tellFull();
-        return;
-    }
-    endWithRebuild();
-}
-
-void StatementEditor::Popup1_CopyClick() {
-    if (!takeSelection() || ctx_.doc.StatementCount == 0)
-        return;
-    showCopyFailures(kv::CopyStatements(kv::ProgramCopyBuffer(), ctx_.doc, rowSelection()));
-}
-
-void StatementEditor::Popup1_Paste_InsertClick() {
-    if (!takeSelection())
-        return;
-    switch (kv::PasteInsert(kv::ProgramCopyBuffer(), ctx_.doc, ctx_.CurSt)) {
-    case kv::ListOpResult::Full:
-        tellFull();
-        return;
-    case kv::ListOpResult::NothingDone:
-        return;
-    case kv::ListOpResult::Done:
-        endWithRebuild();
-        return;
-    }
-}
-
-void StatementEditor::Popup1_Paste_OverwriteClick() {
-    if (!takeSelection())
-        return;
-    if (kv::PasteOverwrite(kv::ProgramCopyBuffer(), ctx_.doc, ctx_.CurSt) == kv::ListOpResult::Full) {
-        tellFull();
-        return;
-    }
-    endWithRebuild();
-}
-
-void StatementEditor::DelStSbtnClick() {
-    takeSelection(); // the statement after the deleted ones becomes the current one
-    showCopyFailures(kv::DeleteStatements(ctx_.doc, rowSelection()));
-    endWithRebuild();
-}
-
-void StatementEditor::ListView1KeyDown(int key, bool ctrl) {
-    // The keys stand for the popup's commands, and are held with them.
-    if (ctrl && key == 67 && Popup1_Copy->isEnabled())
-        Popup1_CopyClick();
-    else if (ctrl && key == 86 && Popup1_Paste_Insert->isEnabled())
-        Popup1_Paste_InsertClick();
-    if (key == 46 && Popup1_Delete->isEnabled())
-        DelStSbtnClick();
 }

@@ -1,10 +1,11 @@
 #pragma once
 // The statement editor: statement box (name, description, Add, Delete, Update), the condition and
-// execution pages, the statement list's rows, the view refresh and the list commands.
+// execution pages with their bound rules, the parameter block and the view refresh, on the statement list.
+#include "statementlist.h"
+
 #include "core/actionfile.h"
 #include "core/features.h"
 
-#include <QObject>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -14,23 +15,19 @@
 #include <string>
 #include <vector>
 
-class QAction;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class QTreeWidget;
-class QTreeWidgetItem;
 class QWidget;
 class StmtTabButtons;
-struct VelmoraTexts;
 
 namespace kv {
 class Dialogs;
+class HoldControls;
 class NumberBox;
 struct SpinBounds;
 } // namespace kv
@@ -44,32 +41,27 @@ void GuardActionFileText(QLineEdit *edit, kv::Dialogs &dialogs);
 void ShowDocumentText(QLineEdit *edit, const std::string &text);
 
 // What the statement editor works with, all owned by the window.
-struct EditorContext {
-    kv::sActionInfo &doc;
-    uint32_t &CurSt; // the current statement, which the window resets too
-    const VelmoraTexts &texts;
-    kv::Dialogs &dialogs;
+struct EditorContext : ListContext {
     QWidget *window; // its caption shows the document's path
-    QTreeWidget *ListView1;
     // The document's header and counts as the window shows them.
     QLineEdit *ActionNameEdit;
     QLabel *PFLabel, *TotalStLabel;
     QComboBox *gPfCb; // platform names by index
     // Enabled once the document is modified.
     QToolButton *SaveSbtn, *SaveasSbtn;
-    // True while a download holds the file commands: they stay off until it ends.
-    const bool *downloading = nullptr;
+    // A download holds the file commands: they stay off until it ends.
+    const kv::HoldControls &downloadHold;
 };
 
-class StatementEditor : public QObject, public kv::ActionReadObserver {
+class StatementEditor : public StatementList, public kv::ActionReadObserver {
     Q_OBJECT
   public:
-    // Builds Panel2's contents and the page controls inside GroupBox1 and GroupBox2, and sets up
-    // the columns, keys and popup menu of the window's ListView1.
+    // Builds Panel2's contents and the page controls inside GroupBox1 and GroupBox2, on the window's
+    // ListView1.
     StatementEditor(const EditorContext &ctx, QWidget *Panel2, QGroupBox *GroupBox1, QGroupBox *GroupBox2);
 
     // The view refresh after New, Open, Config and every statement change.
-    void RefreshActionView();
+    void RefreshActionView() override;
     // A document replaced whole: its first statement becomes current, so nothing of the previous one
     // stays in the editor, and the refresh rebuilds the list.
     void ShowNewDocument();
@@ -88,8 +80,6 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // Handlers.
     void AddStSbtnClick();
     void UpdateStSbtnClick();
-    void DelStSbtnClick();
-    void ListView1Click();
     void PageControl1Change() {}
     void PageControl2Change() {}
     void StNameEditChange();
@@ -112,20 +102,10 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void C5P6_EditChange();
     void C5P8_EditChange();
     void C5P9_EditChange();
-    void ListView1SelectItem() {}
-    void Popup1_InsertClick();
-    void Popup1_CopyClick();
-    void Popup1_Paste_InsertClick();
-    void Popup1_Paste_OverwriteClick();
-    void Popup1_DeleteClick() { DelStSbtnClick(); }
-    // Key codes as the list reports them: 67 C, 86 V, 46 Delete.
-    void ListView1KeyDown(int key, bool ctrl);
 
     // The ten parameter bytes of statement n from the active pages, and back.
     void EncodeStatementParams(uint32_t n);
     void LoadStatementParams(uint32_t n);
-    // Rebuilds every row; the current statement stays current, its row highlighted.
-    void RebuildStatementList();
 
     // Statement box.
     QLabel *Label3 = nullptr, *Label5 = nullptr;
@@ -156,23 +136,13 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     // (a file from another tool): which statement and kind cannot be shown.
     QLabel *CondNotShownLabel = nullptr, *ExecNotShownLabel = nullptr;
 
-    // The statement list's popup menu.
-    QMenu *PopupMenu1 = nullptr, *Popup1_Paste = nullptr;
-    QAction *Popup1_Insert = nullptr, *Popup1_Copy = nullptr, *Popup1_Paste_Insert = nullptr,
-            *Popup1_Paste_Overwrite = nullptr, *Popup1_Delete = nullptr;
-
-    // The current statement's row, and the flag that makes the next refresh rebuild the list (New
-    // and Open set it).
-    QTreeWidgetItem *CurItem = nullptr;
-    bool ListDirty = false;
-
-    bool eventFilter(QObject *watched, QEvent *event) override;
+  protected:
+    void listChanged() override;
 
   private:
     void buildStatementBox(QWidget *Panel2);
     void buildConditionPages(QGroupBox *GroupBox1);
     void buildExecutionPages(QGroupBox *GroupBox2);
-    void setUpList();
     void connectHandlers();
     void setTabOrder();
     QSpinBox *spin(QWidget *parent, const char *name, kv::SpinBounds bounds, QRect geo);
@@ -186,17 +156,6 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     static void upperChanged(QComboBox *list, QSpinBox *lower, QSpinBox *upper);
     // Refuses ":" in edit, one message a change.
     void refuseColon(QLineEdit *edit);
-    // Selection: the first selected row (nullptr without one) and every row's state.
-    QTreeWidgetItem *selectedRow() const;
-    std::vector<bool> rowSelection() const;
-    // Loads a row the highlight moved to, as a click does.
-    void followHighlight();
-    // Takes the selection as CurItem/CurSt, loading its row; false when no row is selected.
-    bool takeSelection();
-    void endWithRebuild();
-    // Highlights the current statement's row alone and makes it CurItem.
-    void showCurrentRow();
-    void showCopyFailures(const std::vector<uint32_t> &rows);
     // Why the editor cannot show the condition and the execution of statement n: empty for a half of a
     // kind it has a page for.
     std::array<QString, 2> notShownHalves(uint32_t n) const;
@@ -206,15 +165,12 @@ class StatementEditor : public QObject, public kv::ActionReadObserver {
     void tellNotShown(uint32_t n);
     // Shows each half's pages, or in their place why not (an empty reason shows the pages).
     void showHalves(const QString &condWhy, const QString &execWhy);
-    void tellFull();
     QTabWidget *featureTabs(int feature, int *index) const;
     void setFeatureVisible(int feature, bool visible);
 
     EditorContext ctx_;
     std::vector<kv::NumberBox *> numberBoxes_; // every spin edit
     StmtTabButtons *tabs1_ = nullptr, *tabs2_ = nullptr;
-    QWidget *listViewport_ = nullptr;
-    bool highlighting_ = false; // the program moves the highlight
     // Whether each half's pages are on screen: the current statement's kind has a page.
     bool condShown_ = true, execShown_ = true;
     // The current statement already told as not shown whole (it is told once while it stays current).

@@ -274,8 +274,15 @@ void VelmoraWindow::createParts() {
 }
 
 EditorContext VelmoraWindow::editorContext() {
-    return {*ActionInfo, CurSt,        texts, dialogs,  this,       ListView1,    ActionNameEdit,
-            PFLabel,     TotalStLabel, gPfCb, SaveSbtn, SaveasSbtn, &downloading_};
+    return {{*ActionInfo, CurSt, texts, dialogs, ListView1},
+            this,
+            ActionNameEdit,
+            PFLabel,
+            TotalStLabel,
+            gPfCb,
+            SaveSbtn,
+            SaveasSbtn,
+            downloadHold_};
 }
 
 std::string VelmoraWindow::iniPath() const {

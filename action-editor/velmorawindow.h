@@ -1,5 +1,6 @@
 #pragma once
 // Velmora's main window. Handlers keep the names the rest of the team knows them by.
+#include "filecommands.h"
 #include "headerdialog.h"
 #include "statementeditor.h"
 #include "velmoratexts.h"
@@ -10,6 +11,7 @@
 #include "link/portaction.h"
 #include "link/serialport.h"
 #include "ui/dialogs.h"
+#include "ui/holdcontrols.h"
 #include "ui/verbose.h"
 
 #include <QMainWindow>
@@ -157,7 +159,7 @@ class VelmoraWindow : public QMainWindow {
     void fillPortBox(const std::vector<std::string> &names);
 
     bool resizing_ = false;
-    bool downloading_ = false; // a download holds the file commands
+    kv::HoldControls downloadHold_; // what a running download holds off
     // The narrowest Panel1 in which GroupBox4's texts show (0: as laid out).
     int panel1Least_ = 0;
 

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QScopedValueRollback>
 #include <QStatusBar>
 #include <QToolButton>
 
@@ -217,14 +216,12 @@ void VelmoraWindow::DownloadSbtnClick() {
     // The statement editor's boxes and buttons are in Panel2 and the two group boxes.
     // A command that opens a box or a file dialog runs an event loop of its own, and the transfer would
     // stand still under it until the controller gives up: such commands are held for the download.
-    const kv::HoldControls held{
-        {NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn, Panel2, GroupBox1, GroupBox2},
-        {editor->Popup1_Insert, editor->Popup1_Copy, editor->Popup1_Paste_Insert,
-         editor->Popup1_Paste_Overwrite, editor->Popup1_Delete}};
-    const QScopedValueRollback<bool> running(downloading_, true);
+    downloadHold_.hold({NewSbtn, OpenSbtn, SaveSbtn, SaveasSbtn, ConfigSbtn, Panel2, GroupBox1, GroupBox2},
+                       {editor->Popup1_Insert, editor->Popup1_Copy, editor->Popup1_Paste_Insert,
+                        editor->Popup1_Paste_Overwrite, editor->Popup1_Delete});
+    const kv::HoldControls::ReleaseOnExit giveBack{downloadHold_};
 
-    const QString chosen = dialogs.openFile(
-        QFile::decodeName(QByteArray::fromStdString(ActionInfo->FilePath)), "Velmora File (*.kva)");
+    const QString chosen = dialogs.openFile(PathText(ActionInfo->FilePath), "Velmora File (*.kva)");
     if (chosen.isEmpty())
         return;
 

@@ -178,7 +178,7 @@ DiagPage::DiagPage(const DiagContext &ctx, QWidget *DiagnosticTs) : QObject(Diag
 
     kv::Dialogs &d = ctx_.dialogs;
     auto hook = [this, &d](QPushButton *b, void (DiagPage::*h)()) {
-        connect(b, &QPushButton::clicked, this, guardedSlot(d, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(b, &QPushButton::clicked, this, d, h);
     };
     hook(BtErrRead, &DiagPage::BtErrReadClick);
     hook(BtStep1, &DiagPage::BtStep1Click);

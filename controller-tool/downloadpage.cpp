@@ -12,6 +12,7 @@
 #include "link/serialport.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/holdcontrols.h"
 #include "ui/portend.h"
 #include "ui/readrefusal.h"
 
@@ -418,7 +419,7 @@ void DownloadPage::RefreshDownloadList() {
     rest->setBrush(QColor(Grey));
     rest->setLabelVisible(true);
 
-    DownloadBt->setEnabled(ctx_.port.isOpen() && !downloading_);
+    ctx_.downloadHold.setEnabled(DownloadBt, ctx_.port.isOpen());
     // The labels under the chart tell that the memory is exceeded; the chart covers them otherwise.
     Chart1->setVisible(used <= memory);
     Label6->setVisible(used > memory);
@@ -527,7 +528,7 @@ void DownloadPage::Button2Click() {
 }
 
 void DownloadPage::AddDroppedFiles(const QStringList &paths) {
-    if (downloading_) { // the download reads the list as it goes
+    if (ctx_.downloadHold.held()) { // the download reads the list as it goes
         tell(kv::MsgQ(kv::Msg::ListHeldInDownload));
         return;
     }
@@ -584,15 +585,10 @@ void DownloadPage::DirTree1Click() {
 }
 
 void DownloadPage::tell(const QString &text) {
-    if (downloading_ && ctx_.statusBar)
+    if (ctx_.downloadHold.held() && ctx_.statusBar)
         ctx_.statusBar->showMessage(text, StatusMessageMs);
     else
         ctx_.dialogs.showMessage(text);
-}
-
-void DownloadPage::enableListControls(bool on) {
-    for (QPushButton *b : {Button1, Button2, UpArrowBt, DownArrowBt, DeleteBt, DelAllBt})
-        b->setEnabled(on);
 }
 
 void DownloadPage::ListView1Click() {
@@ -615,7 +611,7 @@ void DownloadPage::markRow(int row) {
 
 void DownloadPage::deleteEntry() {
     const int s = CurrentListItem;
-    if (downloading_ || !lists_.remove(shownKind(), s))
+    if (ctx_.downloadHold.held() || !lists_.remove(shownKind(), s))
         return;
     RefreshDownloadList();
     markRow(s);
@@ -623,7 +619,7 @@ void DownloadPage::deleteEntry() {
 
 void DownloadPage::moveEntry(int step) {
     const int s = CurrentListItem;
-    if (downloading_ || !lists_.move(shownKind(), s, step))
+    if (ctx_.downloadHold.held() || !lists_.move(shownKind(), s, step))
         return;
     RefreshDownloadList();
     markRow(s + step);
@@ -738,14 +734,11 @@ void DownloadPage::DownloadBtClick() {
     // Off until the download ends, also through refreshes of the list meanwhile; then it follows the
     // port, which may have closed under the download. Nothing may change the list or open a box under
     // the download: the window turns off what it has that would.
-    downloading_ = true;
-    DownloadBt->setEnabled(false);
-    enableListControls(false);
+    ctx_.downloadHold.hold({DownloadBt, Button1, Button2, UpArrowBt, DownArrowBt, DeleteBt, DelAllBt});
     emit downloadRunning(true);
     ScopeExit enableAgain{[this] {
-        downloading_ = false;
+        ctx_.downloadHold.release();
         DownloadBt->setEnabled(ctx_.port.isOpen());
-        enableListControls(true);
         emit downloadRunning(false);
     }};
 

@@ -23,9 +23,15 @@ class QTableWidget;
 class QTreeView;
 class QWidget;
 
+namespace kv {
+class HoldControls;
+} // namespace kv
+
 // What the download page works with, all owned by the window.
 struct DownloadContext : PageContext {
     QStatusBar *statusBar; // receives the five panels of an entry's details
+    // What a running download holds off: the page's own controls, and the window's that it adds.
+    kv::HoldControls &downloadHold;
 };
 
 class DownloadPage : public QObject {
@@ -108,14 +114,13 @@ class DownloadPage : public QObject {
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   signals:
-    // A download begins (true), or has ended, however it ended (false).
+    // A download begins (true: the window adds what it holds off to the page's hold), or has ended,
+    // however it ended (false: every held control is back).
     void downloadRunning(bool running);
 
   private:
     // The status bar during a download, a box otherwise: a box's own event loop would hold the transfer up.
     void tell(const QString &text);
-    // Off during a download: the controls that change the list (DownloadBt aside).
-    void enableListControls(bool on);
     void addFiles(bool selectedOnly);
     // Adds one file at slot count; false when it was left out, with why (naming the file) added to refused.
     bool addFile(Kind kind, const QString &path, FileRecords &rec, QStringList &refused);
@@ -140,5 +145,4 @@ class DownloadPage : public QObject {
     QString listMask_ = QStringLiteral("*.kvm");
     int dropRow_ = -1;
     bool treeScrollPending_ = false; // keep the shown folder in view while the tree loads
-    bool downloading_ = false;       // DownloadBt stays off until the download ends
 };

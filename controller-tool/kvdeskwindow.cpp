@@ -56,7 +56,7 @@ KvdeskWindow::KvdeskWindow(kv::Dialogs &dialogs, const QString &exeDir, QWidget 
     FormVerbose = new kv::TFormVerbose();
     FormVerbose->setObjectName("FormVerbose");
     const PageContext pages{st, ApdComPort1, link, texts, dialogs, *this};
-    downloadPage = new DownloadPage({pages, StatusBar1}, DownloadTs);
+    downloadPage = new DownloadPage({pages, StatusBar1, downloadHold_}, DownloadTs);
     diagPage = new DiagPage({pages, Memo1}, DiagnosticTs);
     zeroPage = new ZeroPointPage(pages, ZeropointTs);
     remotePanel = new RemotePanel(pages, RemoconPanel);
@@ -211,11 +211,8 @@ void KvdeskWindow::holdForDownload(bool running) {
     // own states are kept: a disabled page gives its controls back as they were. The remote keys stay:
     // they wait for the exchange under way; a typed code (BtSend) could be refused in a box.
     if (running)
-        downloadHold_.emplace(std::initializer_list<QWidget *>{DiagnosticTs, zeroPage->ZpGB, zeroPage->Panel2,
-                                                               zeroPage->BtZpRead, zeroPage->BtZpWrite,
-                                                               remotePanel->BtSend});
-    else
-        downloadHold_.reset();
+        downloadHold_.hold({DiagnosticTs, zeroPage->ZpGB, zeroPage->Panel2, zeroPage->BtZpRead,
+                            zeroPage->BtZpWrite, remotePanel->BtSend});
     // A running check would read the modules, in direct mode, between two files: it pauses meanwhile.
     if (running) {
         pausedChecks_.clear();

@@ -123,7 +123,8 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
 
   private:
     // A download begins or has ended: off meanwhile is what would open a box or a file dialog, or start
-    // an exchange of its own, under it (the list's own controls are the download page's).
+    // an exchange of its own, under it (the list's own controls are the download page's, which gives
+    // them all back).
     void holdForDownload(bool running);
     void buildLayout();
     void connectHandlers();
@@ -135,6 +136,6 @@ class KvdeskWindow : public QMainWindow, public kv::LinkDisplay {
     QString portText() const;
 
     QString exeDir_;
-    std::optional<kv::HoldControls> downloadHold_; // what a running download holds off
-    std::vector<QTimer *> pausedChecks_;           // the self-diagnosis checks the download paused
+    kv::HoldControls downloadHold_;      // what a running download holds off
+    std::vector<QTimer *> pausedChecks_; // the self-diagnosis checks the download paused
 };

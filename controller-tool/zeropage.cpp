@@ -140,7 +140,7 @@ ZeroPointPage::ZeroPointPage(const PageContext &ctx, QWidget *ZeropointTs) : QOb
     BtSaveFile = makeButton(Panel2, "BtSaveFile", "파일 저장", QRect(148, 6, 140, 32));
 
     auto hook = [this](QPushButton *b, void (ZeroPointPage::*h)()) {
-        connect(b, &QPushButton::clicked, this, guardedSlot(ctx_.dialogs, [this, h] { (this->*h)(); }));
+        kv::connectGuarded(b, &QPushButton::clicked, this, ctx_.dialogs, h);
     };
     hook(BtZpRead, &ZeroPointPage::BtZpReadClick);
     hook(BtZpWrite, &ZeroPointPage::BtZpWriteClick);

@@ -52,7 +52,8 @@ constexpr AddedText Table[] = {
     {Msg::StatementsEndEarly, "MSG_STATEMENTS_END_EARLY",
      "손상된 파일입니다. 헤더에는 문이 %1개라고 되어 있지만 파일은 %2개 뒤에서 끝납니다."},
     {Msg::CountsOutOfRange, "MSG_COUNTS_OUT_OF_RANGE", "모듈 수나 씬 수가 읽을 수 있는 범위를 벗어납니다."},
-    {Msg::IniKeptUnread, "MSG_INI_KEPT_UNREAD", "%1 읽지 못한 파일이므로 그대로 둡니다."},
+    // Settings and zero-point files alike; the key is the one language files already carry.
+    {Msg::UnreadFileKept, "MSG_INI_KEPT_UNREAD", "%1 읽지 못한 파일이므로 그대로 둡니다."},
     {Msg::IniWouldGrow, "MSG_INI_WOULD_GROW", "저장하면 16 MiB보다 커지므로 쓰지 않았습니다."},
     {Msg::FileLocked, "MSG_FILE_LOCKED", "다른 프로그램이 파일을 사용하고 있습니다."},
     {Msg::WriteNoPermission, "MSG_WRITE_NO_PERMISSION", "파일을 쓸 권한이 없습니다."},

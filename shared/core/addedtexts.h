@@ -39,7 +39,7 @@ enum class Msg {
     StatementsEndEarly,
     CountsOutOfRange,
     // Why a file was not written
-    IniKeptUnread,
+    UnreadFileKept,
     IniWouldGrow,
     FileLocked,
     WriteNoPermission,

@@ -262,7 +262,7 @@ void IniFile::save() const {
     if (batch_)
         return;
     if (readError_ != 0 && readError_ != ENOENT)
-        throw IniWriteError(shownPath(), MsgText(Msg::IniKeptUnread, {ReadErrorText(readError_, path_)}));
+        throw IniWriteError(shownPath(), MsgText(Msg::UnreadFileKept, {ReadErrorText(readError_, path_)}));
     size_t size = byteOrderMarks_.size();
     for (const Line &l : lines_)
         size += l.text().size() + l.end.size();

@@ -58,8 +58,8 @@ struct ReadResult {
     ReadStatus status = ReadStatus::Ok;
     // Set when Refused.
     Refusal refusal = Refusal::None;
-    // StatementsEndEarly: the statements the header counts, and how many the line holds whole.
-    uint32_t counted = 0, whole = 0;
+    // StatementsEndEarly: the statements the header counts, and how many of them the line holds whole.
+    uint32_t countedStatements = 0, wholeStatements = 0;
     // LoadFailed: why, as ReadRegularFile tells (ENOENT for no regular file, EFBIG for one far too large), or
     // EILSEQ for no text.
     int error = 0;

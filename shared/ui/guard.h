@@ -25,6 +25,12 @@ template <class... Args, class F> auto guardedSlot(Dialogs &dialogs, F handler) 
     return [g = guarded(dialogs, std::move(handler))](Args... args) { g(args...); };
 }
 
+// Connects sender's signal to receiver's handler h, guarded; h takes none of the signal's arguments.
+template <class Sender, class Signal, class Receiver, class Owner>
+void connectGuarded(Sender *sender, Signal signal, Receiver *receiver, Dialogs &dialogs, void (Owner::*h)()) {
+    QObject::connect(sender, signal, receiver, guardedSlot(dialogs, [receiver, h] { (receiver->*h)(); }));
+}
+
 // Last line of defence for errors thrown from event delivery that no guarded() caught.
 // It also ends the program as soon as its last window has closed, whatever runs beneath the close.
 class KvApplication : public QApplication {

@@ -1,5 +1,7 @@
 #pragma once
-// Controls held off for the length of a job and given back as they were, however it ends.
+// Controls held off for the length of a job (a download) and given back as they were, however it ends.
+// It is the one place that decides whether a control is held: what would turn one on meanwhile goes
+// through it, and what a control left on could still start (a key, a drop) asks it whether a job holds.
 #include <QAction>
 #include <QPointer>
 #include <QWidget>
@@ -12,29 +14,35 @@ namespace kv {
 
 class HoldControls {
   public:
-    HoldControls(std::initializer_list<QWidget *> widgets, std::initializer_list<QAction *> actions = {}) {
-        for (QWidget *w : widgets) {
-            // Its own state: one that is off only because its parent is comes back on with the parent.
-            widgets_.emplace_back(w, !w->testAttribute(Qt::WA_ForceDisabled));
-            w->setEnabled(false);
-        }
-        for (QAction *a : actions) {
-            actions_.emplace_back(a, a->isEnabled());
-            a->setEnabled(false);
-        }
-    }
-    ~HoldControls() {
-        for (const auto &[w, enabled] : widgets_)
-            if (w)
-                w->setEnabled(enabled);
-        for (const auto &[a, enabled] : actions_)
-            if (a)
-                a->setEnabled(enabled);
-    }
+    HoldControls() = default;
+    ~HoldControls() { release(); }
     HoldControls(const HoldControls &) = delete;
     HoldControls &operator=(const HoldControls &) = delete;
 
+    // Holds these too, until release(); a control held already stays as it was held.
+    void hold(std::initializer_list<QWidget *> widgets, std::initializer_list<QAction *> actions = {});
+    // Gives every held control back as it was.
+    void release();
+    // Whether a job holds controls now.
+    bool held() const { return !widgets_.empty() || !actions_.empty(); }
+    // Turns w on or off, unless it is held: then it stays off, and the hold gives it back as it was.
+    void setEnabled(QWidget *w, bool on) const;
+
+    // Releases the hold when it goes, however the job's function ends.
+    class ReleaseOnExit {
+      public:
+        explicit ReleaseOnExit(HoldControls &hold) : hold_(hold) {}
+        ~ReleaseOnExit() { hold_.release(); }
+        ReleaseOnExit(const ReleaseOnExit &) = delete;
+        ReleaseOnExit &operator=(const ReleaseOnExit &) = delete;
+
+      private:
+        HoldControls &hold_;
+    };
+
   private:
+    bool holds(const QWidget *w) const;
+
     std::vector<std::pair<QPointer<QWidget>, bool>> widgets_;
     std::vector<std::pair<QPointer<QAction>, bool>> actions_;
 };

@@ -41,8 +41,8 @@ QString actionRefusalText(const ReadResult &r, const QString &path, size_t capac
     case Refusal::HeaderEndsEarly:
         return named(path, MsgQ(Msg::HeaderEndsEarly));
     case Refusal::StatementsEndEarly:
-        return named(path,
-                     MsgQ(Msg::StatementsEndEarly, {QString::number(r.counted), QString::number(r.whole)}));
+        return named(path, MsgQ(Msg::StatementsEndEarly,
+                                {QString::number(r.countedStatements), QString::number(r.wholeStatements)}));
     case Refusal::CountsExceed:
         return named(path, MsgQ(Msg::CountsOutOfRange));
     }

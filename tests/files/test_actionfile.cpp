@@ -265,8 +265,8 @@ class TestActionFile : public QObject {
             QCOMPARE(int(res.status), int(ReadStatus::Refused));
             QVERIFY(res.readFailure());
             QCOMPARE(int(res.refusal), refusal);
-            QCOMPARE(int(res.counted), counted);
-            QCOMPARE(int(res.whole), whole);
+            QCOMPARE(int(res.countedStatements), counted);
+            QCOMPARE(int(res.wholeStatements), whole);
             QVERIFY(a == marked(capacity));
             QVERIFY(r.events.isEmpty());
         }
