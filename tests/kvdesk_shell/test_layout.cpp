@@ -47,20 +47,6 @@ QStringList overlaps(const QWidget *root) {
     return found;
 }
 
-// Visible controls under root whose right or bottom edge passes their parent's.
-QStringList sticksOut(const QWidget *root) {
-    QStringList found;
-    for (const QWidget *c : root->findChildren<QWidget *>()) {
-        if (!c->isVisibleTo(root) || c->isWindow())
-            continue;
-        const QRect r = c->geometry();
-        const QWidget *p = c->parentWidget();
-        if (r.right() > p->width() - 1 || r.bottom() > p->height() - 1)
-            found << QStringLiteral("%1 in %2").arg(rig::pathOf(c, root), p->objectName());
-    }
-    return found;
-}
-
 } // namespace
 
 class TestLayout : public QObject {
@@ -137,7 +123,7 @@ class TestLayout : public QObject {
         QStringList faults; // each told once, on whichever page it shows
         auto look = [&] {
             for (const QStringList &found :
-                 {rig::textsCut(&w), rig::valuesCut(&w), overlaps(&w), sticksOut(&w)})
+                 {rig::textsCut(&w), rig::valuesCut(&w), overlaps(&w), rig::sticksOut(&w)})
                 for (const QString &f : found)
                     if (!faults.contains(f))
                         faults << f;
