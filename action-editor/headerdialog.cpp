@@ -235,10 +235,12 @@ void TForm2::fitTexts() {
     for (QLabel *l : {Label70, Label71, Label72})
         plainRight = std::max(plainRight, kv::fitAlone(l));
     const int labelGap = 4, markGap = 6;
-    for (QLabel *mark : {Label7, Label8, Label9})
+    int marksRight = 0; // a mark, too, is wider in some fonts than as laid out
+    for (QLabel *mark : {Label7, Label8, Label9}) {
         mark->move(std::max(mark->x(), markedRight + labelGap), mark->y());
-    const int column =
-        std::max({AnameEdit->x(), Label7->x() + Label7->width() + markGap, plainRight + labelGap});
+        marksRight = std::max(marksRight, kv::fitAlone(mark));
+    }
+    const int column = std::max({AnameEdit->x(), marksRight + markGap, plainRight + labelGap});
     const int shift = column - AnameEdit->x();
     std::vector<QWidget *> right{AnameEdit, FnameEdit, BrowseBtn, PF_Cb, AuthorEdit, EmailEdit, DescEdit};
     for (QCheckBox *c : FeatureCbs())

@@ -48,26 +48,44 @@ void StmtTabButtons::sync() {
     arrange();
 }
 
-void StmtTabButtons::arrange() {
+std::vector<QRect> StmtTabButtons::places(int width) const {
     // Tabs keep their laid-out width unless a caption needs more; a row takes as many as fit.
+    std::vector<QRect> at;
+    int x = 0, y = 0;
+    for (QToolButton *b : buttons_) {
+        if (b->isHidden()) {
+            at.emplace_back();
+            continue;
+        }
+        const int w = std::max(TabWidth, kv::textNeed(b));
+        if (x > 0 && x + w > width) {
+            x = 0;
+            y += TabHeight;
+        }
+        at.emplace_back(x, y, w, TabHeight);
+        x += w;
+    }
+    return at;
+}
+
+int StmtTabButtons::heightAt(int width) const {
+    int bottom = TabHeight;
+    for (const QRect &r : places(width))
+        bottom = std::max(bottom, r.y() + r.height());
+    return bottom;
+}
+
+void StmtTabButtons::arrange() {
     int widest = TabWidth;
     for (QToolButton *b : buttons_)
         if (!b->isHidden())
             widest = std::max(widest, kv::textNeed(b));
     setMinimumWidth(widest);
-    int x = 0, y = 0;
-    for (QToolButton *b : buttons_) {
-        if (b->isHidden())
-            continue;
-        const int w = std::max(TabWidth, kv::textNeed(b));
-        if (x > 0 && x + w > width()) {
-            x = 0;
-            y += TabHeight;
-        }
-        b->setGeometry(x, y, w, TabHeight);
-        x += w;
-    }
-    setFixedHeight(y + TabHeight);
+    const std::vector<QRect> at = places(width());
+    for (size_t i = 0; i < buttons_.size(); ++i)
+        if (!buttons_[i]->isHidden())
+            buttons_[i]->setGeometry(at[i]);
+    setFixedHeight(heightAt(width()));
 }
 
 bool StmtTabButtons::eventFilter(QObject *watched, QEvent *event) {

@@ -2,6 +2,7 @@
 // Button-style tabs in as many rows as the width needs, for a page control whose own tab bar is
 // hidden. The page control stays the one source of captions, pictures, visibility and the current page.
 #include <QList>
+#include <QRect>
 #include <QWidget>
 #include <vector>
 
@@ -22,12 +23,17 @@ class StmtTabButtons : public QWidget {
     // The tab buttons in page order, for the window's Tab order.
     QList<QWidget *> tabButtons() const;
 
+    // The height the tabs take in rows of width.
+    int heightAt(int width) const;
+
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
+    // Where each tab stands in rows of width (an empty rectangle for a hidden one).
+    std::vector<QRect> places(int width) const;
     void arrange();
 
     QTabWidget *pages_;

@@ -362,8 +362,8 @@ void VelmoraWindow::FormResize() {
     if (resizing_ || !Panel1)
         return;
     resizing_ = true;
-    if (outerHeight() != WindowHeight)
-        resize(width(), WindowHeight - FrameHeight);
+    if (outerHeight() != heldHeight_)
+        resize(width(), heldHeight_ - FrameHeight);
     const int W = outerWidth();
     const int H = outerHeight();
     // The right-hand panel keeps its width (as laid out unless its texts needed more); Panel1 takes the rest.

@@ -162,6 +162,8 @@ class VelmoraWindow : public QMainWindow {
     kv::HoldControls downloadHold_; // what a running download holds off
     // The narrowest Panel1 in which GroupBox4's texts show (0: as laid out).
     int panel1Least_ = 0;
+    // The outer height the window keeps: as laid out, or taller where the font needs it.
+    int heldHeight_ = WindowHeight;
 
   protected:
     QString exeDir_;

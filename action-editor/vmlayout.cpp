@@ -1,6 +1,8 @@
 // Room for the window's texts in the font in force, built-in or from the language file.
 #include "velmorawindow.h"
 
+#include "stmttabs.h"
+
 #include "ui/portbox.h"
 #include "ui/textfit.h"
 
@@ -9,9 +11,14 @@
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStyle>
+#include <QStyleOption>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -38,6 +45,33 @@ void keepPageWide(QWidget *page) {
     }
     if (right > 0)
         page->setMinimumWidth(right + std::max(0, left));
+}
+
+// The height a page control whose own tab bar is hidden takes around its pages: its frame.
+int frameAround(const QTabWidget *pages) {
+    QStyleOptionTabWidgetFrame opt;
+    opt.initFrom(pages);
+    opt.lineWidth = pages->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, pages);
+    opt.shape = QTabBar::RoundedNorth;
+    const QRect contents = pages->style()->subElementRect(QStyle::SE_TabWidgetTabContents, &opt, pages);
+    return opt.rect.height() - contents.height();
+}
+
+// How much taller a group must be for each of its pages to hold its lowest control under the group's title
+// and tabs, all in the font in force. Keeps the page control that tall.
+int pagesLack(QGroupBox *group, QTabWidget *pages) {
+    int need = 0;
+    for (int i = 0; i < pages->count(); ++i)
+        for (QWidget *c : pages->widget(i)->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+            need = std::max(need, c->y() + c->height());
+    pages->setMinimumHeight(need + frameAround(pages));
+    // The tabs in as many rows as the group's width takes.
+    QLayout *lay = group->layout();
+    const QMargins m = lay->contentsMargins();
+    if (auto *tabs = group->findChild<StmtTabButtons *>())
+        tabs->setFixedHeight(tabs->heightAt(group->contentsRect().width() - m.left() - m.right()));
+    lay->invalidate();
+    return std::max(0, lay->totalMinimumSize().height() - group->height());
 }
 
 // One acceleration axis: its caption above its lower edit, list and upper edit.
@@ -146,6 +180,21 @@ void VelmoraWindow::fitTexts() {
     const int countRight = kv::fitRow({{{Label1}}, {{PFLabel}, 0}, {{Label4}}, {{TotalStLabel}}}, countLimit);
     panel1Least_ = countRight > countLimit ? Panel1->width() + countRight - countLimit : 0;
 
+    // The pages: a taller font takes height from them (the groups' titles, the tabs). The groups grow as far
+    // as their pages need, the second moving down, and the window and the statement list grow as much.
+    const int lack1 = pagesLack(GroupBox1, e->PageControl1);
+    const int lack2 = pagesLack(GroupBox2, e->PageControl2);
+    GroupBox1->resize(GroupBox1->width(), GroupBox1->height() + lack1);
+    GroupBox2->setGeometry(GroupBox2->x(), GroupBox2->y() + lack1, GroupBox2->width(),
+                           GroupBox2->height() + lack2);
+    const int taller = lack1 + lack2;
+    for (QWidget *w :
+         {static_cast<QWidget *>(Panel3), static_cast<QWidget *>(Panel1), static_cast<QWidget *>(ListView1)})
+        w->resize(w->width(), w->height() + taller);
+    ProgressBar1->move(ProgressBar1->x(), ProgressBar1->y() + taller);
+    heldHeight_ = WindowHeight + taller;
+    setFixedHeight(heldHeight_ - FrameHeight);
+
     setMinimumWidth(minOuterWidth() - FrameWidth);
-    resizeOuter(std::max(outerWidth(), minOuterWidth()), WindowHeight);
+    resizeOuter(std::max(outerWidth(), minOuterWidth()), heldHeight_);
 }

@@ -12,7 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QScreen>
 #include <QStatusBar>
 
@@ -61,10 +60,15 @@ int fitRowAsLaidOut(const QWidget *root, Cells names) {
 void KvdeskWindow::fitTexts() {
     const kv::LaidOut laid(centralWidget());
     kv::alsoShows(PortOpenBt, {texts.q("T4"), texts.q("T5")});
-    if (QWidget *b = findChild<QWidget *>(QStringLiteral("BtStep1")))
+    // The check buttons turn bold once the controller answered.
+    if (QWidget *b = findChild<QWidget *>(QStringLiteral("BtStep1"))) {
         kv::alsoShows(b, {texts.q("T66"), texts.q("T97"), texts.q("T98")});
-    if (QWidget *b = findChild<QWidget *>(QStringLiteral("BtStep2")))
+        kv::alsoLooks(b, {{.bold = true}});
+    }
+    if (QWidget *b = findChild<QWidget *>(QStringLiteral("BtStep2"))) {
         kv::alsoShows(b, {texts.q("T67"), texts.q("T101") + QStringLiteral("30") + texts.q("T102")});
+        kv::alsoLooks(b, {{.bold = true}});
+    }
 
     // What the controller's answers put into the fields: a firmware version, a 13-character serial number,
     // any platform of the table or a code that is not in it, an error code.
@@ -120,13 +124,10 @@ void KvdeskWindow::fitTexts() {
           Cells{{"ZpGB", "Panel2"}, {"BtZpRead", "BtZpWrite", "BtSetDefault", "BitBtn1"}},
           Cells{{"BtLoadFile"}, {"BtSaveFile"}}, Cells{{"ButtonListCb"}, {"ButtonListEdit"}}})
         fitRowAsLaidOut(this, row);
-    for (const char *name : {"RadioGroup1", "Label6", "Label8", "LabelSeqOfD", "BtErrRead", "IdRangeLabel",
-                             "LabelKeyDes", "LabelRemocon", "BtSend"})
-        if (QWidget *c = findChild<QWidget *>(QString::fromLatin1(name)))
-            kv::fitAlone(c);
-    if (QWidget *group = findChild<QWidget *>(QStringLiteral("RadioGroup1")))
-        for (QRadioButton *item : group->findChildren<QRadioButton *>())
-            kv::fitAlone(item);
+    // Every other control that shows a text grows alone as far as it needs: a caption, a group's title and
+    // items, a remote-control key. A text is short in one font and not in another, so none is passed over.
+    for (QWidget *c : centralWidget()->findChildren<QWidget *>())
+        kv::fitAlone(c);
     for (QHeaderView *h : findChildren<QHeaderView *>())
         if (h->orientation() == Qt::Horizontal && h->isVisibleTo(this))
             kv::fitColumnTitles(h);

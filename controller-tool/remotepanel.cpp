@@ -9,6 +9,7 @@
 #include "link/controllerlink.h"
 #include "ui/dialogs.h"
 #include "ui/guard.h"
+#include "ui/textfit.h"
 #include "ui/typednumber.h"
 
 #include <QComboBox>
@@ -88,6 +89,11 @@ RemotePanel::RemotePanel(const PageContext &ctx, QWidget *RemoconPanel) : QObjec
     IrBtn_SHARP->setText("#");
     on(IrBtn_SHARP, &RemotePanel::IrBtn_SHARPClick);
     QWidget::setTabOrder(IrBtn_STAR, IrBtn.back()); // the bottom row reads "*", "0", "#"
+    // While a shift is on the keys show in italics, the shift keys in bold italics: room for those too.
+    for (QPushButton *b : IrBtn)
+        kv::alsoLooks(b, {{.italic = true}});
+    for (QPushButton *b : {IrBtn_STAR, IrBtn_SHARP})
+        kv::alsoLooks(b, {{.bold = true, .italic = true}});
     showShift();
 
     ButtonListCb = make<QComboBox>(RemoconPanel, "ButtonListCb", 5, 297, 104, 21);

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -25,9 +26,22 @@ namespace {
 
 const char *const AlsoShows = "kvAlsoShows";
 const char *const AnyItem = "kvShowsAnyItem";
+const char *const AlsoLooks = "kvAlsoLooks";
 
+int inFont(const QFontMetrics &m, const QString &text) {
+    return m.size(Qt::TextShowMnemonic, text).width();
+}
+
+// The width of text in the control's font, and in each look it takes later.
 int advance(const QWidget *c, const QString &text) {
-    return c->fontMetrics().size(Qt::TextShowMnemonic, text).width();
+    int widest = inFont(c->fontMetrics(), text);
+    for (const QVariant &look : c->property(AlsoLooks).toList()) {
+        QFont f = c->font();
+        f.setBold(look.toInt() & 1);
+        f.setItalic(look.toInt() & 2);
+        widest = std::max(widest, inFont(QFontMetrics(f, c), text));
+    }
+    return widest;
 }
 
 // The widest of the texts the control shows now or later; its own text first.
@@ -232,7 +246,7 @@ int textNeed(const QWidget *c) {
             return 0;
         // Tool buttons, check boxes and radio buttons: the style's size for the text shown now, and as much
         // more as a longer later text takes.
-        return b->sizeHint().width() + widestText(b, b->text()) - advance(b, b->text());
+        return b->sizeHint().width() + widestText(b, b->text()) - inFont(b->fontMetrics(), b->text());
     }
     if (auto *g = qobject_cast<const QGroupBox *>(c)) {
         if (g->title().isEmpty())
@@ -265,6 +279,13 @@ int listNeedFor(const QComboBox *box, const QStringList &texts) {
 
 void alsoShows(QWidget *control, const QStringList &texts) {
     control->setProperty(AlsoShows, texts);
+}
+
+void alsoLooks(QWidget *control, std::initializer_list<TextLook> looks) {
+    QVariantList list; // 1 for bold, 2 for italic
+    for (const TextLook &look : looks)
+        list << (look.bold ? 1 : 0) + (look.italic ? 2 : 0);
+    control->setProperty(AlsoLooks, list);
 }
 
 void showsAnyItem(QWidget *list) {

@@ -5,6 +5,7 @@
 #include <QRect>
 #include <QSize>
 #include <QStringList>
+#include <initializer_list>
 #include <vector>
 
 class QComboBox;
@@ -23,6 +24,14 @@ int listNeedFor(const QComboBox *box, const QStringList &texts);
 
 // Texts a control shows later (a button whose caption changes with the state): it is given room for them too.
 void alsoShows(QWidget *control, const QStringList &texts);
+
+// Looks a control's text takes later in its own font (a key in italics while a shift is on, a button in bold
+// once checks run): it is given room in each of them too.
+struct TextLook {
+    bool bold = false;
+    bool italic = false;
+};
+void alsoLooks(QWidget *control, std::initializer_list<TextLook> looks);
 
 // A list gets room for every one of its items, not only the one it shows now.
 void showsAnyItem(QWidget *list);

@@ -47,20 +47,6 @@ QStringList overlaps(const QWidget *root) {
     return found;
 }
 
-// Visible controls under root whose right or bottom edge passes their parent's.
-QStringList sticksOut(const QWidget *root) {
-    QStringList found;
-    for (const QWidget *c : root->findChildren<QWidget *>()) {
-        if (!c->isVisibleTo(root) || c->isWindow())
-            continue;
-        const QRect r = c->geometry();
-        const QWidget *p = c->parentWidget();
-        if (r.right() > p->width() - 1 || r.bottom() > p->height() - 1)
-            found << QStringLiteral("%1 in %2").arg(rig::pathOf(c, root), p->objectName());
-    }
-    return found;
-}
-
 } // namespace
 
 class TestLayout : public QObject {
@@ -74,18 +60,23 @@ class TestLayout : public QObject {
     }
 
     // The built-in Korean texts and a translator's English file (also in the larger font a teacher picks
-    // for a projector), with what the fields show once a controller answered (an unknown platform, a serial
-    // number), a device path in the port box, and the captions of an open port and of running checks.
+    // for a projector, and in a wider, taller one), with what the fields show once a controller answered (an
+    // unknown platform, a serial number), a device path in the port box, the captions of an open port and of
+    // running checks in bold, and the remote-control keys in the looks of either shift.
     void textsShowWholeOnAScreen_data() {
         QTest::addColumn<QString>("languageFile");
-        QTest::addColumn<int>("points"); // the file's font size, 0 as written
-        QTest::newRow("built-in Korean") << QString() << 0;
-        QTest::newRow("English") << QStringLiteral(":/lang_kvd.ini") << 0;
-        QTest::newRow("English, 12 points") << QStringLiteral(":/lang_kvd.ini") << 12;
+        QTest::addColumn<int>("points");      // the file's font size, 0 as written
+        QTest::addColumn<QByteArray>("font"); // the file's font, empty as written
+        QTest::newRow("built-in Korean") << QString() << 0 << QByteArray();
+        QTest::newRow("English") << QStringLiteral(":/lang_kvd.ini") << 0 << QByteArray();
+        QTest::newRow("English, 12 points") << QStringLiteral(":/lang_kvd.ini") << 12 << QByteArray();
+        QTest::newRow("English, NanumMyeongjo 12 points")
+            << QStringLiteral(":/lang_kvd.ini") << 12 << QByteArray("NanumMyeongjo");
     }
     void textsShowWholeOnAScreen() {
         QFETCH(QString, languageFile);
         QFETCH(int, points);
+        QFETCH(QByteArray, font);
         QTemporaryDir dir;
         if (!languageFile.isEmpty()) {
             QFile in(languageFile), out(dir.filePath("lang_kvd.ini"));
@@ -93,6 +84,8 @@ class TestLayout : public QObject {
             QByteArray bytes = in.readAll();
             if (points > 0)
                 bytes.replace("FSIZE=9", "FSIZE=" + QByteArray::number(points));
+            if (!font.isEmpty())
+                bytes.replace("FONT=Arial", "FONT=" + font);
             out.write(bytes);
         }
         KvdeskWindow w(d, dir.path());
@@ -115,12 +108,22 @@ class TestLayout : public QObject {
                 diag->BtStep1->setText(w.texts.q("T98"));
                 diag->BtStep2->setText(w.texts.q("T101") + "30" + w.texts.q("T102"));
                 diag->selectPlatform(200);
+                QFont bold = diag->BtStep1->font();
+                bold.setBold(true);
+                diag->BtStep1->setFont(bold);
+                diag->BtStep2->setFont(bold);
+                QTest::mouseClick(w.remotePanel->IrBtn_STAR, Qt::LeftButton);
+            },
+            [&] {
+                // Off, then the other shift on.
+                for (int i = 0; i < 2; ++i)
+                    QTest::mouseClick(w.remotePanel->IrBtn_SHARP, Qt::LeftButton);
             },
         };
         QStringList faults; // each told once, on whichever page it shows
         auto look = [&] {
             for (const QStringList &found :
-                 {rig::textsCut(&w), rig::valuesCut(&w), overlaps(&w), sticksOut(&w)})
+                 {rig::textsCut(&w), rig::valuesCut(&w), overlaps(&w), rig::sticksOut(&w)})
                 for (const QString &f : found)
                     if (!faults.contains(f))
                         faults << f;

@@ -166,6 +166,20 @@ inline QString pathOf(const QWidget *c, const QWidget *root) {
     return path;
 }
 
+// Visible controls under root whose right or bottom edge passes their parent's.
+inline QStringList sticksOut(const QWidget *root) {
+    QStringList found;
+    for (const QWidget *c : root->findChildren<QWidget *>()) {
+        if (!c->isVisibleTo(root) || c->isWindow())
+            continue;
+        const QRect r = c->geometry();
+        const QWidget *p = c->parentWidget();
+        if (r.right() > p->width() - 1 || r.bottom() > p->height() - 1)
+            found << QStringLiteral("%1 in %2").arg(pathOf(c, root), p->objectName());
+    }
+    return found;
+}
+
 inline int sharedArea(const QWidget *a, const QWidget *b) {
     const QRect r = a->geometry().intersected(b->geometry());
     return r.isEmpty() ? 0 : r.width() * r.height();

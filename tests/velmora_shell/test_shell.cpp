@@ -75,11 +75,24 @@ const char *const EnglishLanguage =
     "T73=Browse\nT77=Kavenor Homepage\nT79=Manual\nT80=Shortcuts\n"
     "T81=MZ Homepage\n";
 
-// Rows of a table: no language file, and the English one.
+// The English file in another font and size.
+QString englishIn(const QString &font, int points) {
+    return QString::fromLatin1(EnglishLanguage)
+        .replace("FONT=Arial", "FONT=" + font)
+        .replace("FSIZE=9", "FSIZE=" + QString::number(points));
+}
+
+// Rows of a table: the English file as written, and in a font that needs more room each way.
+void englishRows() {
+    QTest::newRow("English file") << QString::fromLatin1(EnglishLanguage);
+    QTest::newRow("English file, NanumMyeongjo 12 points") << englishIn("NanumMyeongjo", 12);
+}
+
+// Rows of a table: no language file, and the English ones.
 void languageRows() {
     QTest::addColumn<QString>("language");
     QTest::newRow("built-in texts") << QString();
-    QTest::newRow("English file") << QString::fromLatin1(EnglishLanguage);
+    englishRows();
 }
 
 QList<int> columnWidths(QTreeWidget *t) {
@@ -554,11 +567,16 @@ class TestShell : public QObject {
         }
     }
 
-    // A language file's texts show whole, on every page and in the header dialog, and nothing covers a
-    // neighbour that the laid-out window leaves uncovered.
+    // A language file's texts show whole, on every page and in the header dialog; nothing covers a neighbour
+    // that the laid-out window leaves uncovered, and nothing sticks out of its panel or page.
+    void languageTextsShowWhole_data() {
+        QTest::addColumn<QString>("language");
+        englishRows();
+    }
     void languageTextsShowWhole() {
+        QFETCH(QString, language);
         auto laidOut = window();
-        writeCp949(path("lang_vm.ini"), QString::fromLatin1(EnglishLanguage));
+        writeCp949(path("lang_vm.ini"), language);
         auto w = window();
         laidOut->show();
         w->show();
@@ -571,8 +589,11 @@ class TestShell : public QObject {
                         v->editor->PageControl1->setCurrentIndex(c);
                         v->editor->PageControl2->setCurrentIndex(x);
                     }
-                    QCOMPARE(rig::textsCut(laidOut.get()).join("; "), QString());
-                    QCOMPARE(rig::textsCut(w.get()).join("; "), QString());
+                    QCoreApplication::processEvents(); // the page controls lay their pages out
+                    for (VelmoraWindow *v : {laidOut.get(), w.get()}) {
+                        QCOMPARE(rig::textsCut(v).join("; "), QString());
+                        QCOMPARE(rig::sticksOut(v).join("; "), QString());
+                    }
                     QCOMPARE(rig::newOverlaps(w.get(), laidOut.get()).join("; "), QString());
                 }
             }
@@ -583,8 +604,10 @@ class TestShell : public QObject {
             w->Form2->SetLangTexts(config);
             w->Form2->show();
             laidOut->Form2->show();
-            QCOMPARE(rig::textsCut(laidOut->Form2).join("; "), QString());
-            QCOMPARE(rig::textsCut(w->Form2).join("; "), QString());
+            for (QWidget *dialog : {laidOut->Form2, w->Form2}) {
+                QCOMPARE(rig::textsCut(dialog).join("; "), QString());
+                QCOMPARE(rig::sticksOut(dialog).join("; "), QString());
+            }
             QCOMPARE(rig::newOverlaps(w->Form2, laidOut->Form2).join("; "), QString());
             w->Form2->hide();
         }
